@@ -1,0 +1,111 @@
+// Path resolution for data written on a case-insensitive file system with
+// backslash separators.
+#include "platform/files.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace atacor {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
+    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+#ifdef _WIN32
+  return path;
+#else
+  std::vector<std::string> parts = SplitComponents(path);
+  std::string result;
+  bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+  bool stillResolving = true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty()) {
+      if (i == 0 && absolute) result = "/";
+      continue;
+    }
+    std::string base = result.empty() ? std::string(".") : result;
+    std::string candidate = result.empty() ? part : (result == "/" ? "/" + part : result + "/" + part);
+    std::error_code ec;
+    if (stillResolving && part != "." && part != ".." && !fs::exists(candidate, ec)) {
+      bool found = false;
+      for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (EqualsIgnoringCase(name, part)) {
+          candidate = result.empty() ? name : (result == "/" ? "/" + name : result + "/" + name);
+          found = true;
+          break;
+        }
+      }
+      if (!found) stillResolving = false;
+    }
+    result = candidate;
+  }
+  return result;
+#endif
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(ResolvePath(path), ec);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(ResolvePath(path), ec);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  if (path.empty()) return nullptr;
+  std::string native = ResolvePath(path);
+  std::error_code ec;
+  // Directories open "successfully" with fopen on POSIX; they are not files.
+  if (fs::is_directory(native, ec)) return nullptr;
+  return std::fopen(native.c_str(), mode);
+}
+
+long long FileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(ResolvePath(path), ec);
+  if (ec) return -1;
+  return static_cast<long long>(size);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  char last = directory.back();
+  if (last == '\\' || last == '/') return directory + name;
+  return directory + "\\" + name;
+}
+
+}  // namespace atacor

@@ -1,0 +1,263 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace atacor {
+
+QColor ToQColor(Colour colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+Colour FromQRgb(QRgb rgb) { return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16); }
+
+QtCanvas::QtCanvas(int width, int height) {
+  font_.setFamily("Liberation Sans");
+  font_.setPointSize(fontSize_);
+  Resize(width, height);
+}
+
+QtCanvas::~QtCanvas() { EndPainting(); }
+
+void QtCanvas::Resize(int width, int height) {
+  EndPainting();
+  image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  penDirty_ = brushDirty_ = fontDirty_ = true;
+}
+
+const QImage& QtCanvas::Image() {
+  EndPainting();
+  return image_;
+}
+
+void QtCanvas::EndPainting() {
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+  }
+}
+
+QPainter& QtCanvas::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    penDirty_ = brushDirty_ = fontDirty_ = true;
+  }
+  return *painter_;
+}
+
+QPainter::CompositionMode QtCanvas::ModeFor(PenMode mode) const {
+  switch (mode) {
+    case PenMode::Xor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::Not:
+      return QPainter::RasterOp_NotDestination;
+    case PenMode::Copy:
+    default:
+      return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+void QtCanvas::SetPenColour(Colour colour) {
+  penColour_ = colour;
+  penDirty_ = true;
+}
+void QtCanvas::SetPenWidth(int width) {
+  penWidth_ = width;
+  penDirty_ = true;
+}
+void QtCanvas::SetPenStyle(PenStyle style) {
+  penStyle_ = style;
+  penDirty_ = true;
+}
+void QtCanvas::SetPenMode(PenMode mode) {
+  penMode_ = mode;
+  penDirty_ = true;
+}
+void QtCanvas::SetBrushColour(Colour colour) {
+  brushColour_ = colour;
+  brushDirty_ = true;
+}
+void QtCanvas::SetBrushStyle(BrushStyle style) {
+  brushStyle_ = style;
+  brushDirty_ = true;
+}
+
+void QtCanvas::SetFont(const std::string& name, int sizePoints, bool bold, bool italic) {
+  font_.setFamily(QString::fromLatin1(name.c_str()));
+  font_.setBold(bold);
+  font_.setItalic(italic);
+  SetFontSize(sizePoints);
+}
+
+void QtCanvas::SetFontSize(int sizePoints) {
+  fontSize_ = sizePoints;
+  font_.setPointSize(std::max(sizePoints, 1));
+  fontDirty_ = true;
+}
+
+void QtCanvas::ApplyPen() {
+  QPainter& p = Painter();
+  if (!penDirty_) return;
+  Qt::PenStyle style = Qt::SolidLine;
+  switch (penStyle_) {
+    case PenStyle::Solid: style = Qt::SolidLine; break;
+    case PenStyle::Dash: style = Qt::DashLine; break;
+    case PenStyle::Dot: style = Qt::DotLine; break;
+    case PenStyle::DashDot: style = Qt::DashDotLine; break;
+    case PenStyle::DashDotDot: style = Qt::DashDotDotLine; break;
+    case PenStyle::Clear: style = Qt::NoPen; break;
+  }
+  // Wide pens in copy mode have round ends, as on the original platform; the
+  // inverting modes keep flat ends so that strokes meet without overlapping.
+  bool wide = penWidth_ > 1;
+  QPen pen(ToQColor(penColour_ < 0 ? 0 : penColour_));
+  pen.setStyle(style);
+  pen.setWidth(wide ? penWidth_ : 0);
+  pen.setCapStyle(wide && penMode_ == PenMode::Copy ? Qt::RoundCap : Qt::FlatCap);
+  pen.setJoinStyle(wide && penMode_ == PenMode::Copy ? Qt::RoundJoin : Qt::MiterJoin);
+  if (penMode_ == PenMode::Not) pen.setColor(Qt::black);
+  p.setPen(pen);
+  p.setCompositionMode(ModeFor(penMode_));
+  penDirty_ = false;
+}
+
+void QtCanvas::ApplyBrush() {
+  QPainter& p = Painter();
+  if (!brushDirty_) return;
+  if (brushStyle_ == BrushStyle::Clear || brushColour_ < 0)
+    p.setBrush(Qt::NoBrush);
+  else
+    p.setBrush(QBrush(ToQColor(brushColour_)));
+  brushDirty_ = false;
+}
+
+void QtCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void QtCanvas::LineTo(int x, int y) {
+  ApplyPen();
+  if (x != penX_ || y != penY_) Painter().drawLine(penX_, penY_, x, y);
+  penX_ = x;
+  penY_ = y;
+}
+
+void QtCanvas::Polyline(const Point* points, int count) {
+  if (count <= 0) return;
+  if (count == 1) {
+    MoveTo(points[0].x, points[0].y);
+    return;
+  }
+  ApplyPen();
+  QPainter& p = Painter();
+  if (penWidth_ > 1 && penMode_ == PenMode::Copy) {
+    // Separate round-capped segments give the same picture as a round-joined
+    // polyline and are much cheaper for the raster engine to stroke.
+    segments_.clear();
+    for (int i = 1; i < count; ++i) {
+      if (points[i].x == points[i - 1].x && points[i].y == points[i - 1].y) continue;
+      segments_.emplace_back(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    }
+    if (!segments_.empty()) p.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+  } else {
+    qpoints_.clear();
+    qpoints_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && points[i].x == points[i - 1].x && points[i].y == points[i - 1].y) continue;
+      qpoints_.emplace_back(points[i].x, points[i].y);
+    }
+    if (qpoints_.size() >= 2) p.drawPolyline(qpoints_.data(), static_cast<int>(qpoints_.size()));
+  }
+  penX_ = points[count - 1].x;
+  penY_ = points[count - 1].y;
+}
+
+void QtCanvas::Polygon(const Point* points, int count) {
+  if (count <= 0) return;
+  ApplyPen();
+  ApplyBrush();
+  qpoints_.clear();
+  qpoints_.reserve(count);
+  for (int i = 0; i < count; ++i) qpoints_.emplace_back(points[i].x, points[i].y);
+  Painter().drawPolygon(qpoints_.data(), count);
+}
+
+void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
+  ApplyPen();
+  ApplyBrush();
+  if (right <= left || bottom <= top) return;
+  Painter().drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void QtCanvas::FillRect(const Rect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (brushColour_ < 0) return;
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+             ToQColor(brushColour_));
+  penDirty_ = true;  // the composition mode belongs to the pen
+}
+
+void QtCanvas::DrawFocusRect(const Rect& r) {
+  int left = std::min(r.left, r.right), right = std::max(r.left, r.right);
+  int top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
+  if (right <= left || bottom <= top) return;
+  EndPainting();
+  // Every other pixel of the outline is inverted; each outline pixel is visited
+  // once so that a second call restores the picture.
+  auto invert = [this](int x, int y) {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    line[x] ^= 0x00FFFFFF;
+  };
+  int step = 0;
+  for (int x = left; x < right; ++x, ++step)
+    if (step % 2 == 0) invert(x, top);
+  for (int y = top + 1; y < bottom; ++y, ++step)
+    if (step % 2 == 0) invert(right - 1, y);
+  if (bottom - 1 > top)
+    for (int x = right - 2; x >= left; --x, ++step)
+      if (step % 2 == 0) invert(x, bottom - 1);
+  if (right - 1 > left)
+    for (int y = bottom - 2; y > top; --y, ++step)
+      if (step % 2 == 0) invert(left, y);
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& latin1) {
+  QPainter& p = Painter();
+  if (fontDirty_) {
+    p.setFont(font_);
+    fontDirty_ = false;
+  }
+  QString text = QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+  QFontMetrics metrics(font_, &image_);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (brushStyle_ == BrushStyle::Solid && brushColour_ >= 0)
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(brushColour_));
+  p.setPen(ToQColor(fontColour_ < 0 ? 0 : fontColour_));
+  p.drawText(x, y + metrics.ascent(), text);
+  penDirty_ = true;
+}
+
+int QtCanvas::TextWidth(const std::string& latin1) {
+  QFontMetrics metrics(font_, &image_);
+  return metrics.horizontalAdvance(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+}
+
+int QtCanvas::TextHeight(const std::string&) {
+  QFontMetrics metrics(font_, &image_);
+  return metrics.height();
+}
+
+Colour QtCanvas::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
+  const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+  return FromQRgb(line[x]);
+}
+
+}  // namespace atacor

@@ -1,0 +1,88 @@
+// Canvas on a QImage, painted with QPainter, antialiasing off. Exclusive-or and
+// not pen modes use QPainter's raster operations; the focus rectangle inverts
+// pixels directly. One QPainter stays open between calls for speed; Image()
+// closes it so the picture can be shown or saved.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "platform/canvas.h"
+
+namespace atacor {
+
+QColor ToQColor(Colour colour);
+Colour FromQRgb(QRgb rgb);
+
+class QtCanvas : public Canvas {
+ public:
+  explicit QtCanvas(int width = 0, int height = 0);
+  ~QtCanvas() override;
+
+  // Gives the bitmap a new size; its contents are cleared to white.
+  void Resize(int width, int height);
+  // The bitmap, with all drawing so far applied.
+  const QImage& Image();
+
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+
+  void SetPenColour(Colour colour) override;
+  void SetPenWidth(int width) override;
+  void SetPenStyle(PenStyle style) override;
+  void SetPenMode(PenMode mode) override;
+  Colour PenColour() const override { return penColour_; }
+  int PenWidth() const override { return penWidth_; }
+
+  void SetBrushColour(Colour colour) override;
+  void SetBrushStyle(BrushStyle style) override;
+
+  void SetFont(const std::string& name, int sizePoints, bool bold, bool italic) override;
+  void SetFontSize(int sizePoints) override;
+  int FontSize() const override { return fontSize_; }
+  void SetFontColour(Colour colour) override { fontColour_ = colour; }
+
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Polyline(const Point* points, int count) override;
+  void Polygon(const Point* points, int count) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void FillRect(const Rect& rect) override;
+  void DrawFocusRect(const Rect& rect) override;
+
+  void TextOut(int x, int y, const std::string& latin1) override;
+  int TextWidth(const std::string& latin1) override;
+  int TextHeight(const std::string& latin1) override;
+
+  Colour PixelAt(int x, int y) const override;
+
+ private:
+  QPainter& Painter();
+  void ApplyPen();
+  void ApplyBrush();
+  void EndPainting();
+  QPainter::CompositionMode ModeFor(PenMode mode) const;
+
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+  Colour penColour_ = 0;
+  int penWidth_ = 1;
+  PenStyle penStyle_ = PenStyle::Solid;
+  PenMode penMode_ = PenMode::Copy;
+  Colour brushColour_ = 0xFFFFFF;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  QFont font_;
+  int fontSize_ = 8;
+  Colour fontColour_ = 0;
+  bool penDirty_ = true;
+  bool brushDirty_ = true;
+  bool fontDirty_ = true;
+  int penX_ = 0;
+  int penY_ = 0;
+  std::vector<QLine> segments_;  // scratch for wide polylines
+  std::vector<QPoint> qpoints_;  // scratch for polylines and polygons
+};
+
+}  // namespace atacor

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building and testing Atacor needs (Debian 12 packages), then
+# configures and builds the project in ./build. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ clang cmake ninja-build pkg-config
+          qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
+          libgtest-dev libgmock-dev libbenchmark-dev
+          libgdal-dev gdal-bin libtiff-tools
+          fonts-liberation fonts-dejavu-core
+          unrtf poppler-utils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+using namespace atacor;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("atacor_files_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "REGIONES" / "1era");
+    std::ofstream(root_ / "REGIONES" / "1era" / "Mapa.dat") << "x";
+    std::ofstream(root_ / "Zonas.CLR") << "y";
+    old_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  fs::path root_, old_;
+};
+
+TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
+  EXPECT_EQ(ResolvePath("REGIONES\\1ERA\\MAPA.DAT"), "REGIONES/1era/Mapa.dat");
+  EXPECT_EQ(ResolvePath("regiones/1Era/mapa.DAT"), "REGIONES/1era/Mapa.dat");
+  EXPECT_EQ(ResolvePath("ZONAS.CLR"), "Zonas.CLR");
+  EXPECT_TRUE(PathExists("REGIONES\\1ERA"));
+  EXPECT_TRUE(IsDirectory("regiones\\1ERA"));
+  EXPECT_FALSE(IsDirectory("ZONAS.CLR"));
+}
+
+TEST_F(FilesTest, MissingComponentsAreKeptAsWritten) {
+  EXPECT_EQ(ResolvePath("REGIONES\\2DA\\MAPA.DAT"), "REGIONES/2DA/MAPA.DAT");
+  EXPECT_FALSE(PathExists("REGIONES\\2DA"));
+  EXPECT_EQ(OpenFile("REGIONES\\2DA\\MAPA.DAT", "rb"), nullptr);
+  EXPECT_FALSE(PathExists(""));
+}
+
+TEST_F(FilesTest, OpensFilesButNotDirectories) {
+  std::FILE* f = OpenFile("REGIONES\\1ERA\\MAPA.DAT", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(OpenFile("REGIONES\\1ERA", "rb"), nullptr);
+  EXPECT_EQ(FileSize("regiones\\1era\\mapa.dat"), 1);
+  EXPECT_EQ(FileSize("nothing"), -1);
+}
+
+TEST(JoinPathTest, UsesOneBackslash) {
+  EXPECT_EQ(JoinPath("REGIONES\\1ERA", "MAPA.DAT"), "REGIONES\\1ERA\\MAPA.DAT");
+  EXPECT_EQ(JoinPath("REGIONES\\1ERA\\", "MAPA.DAT"), "REGIONES\\1ERA\\MAPA.DAT");
+  EXPECT_EQ(JoinPath("", "MAPA.DAT"), "MAPA.DAT");
+}
