@@ -1,0 +1,38 @@
+// atacor-cli commands register themselves here; each lives in its own file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace atacor::cli {
+
+// Exit codes of atacor-cli.
+constexpr int kDone = 0;
+constexpr int kBadArguments = 2;  // also a region that cannot be opened
+constexpr int kNothingToReport = 3;
+constexpr int kWarningStop = 4;
+
+using CommandFunction = int (*)(const std::vector<std::string>& args);
+
+struct Command {
+  const char* name;
+  const char* usage;  // arguments after the command name
+  CommandFunction run;
+};
+
+// Adds a command to the table; used through a static CommandRegistration.
+void RegisterCommand(const Command& command);
+const std::vector<Command>& Commands();
+
+struct CommandRegistration {
+  explicit CommandRegistration(const Command& command) { RegisterCommand(command); }
+};
+
+// Parses a number in the C locale; false when text is not wholly a finite number.
+bool ParseDouble(const std::string& text, double& value);
+bool ParseInt(const std::string& text, int& value);
+
+// Region argument as the region menu names it ("REGIONES\1ERA", "REGIONES/1ERA", "Chile").
+std::string RegionDirectory(const std::string& arg);
+
+}  // namespace atacor::cli

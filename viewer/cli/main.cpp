@@ -1,0 +1,90 @@
+// atacor-cli: the viewer's engine without windows.
+// atacor-cli [--data DIR] COMMAND ARGS...
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/stderr_ui.h"
+#include "viewer/cli/command.h"
+
+namespace atacor::cli {
+
+namespace {
+std::vector<Command>& Table() {
+  static std::vector<Command> table;
+  return table;
+}
+
+void PrintUsage() {
+  std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n\ncommands:\n");
+  for (const Command& c : Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
+}
+}  // namespace
+
+void RegisterCommand(const Command& command) { Table().push_back(command); }
+const std::vector<Command>& Commands() { return Table(); }
+
+bool ParseDouble(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (!end || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string RegionDirectory(const std::string& arg) {
+  std::string dir = arg;
+  for (char& c : dir)
+    if (c == '/') c = '\\';
+  while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+}  // namespace atacor::cli
+
+int main(int argc, char** argv) {
+  using namespace atacor::cli;
+  std::setlocale(LC_ALL, "C");
+  static atacor::StderrUi ui;
+  atacor::SetCurrentUi(&ui);
+
+  int i = 1;
+  if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
+    PrintUsage();
+    return kDone;
+  }
+  if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
+    if (chdir(argv[i + 1]) != 0) {
+      std::fprintf(stderr, "atacor-cli: cannot enter data directory %s: %s\n", argv[i + 1], std::strerror(errno));
+      return kBadArguments;
+    }
+    i += 2;
+  }
+  if (i >= argc) {
+    PrintUsage();
+    return kBadArguments;
+  }
+  std::string name = argv[i];
+  std::vector<std::string> args(argv + i + 1, argv + argc);
+  for (const Command& c : Commands()) {
+    if (name == c.name) return c.run(args);
+  }
+  std::fprintf(stderr, "atacor-cli: unknown command %s\n", name.c_str());
+  PrintUsage();
+  return kBadArguments;
+}
