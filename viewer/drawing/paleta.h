@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/canvas.h"
@@ -17,7 +18,14 @@ class PvPaleta {
 
   PvPaleta(const std::string& name, bool reportErrors);
 
+  // (Re)reads the palette from the named file, or makes it DEFAULT when the
+  // file name part is DEFAULT. Errors leave the kind DEFAULT (not loaded when
+  // the file cannot be opened) and, with reportErrors, show a message box.
   void Load(const std::string& name);
+  // As Load, but reads the palette text from an open, seekable stream instead
+  // of opening the named file (the name still gives the palette name and the
+  // DEFAULT test). The stream is rewound as needed and stays open.
+  void LoadFromStream(std::FILE* file, const std::string& name);
   Colour ColourFor(int32_t type, int32_t subtype, float value) const;
   int32_t WidthFor(int32_t type, int32_t subtype, float value) const;
 
@@ -43,6 +51,15 @@ class PvPaleta {
   int32_t application = kValue;
   std::string title;
   int32_t kind = kNotLoaded;
+
+ private:
+  bool Prepare(const std::string& name, std::string& path);
+  void Read(std::FILE* file);
+  bool ReadClasses(std::FILE* file);
+  bool ReadRanges(std::FILE* file);
+  bool ReadMultiples(std::FILE* file);
+  void Fail(const char* error);
+  void Lookup(int32_t type, int32_t subtype, float value, Colour& colour, int32_t& width) const;
 };
 
 }  // namespace atacor

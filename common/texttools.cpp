@@ -1,0 +1,113 @@
+// Small helpers on 8-bit texts shared by every reader of the system's text
+// files. The texts are std::string holding Latin-1 bytes; where a helper is
+// defined on NUL-terminated texts, a NUL byte inside the string ends the text
+// just as it would in a C buffer.
+#include "common/texttools.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+namespace atacor {
+
+namespace {
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The white space of C's isspace in the "C" locale, whatever the process locale is.
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Length of the text as a C string: up to the first NUL byte.
+size_t TextLength(const std::string& text) {
+  size_t nul = text.find('\0');
+  return nul == std::string::npos ? text.size() : nul;
+}
+
+}  // namespace
+
+std::string& TrimLeft(std::string& text) {
+  size_t first = 0;
+  while (first < text.size() && IsBlankOrTab(text[first])) ++first;
+  text.erase(0, first);
+  return text;
+}
+
+std::string& TrimRight(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsTrailingSpace(text[end - 1])) --end;
+  text.erase(end);
+  return text;
+}
+
+std::string& Trim(std::string& text) { return TrimLeft(TrimRight(text)); }
+
+std::string& StripComment(std::string& line) {
+  size_t at = line.find("//");
+  if (at != std::string::npos) line.erase(at);
+  return line;
+}
+
+bool CopyField(std::string& dest, const std::string& text, int position, int length) {
+  size_t textLength = TextLength(text);
+  if (position < 0 || static_cast<size_t>(position) >= textLength) return false;
+  dest.clear();
+  size_t at = static_cast<size_t>(position);
+  int copied = 0;
+  while (copied < length && at < textLength && text[at] != '\n' && text[at] != '\r') {
+    dest += text[at++];
+    ++copied;
+  }
+  return copied == length;
+}
+
+bool IntField(int& value, const std::string& text, int position, int length) {
+  std::string scratch;
+  bool copied = CopyField(scratch, text, position, length);
+  value = ParseLeadingInt(scratch);
+  return copied;
+}
+
+bool IsInList(const std::string& text, const std::vector<std::string>& list, int count) {
+  if (count <= 0) return false;
+  size_t limit = std::min(static_cast<size_t>(count), list.size());
+  for (size_t i = 0; i < limit; ++i) {
+    if (EqualsIgnoringCase(text, list[i])) return true;
+  }
+  return false;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ToUpperAscii(std::string text) {
+  for (char& c : text) c = UpperAscii(c);
+  return text;
+}
+
+int ParseLeadingInt(const std::string& text) {
+  size_t at = 0;
+  size_t end = TextLength(text);
+  while (at < end && IsCSpace(text[at])) ++at;
+  bool negative = false;
+  if (at < end && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // Accumulate as a negative number so that INT_MIN is reachable.
+  long long value = 0;
+  while (at < end && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 - (text[at++] - '0');
+    if (value < INT_MIN) {
+      value = INT_MIN;
+      if (!negative) break;
+    }
+  }
+  if (negative) return static_cast<int>(value < INT_MIN ? INT_MIN : value);
+  return value <= -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-value);
+}
+
+}  // namespace atacor
