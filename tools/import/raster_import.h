@@ -1,0 +1,32 @@
+// The annual evapotranspiration raster: any raster GDAL reads, resampled
+// onto the viewer's fixed UTM 19 S grid (cell centre of row 0, column 0 at
+// (-50552.133, 8074538.0), 1000 m cells) and written as an uncompressed
+// 16-bit GeoTIFF whose strips follow one another, the subset the viewer's
+// reader accepts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace atacor::import {
+
+struct RasterGrid {
+  double originX = -50552.133;  // UTM easting of the centre of cell (0, 0)
+  double originY = 8074538.0;   // UTM northing of that centre
+  double cell = 1000.0;         // metres
+  int columns = 0;
+  int rows = 0;
+};
+
+// Bytes of a little-endian, uncompressed, single-band 16-bit TIFF holding
+// the samples row by row (north first), with GeoTIFF tags for the grid in
+// EPSG:32719 so that GIS tools place it too. Deterministic: no dates.
+std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& samples);
+
+// Resamples band 1 of the source (bilinear) onto the grid; cells without
+// data, and negative values, become 0; values are rounded to whole units.
+// With columns or rows 0, the grid is sized to cover the source's extent.
+bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error);
+
+}  // namespace atacor::import
