@@ -1,0 +1,116 @@
+// Annotation layer: loading of both record sizes into one memory layout, the
+// class table and the size rules of drawing.
+#include "viewer/mapdata/annotlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+#include "viewer/mapdata/maptools.h"
+
+namespace atacor {
+
+namespace {
+
+constexpr Colour kBlue = 0xFF0000, kMaroon = 0x000080, kBlack = 0x000000, kRed = 0x0000FF,
+                 kNavy = 0x800000, kGreen = 0x008000, kWhite = 0xFFFFFF;
+
+// Copies a text field up to its terminator, at most maxChars bytes, and
+// terminates it.
+void CopyText(char* dest, const uint8_t* source, int maxChars) {
+  int n = 0;
+  while (n < maxChars && source[n] != 0) {
+    dest[n] = static_cast<char>(source[n]);
+    ++n;
+  }
+  dest[n] = '\0';
+}
+
+}  // namespace
+
+AnnotClass AnnotClassFor(int32_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 4: return {"Georgia Ref", false, true, kBlue};
+    case 5: case 21: return {"Georgia Ref", true, false, kBlue};
+    case 7: return {"Courier New", false, true, kMaroon};
+    case 8: return {"Courier New", true, false, kMaroon};
+    case 10: return {"Arial", true, false, kBlack};
+    case 11: case 12: case 13: return {"Arial", false, true, kBlack};
+    case 14: case 15: case 16: return {"Verdana", false, true, kRed};
+    case 18: return {"MS Sans Serif", true, false, kNavy};
+    default: return {"Arial", true, false, kGreen};
+  }
+}
+
+PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
+                           const std::string& directory, const std::string& name, int capacity)
+    : displayContext_(displayContext),
+      drawingSettings_(drawingSettings),
+      directory_(directory),
+      name_(name),
+      path_(JoinPath(directory, name + ".ANO")),
+      capacity_(std::max(0, capacity)),
+      items_(static_cast<size_t>(capacity_)),
+      palette_("DEFAULT", false) {
+  Load();
+}
+
+void PvAnnotLayer::Load() {
+  count_ = 0;
+  isOpen_ = false;
+  int version = 0;
+  if (!CheckLayerVersion(name_, path_, version)) return;
+  FilePtr file = OpenLayerFile(name_, path_, version, kKindAnnotations, capacity_);
+  if (!file) return;
+  const int recordSize = version == 99 ? 189 : 188;
+  count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
+    if (r[16] == 0) return false;
+    AnnotRecord& a = items_[static_cast<size_t>(slot)];
+    a = AnnotRecord{};
+    a.Type = GetInt32(r + 12);
+    a.Active = r[16];
+    std::copy(r + 18, r + 26, a.CellMask);
+    for (int i = 0; i < 4; ++i) {
+      a.Positions[i].x = GetFloat(r + 26 + 8 * i);
+      a.Positions[i].y = GetFloat(r + 30 + 8 * i);
+    }
+    CopyText(a.Text, r + 58, 100);
+    a.TextHeight = GetFloat(r + 159);
+    CopyText(a.Tail, r + 167, 21);
+    return true;
+  });
+  isOpen_ = true;
+}
+
+void PvAnnotLayer::Draw(Colour colour) { DrawInto(colour, displayContext_); }
+
+void PvAnnotLayer::DrawInto(Colour, DisplayContext& ctx) {
+  if (!ctx.canvas) return;
+  for (int i = 0; i < count_; ++i) {
+    const AnnotRecord& a = items_[static_cast<size_t>(i)];
+    if (a.Active) DrawAnnotation(a, ctx);
+  }
+}
+
+void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx) {
+  if (!CellMaskVisible(item.CellMask, ctx)) return;
+  const Vertex anchor = item.Positions[0];
+  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
+  Canvas& canvas = *ctx.canvas;
+  const AnnotClass style = AnnotClassFor(item.Type);
+  // Sizes above 15 end at 15 and below 2 are not drawn, so anything past
+  // that range (huge or negative heights, NaN) is asked for as 16 or 0.
+  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY;
+  const int size = points >= 16 ? 16 : (points > 0 ? static_cast<int>(points) : 0);
+  canvas.SetFont(style.font, size, style.bold, style.italic);
+  if (canvas.FontSize() < 2) return;
+  if (canvas.FontSize() > 15) canvas.SetFontSize(15);
+  canvas.SetBrushColour(kWhite);
+  canvas.SetBrushStyle(BrushStyle::Clear);
+  canvas.SetFontColour(style.colour);
+  const Point p = LayerPixel(anchor.x, anchor.y, ctx);
+  canvas.TextOut(p.x, p.y, item.Text);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+}
+
+}  // namespace atacor

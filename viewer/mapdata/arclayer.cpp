@@ -1,0 +1,307 @@
+// Arc layer: loading (common procedure, vertex file opened first), drawing,
+// filling, lookups. All vertex access goes through ReadVertices, which checks
+// the record's range against the bytes the vertex file held.
+#include "viewer/mapdata/arclayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+#include "viewer/mapdata/maptools.h"
+
+namespace atacor {
+
+namespace {
+
+// Pen widths from a palette file are used as given, within what a canvas
+// can draw without stalling.
+int SanePenWidth(int32_t width) { return std::clamp<int32_t>(width, 0, 200); }
+
+}  // namespace
+
+PvArcLayer::PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
+                       const std::string& directory, const std::string& name, int capacity)
+    : displayContext_(displayContext),
+      drawingSettings_(drawingSettings),
+      directory_(directory),
+      name_(name),
+      indexPath_(JoinPath(directory, name + ".LIN")),
+      vertexPath_(JoinPath(directory, name + ".CAD")),
+      capacity_(std::max(0, capacity)),
+      arcs_(static_cast<size_t>(capacity_)),
+      drawable_(static_cast<size_t>(capacity_)),
+      lookupBuffer_(kMaxVertices),
+      drawBuffer_(kMaxVertices),
+      pixels_(kMaxVertices),
+      palette_("DEFAULT", false) {
+  Load();
+}
+
+void PvArcLayer::Load() {
+  count_ = 0;
+  isOpen_ = false;
+  int version = 0;
+  if (!CheckLayerVersion(name_, indexPath_, version)) return;
+  FilePtr vertices(OpenFile(vertexPath_, "rb"));
+  if (!vertices) return;
+  FilePtr index = OpenLayerFile(name_, indexPath_, version, kKindArcs, capacity_);
+  if (!index) return;
+  count_ = ReadLayerRecords(index.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
+    if (r[28] == 0) return false;
+    int32_t vertexCount = GetInt32(r);
+    // More vertices than the buffers hold, or none: the record is unusable.
+    if (vertexCount < 1 || vertexCount > kMaxVertices) return false;
+    ArcRecord& a = arcs_[static_cast<size_t>(slot)];
+    a.VertexCount = vertexCount;
+    a.Id = GetInt32(r + 4);
+    a.Type = GetInt32(r + 16);
+    a.Subtype = GetInt32(r + 20);
+    a.Value = GetFloat(r + 24);
+    a.Active = r[28];
+    std::copy(r + 30, r + 38, a.CellMask);
+    a.VertexOffset = GetInt32(r + 38);
+    return true;
+  });
+  index.reset();
+  LoadVertexBytes(vertices.get());
+  isOpen_ = true;
+  BuildIndex();
+}
+
+void PvArcLayer::LoadVertexBytes(std::FILE* file) {
+  long long need = 0;
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.VertexOffset >= 0) need = std::max(need, a.VertexOffset + 8LL * a.VertexCount);
+  }
+  // Read in pieces up to the last byte any record names: a damaged offset
+  // costs no more memory than the file really holds.
+  constexpr size_t kPiece = 1 << 20;
+  vertexBytes_.clear();
+  while (static_cast<long long>(vertexBytes_.size()) < need) {
+    size_t want = static_cast<size_t>(std::min<long long>(kPiece, need - static_cast<long long>(vertexBytes_.size())));
+    size_t old = vertexBytes_.size();
+    vertexBytes_.resize(old + want);
+    size_t got = std::fread(vertexBytes_.data() + old, 1, want, file);
+    vertexBytes_.resize(old + got);
+    if (got < want) break;
+  }
+  vertexBytes_.shrink_to_fit();
+}
+
+void PvArcLayer::BuildIndex() {
+  index_ = RingIndex();
+  for (int i = 0; i < count_; ++i) {
+    bool readable = ReadVertices(i, lookupBuffer_.data());
+    const int n = arcs_[static_cast<size_t>(i)].VertexCount;
+    bool finite = readable;
+    for (int k = 0; k < n && finite; ++k)
+      finite = std::isfinite(lookupBuffer_[static_cast<size_t>(k)].x) && std::isfinite(lookupBuffer_[static_cast<size_t>(k)].y);
+    drawable_[static_cast<size_t>(i)] = finite;
+    index_.AddRing(lookupBuffer_.data(), n, readable);
+  }
+  index_.Finish();
+}
+
+void PvArcLayer::CloseFiles() {
+  if (!isOpen_) return;
+  isOpen_ = false;
+  std::vector<uint8_t>().swap(vertexBytes_);
+  index_ = RingIndex();
+}
+
+void PvArcLayer::SetPalette(const std::string& paletteName) { palette_.Load(paletteName); }
+
+bool PvArcLayer::ReadVertices(const ArcRecord& arc, Vertex* buffer) const {
+  if (!isOpen_ || arc.VertexCount < 1 || arc.VertexCount > kMaxVertices || arc.VertexOffset < 0) return false;
+  const long long end = arc.VertexOffset + 8LL * arc.VertexCount;
+  if (end > static_cast<long long>(vertexBytes_.size())) return false;
+  const uint8_t* p = vertexBytes_.data() + arc.VertexOffset;
+  for (int i = 0; i < arc.VertexCount; ++i, p += 8) {
+    buffer[i].x = GetFloat(p);
+    buffer[i].y = GetFloat(p + 4);
+  }
+  return true;
+}
+
+bool PvArcLayer::ReadVertices(int index, Vertex* buffer) const {
+  if (index < 0 || index >= count_) return false;
+  return ReadVertices(arcs_[static_cast<size_t>(index)], buffer);
+}
+
+int PvArcLayer::ToPixels(int count, const DisplayContext& ctx) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    Point p = LayerPixel(drawBuffer_[static_cast<size_t>(i)].x, drawBuffer_[static_cast<size_t>(i)].y, ctx);
+    if (n > 0 && p.x == pixels_[static_cast<size_t>(n - 1)].x && p.y == pixels_[static_cast<size_t>(n - 1)].y) continue;
+    pixels_[static_cast<size_t>(n++)] = p;
+  }
+  return n;
+}
+
+void PvArcLayer::Draw(Colour colour) { DrawArcs(colour, displayContext_); }
+void PvArcLayer::DrawInto(Colour colour, DisplayContext& ctx) { DrawArcs(colour, ctx); }
+
+void PvArcLayer::DrawArcs(Colour colour, DisplayContext& ctx) {
+  Canvas* canvas = ctx.canvas;
+  if (!isOpen_ || !canvas) return;
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (!a.Active || !CellMaskVisible(a.CellMask, ctx) || !drawable_[static_cast<size_t>(i)]) continue;
+    const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
+    if (!ReadVertices(a, drawBuffer_.data())) continue;
+    const int n = ToPixels(a.VertexCount, ctx);
+    canvas->SetPenColour(colour);
+    canvas->SetPenMode(PenMode::Copy);
+    canvas->SetPenStyle(PenStyle::Solid);
+    canvas->SetPenWidth(width);
+    canvas->Polyline(pixels_.data(), n);
+  }
+}
+
+void PvArcLayer::FillArc(int index, Colour colour) {
+  Canvas* canvas = displayContext_.canvas;
+  const ArcRecord& a = arcs_[static_cast<size_t>(index)];
+  if (!canvas || !drawable_[static_cast<size_t>(index)] || !ReadVertices(a, drawBuffer_.data())) return;
+  const Vertex& first = drawBuffer_[0];
+  const Vertex& last = drawBuffer_[static_cast<size_t>(a.VertexCount - 1)];
+  if (SquaredDistance(first.x, first.y, last.x, last.y) > drawingSettings_.squaredClosureTolerance) return;
+  const int n = ToPixels(a.VertexCount, displayContext_);
+  canvas->SetPenColour(colour);
+  canvas->SetPenWidth(1);
+  canvas->SetPenMode(PenMode::Copy);
+  canvas->SetPenStyle(PenStyle::Solid);
+  canvas->SetBrushStyle(BrushStyle::Solid);
+  canvas->SetBrushColour(colour);
+  canvas->Polygon(pixels_.data(), n);
+}
+
+void PvArcLayer::FillByPalette() {
+  if (!isOpen_) return;
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, displayContext_))
+      FillArc(i, palette_.ColourFor(a.Type, a.Subtype, a.Value));
+  }
+}
+
+namespace {
+
+// The pale colour sequence of Fill with a negative colour: one component in
+// turn (green, blue, red, ...) steps by 10 modulo 64 over a grey of 191.
+struct PaleSequence {
+  int component[3] = {0, 0, 0};
+  int k = 0;
+  Colour Next() {
+    k = (k + 1) % 3;
+    component[k] = (component[k] + 10) % 64;
+    return component[0] + 256 * component[1] + 65536 * component[2] + 12566463;
+  }
+};
+
+bool TruncatesTo(float value, int a, int b) {
+  if (!(std::fabs(value) < 2147483648.0f)) return false;
+  const int t = static_cast<int>(value);
+  return t == a || t == b;
+}
+
+}  // namespace
+
+void PvArcLayer::Fill(Colour colour) {
+  if (!isOpen_) return;
+  PaleSequence pale;
+  for (int i = 0; i < count_; ++i) {
+    const Colour c = colour < 0 ? pale.Next() : colour;
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, displayContext_)) FillArc(i, c);
+  }
+}
+
+void PvArcLayer::FillWhereValue(Colour colour, int valueA, int valueB) {
+  if (!isOpen_) return;
+  PaleSequence pale;
+  for (int i = 0; i < count_; ++i) {
+    const Colour c = colour < 0 ? pale.Next() : colour;
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, displayContext_) && TruncatesTo(a.Value, valueA, valueB))
+      FillArc(i, c);
+  }
+}
+
+const ArcRecord* PvArcLayer::FindById(int32_t id) const {
+  if (id < 0 || count_ == 0) return nullptr;
+  for (int i = std::min(id, count_ - 1); i >= 0; --i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.Active && a.Id == id) return &a;
+  }
+  return nullptr;
+}
+
+const ArcRecord* PvArcLayer::FindByValue(float value) const {
+  for (int i = count_ - 1; i >= 0; --i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (a.Active && a.Value == value) return &a;
+  }
+  return nullptr;
+}
+
+bool PvArcLayer::Bounds(const ArcRecord* arc, double& xMin, double& xMax, double& yMin, double& yMax) {
+  if (!arc || !ReadVertices(*arc, lookupBuffer_.data())) return false;
+  float x0 = lookupBuffer_[0].x, x1 = x0, y0 = lookupBuffer_[0].y, y1 = y0;
+  for (int i = 1; i < arc->VertexCount; ++i) {
+    const Vertex& v = lookupBuffer_[static_cast<size_t>(i)];
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  xMin = x0;
+  xMax = x1;
+  yMin = y0;
+  yMax = y1;
+  return true;
+}
+
+bool PvArcLayer::BoundsById(int32_t id, double& xMin, double& xMax, double& yMin, double& yMax) {
+  return Bounds(FindById(id), xMin, xMax, yMin, yMax);
+}
+
+namespace {
+
+// Nearest float, without the undefined conversion of out-of-range doubles.
+float ToFloat(double v) {
+  if (v > 3.4028234663852886e38) return v < 3.4028235677973366e38 ? 3.4028234663852886e38f : HUGE_VALF;
+  if (v < -3.4028234663852886e38) return v > -3.4028235677973366e38 ? -3.4028234663852886e38f : -HUGE_VALF;
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+int PvArcLayer::PolygonAtPlain(double x, double y) {
+  if (!isOpen_) return -1;
+  const float fx = ToFloat(x), fy = ToFloat(y);
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (!a.Active || !ReadVertices(a, lookupBuffer_.data())) continue;
+    if (PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
+  }
+  return -1;
+}
+
+int PvArcLayer::PolygonAt(double x, double y) {
+  if (!isOpen_) return -1;
+  const float fx = ToFloat(x), fy = ToFloat(y);
+  if (!RingIndex::Indexable(fx, fy)) return PolygonAtPlain(x, y);
+  return index_.ForCandidates(fy, [&](int i) {
+    if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    return ReadVertices(a, lookupBuffer_.data()) && PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount);
+  });
+}
+
+float PvArcLayer::ValueAt(int index) const {
+  if (index < 0 || index >= count_) return 0;
+  return arcs_[static_cast<size_t>(index)].Value;
+}
+
+}  // namespace atacor

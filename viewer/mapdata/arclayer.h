@@ -1,0 +1,107 @@
+// PvArcLayer: the arcs of one coverage (lines and closed rings), their 42-byte
+// records from the LIN file and their vertices from the CAD file. Draws
+// polylines and filled rings, finds arcs by id or value, gives bounds and the
+// ring under a point.
+//
+// The vertex file is read into memory when the layer loads (through OpenFile,
+// up to the last byte any record names) and released by CloseFiles: reading
+// it from disk per ring is far too slow for the lookup that runs on every
+// mouse move. An arc whose vertices lie outside what the file holds is kept
+// but skipped by drawing and lookup, as a short read would make it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/graphtools.h"
+#include "viewer/drawing/paleta.h"
+#include "viewer/mapdata/ringindex.h"
+
+namespace atacor {
+
+struct ArcRecord {
+  int32_t VertexCount = 0;
+  int32_t Id = 0;
+  int32_t Type = 0;
+  int32_t Subtype = 0;
+  float Value = 0;
+  uint8_t Active = 0;
+  uint8_t CellMask[8] = {};
+  int32_t VertexOffset = 0;
+};
+
+class PvArcLayer {
+ public:
+  static constexpr int kRecordSize = 42;
+  static constexpr int kMaxVertices = 5000;
+
+  PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
+             const std::string& name, int capacity);
+
+  void CloseFiles();
+  void SetPalette(const std::string& paletteName);
+
+  // Vertices of Arcs[index] into buffer (room for kMaxVertices); false when
+  // the index is out of range, the layer is closed or the file does not hold them.
+  bool ReadVertices(int index, Vertex* buffer) const;
+  bool ReadVertices(const ArcRecord& arc, Vertex* buffer) const;
+
+  void Draw(Colour colour);
+  void DrawInto(Colour colour, DisplayContext& ctx);
+  void FillByPalette();
+  void Fill(Colour colour);
+  void FillWhereValue(Colour colour, int valueA, int valueB);
+
+  const ArcRecord* FindById(int32_t id) const;
+  const ArcRecord* FindByValue(float value) const;
+  bool Bounds(const ArcRecord* arc, double& xMin, double& xMax, double& yMin, double& yMax);
+  bool BoundsById(int32_t id, double& xMin, double& xMax, double& yMin, double& yMax);
+
+  // Index of the first ring containing the map point, or -1. Uses the ring
+  // index; PolygonAtPlain applies the rule ring by ring and gives the same answers.
+  int PolygonAt(double x, double y);
+  int PolygonAtPlain(double x, double y);
+  float ValueAt(int index) const;
+
+  bool IsOpen() const { return isOpen_; }
+  int Count() const { return count_; }
+  int Capacity() const { return capacity_; }
+  const ArcRecord& Arc(int index) const { return arcs_[static_cast<size_t>(index)]; }
+  const std::string& Directory() const { return directory_; }
+  const std::string& Name() const { return name_; }
+  const std::string& IndexPath() const { return indexPath_; }
+  const std::string& VertexPath() const { return vertexPath_; }
+  const PvPaleta& Palette() const { return palette_; }
+
+ private:
+  void Load();
+  void LoadVertexBytes(std::FILE* file);
+  void BuildIndex();
+  void DrawArcs(Colour colour, DisplayContext& ctx);
+  void FillArc(int index, Colour colour);
+  // Pixels of the vertices in drawBuffer_, consecutive duplicates dropped.
+  int ToPixels(int count, const DisplayContext& ctx);
+
+  DisplayContext& displayContext_;
+  DrawingSettings& drawingSettings_;
+  std::string directory_;
+  std::string name_;
+  std::string indexPath_;
+  std::string vertexPath_;
+  int capacity_;
+  bool isOpen_ = false;
+  int count_ = 0;
+  std::vector<ArcRecord> arcs_;        // capacity_ records, obtained at construction
+  std::vector<uint8_t> drawable_;      // per arc: vertices held and all finite
+  std::vector<uint8_t> vertexBytes_;   // the vertex file, as far as any record reaches
+  mutable std::vector<Vertex> lookupBuffer_;
+  std::vector<Vertex> drawBuffer_;
+  std::vector<Point> pixels_;
+  PvPaleta palette_;
+  RingIndex index_;
+};
+
+}  // namespace atacor

@@ -1,0 +1,59 @@
+// PvCover: one named theme of a region map, owning its arc, annotation and
+// point layers (loaded from <Directory>\<Name>.LIN/CAD, .ANO and .PTS) and
+// forwarding drawing to them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+#include "viewer/drawing/displaycontext.h"
+#include "viewer/mapdata/annotlayer.h"
+#include "viewer/mapdata/arclayer.h"
+#include "viewer/mapdata/pointlayer.h"
+
+namespace atacor {
+
+class PvCover {
+ public:
+  static constexpr int kArcCapacity = 10000;
+  static constexpr int kAnnotationCapacity = 2000;
+  static constexpr int kPointCapacity = 1000;
+
+  PvCover(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
+          const std::string& name);
+  ~PvCover();
+  PvCover(const PvCover&) = delete;
+  PvCover& operator=(const PvCover&) = delete;
+
+  // <Directory>\<Name>.<extension of kind>; kinds without an extension end in the dot.
+  std::string PartFileName(int kind) const;
+  void CloseFiles();
+
+  void Draw(Colour colour);
+  void DrawInto(Colour colour, DisplayContext& ctx);
+  void FillByPalette() { arcs_->FillByPalette(); }
+  void Fill(Colour colour) { arcs_->Fill(colour); }
+  void FillWhereValue(Colour colour, int valueA, int valueB) { arcs_->FillWhereValue(colour, valueA, valueB); }
+
+  const std::string& Directory() const { return directory_; }
+  const std::string& Name() const { return name_; }
+  PvArcLayer& Arcs() { return *arcs_; }
+  PvAnnotLayer& Annotations() { return *annotations_; }
+  PvPointLayer& Points() { return *points_; }
+
+ private:
+  DisplayContext& displayContext_;
+  DrawingSettings& drawingSettings_;
+  std::string directory_;
+  std::string name_;
+  std::unique_ptr<PvArcLayer> arcs_;
+  std::unique_ptr<PvAnnotLayer> annotations_;
+  std::unique_ptr<PvPointLayer> points_;
+};
+
+// Extension of a part-file kind (1 LIN, 2 PTS, 3 ANO, ..., 17 CAD, 18 PCM);
+// empty for kinds that have none.
+const char* PartFileExtension(int kind);
+
+}  // namespace atacor

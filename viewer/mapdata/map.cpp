@@ -1,0 +1,107 @@
+// Map container: MAPA.DAT (only the extent at 192..207 is used), the open
+// and close protocol, and the coverage list with its limits and case rules.
+#include "viewer/mapdata/map.h"
+
+#include <new>
+
+#include "common/texttools.h"
+#include "platform/files.h"
+#include "viewer/mapdata/errors.h"
+#include "viewer/mapdata/maptools.h"
+
+namespace atacor {
+
+PvMap::PvMap(DisplayContext& displayContext, DrawingSettings& drawingSettings)
+    : displayContext(displayContext), drawingSettings(drawingSettings) {
+  Reset();
+}
+
+PvMap::~PvMap() {
+  if (IsOpen || CoverCount > 0) Close();
+}
+
+void PvMap::Reset() {
+  IsOpen = false;
+  CoverCount = 0;
+  MinX = MinY = Width = Height = OriginX = OriginY = 0;
+  Directory.clear();
+  LastError = nullptr;
+  for (auto& c : covers_) c.reset();
+}
+
+bool PvMap::Open(const std::string& directory) {
+  if (IsOpen) Close();
+  if (directory.empty() || directory.size() > static_cast<size_t>(kMaxNameLength) || !PathExists(directory)) {
+    ShowError(directory, "IMPOSIBLE ABRIR MAPA %s\n", directory.c_str());
+    return false;
+  }
+  Directory = directory;
+  IsOpen = ReadDescription();
+  return IsOpen;
+}
+
+bool PvMap::ReadDescription() {
+  FilePtr file(OpenFile(JoinPath(Directory, "MAPA.DAT"), "rb"));
+  if (!file) return false;
+  uint8_t bytes[kDescriptionSize];
+  if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return false;
+  const float xMin = GetFloat(bytes + 192), yMin = GetFloat(bytes + 196);
+  const float xMax = GetFloat(bytes + 200), yMax = GetFloat(bytes + 204);
+  OriginX = xMin;
+  OriginY = yMin;
+  Width = xMax - xMin;
+  Height = yMax - yMin;
+  MinX = MinY = 0;
+  return true;
+}
+
+void PvMap::Close() {
+  for (int i = CoverCount - 1; i >= 0; --i) RemoveCover(i);
+  Reset();
+}
+
+bool PvMap::AddCover(const std::string& name) {
+  if (CoverCount >= kMaxCovers) {
+    LastError = "No hay espacio para m\xE1s coberturas en este mapa";
+    return false;
+  }
+  for (int i = 0; i < CoverCount; ++i) {
+    if (EqualsIgnoringCase(covers_[static_cast<size_t>(i)]->Name(), name)) {
+      LastError = "Cobertura Abierta";
+      return false;
+    }
+  }
+  if (name.size() > static_cast<size_t>(kMaxNameLength)) {
+    LastError = "Nombre de cobertura demasiado largo";
+    return false;
+  }
+  try {
+    covers_[static_cast<size_t>(CoverCount)] = std::make_unique<PvCover>(displayContext, drawingSettings, Directory, name);
+  } catch (const std::bad_alloc&) {
+    LastError = "Falta memoria para seguir operando";
+    return false;
+  }
+  ++CoverCount;
+  return true;
+}
+
+int PvMap::FindCover(const std::string& name) const {
+  for (int i = 0; i < CoverCount; ++i)
+    if (EqualsIgnoringCase(covers_[static_cast<size_t>(i)]->Name(), name)) return i;
+  return -1;
+}
+
+void PvMap::RemoveCover(int index) {
+  if (index < 0 || index >= CoverCount) return;
+  covers_[static_cast<size_t>(index)]->CloseFiles();
+  covers_[static_cast<size_t>(index)].reset();
+  for (int i = index; i + 1 < CoverCount; ++i) covers_[static_cast<size_t>(i)] = std::move(covers_[static_cast<size_t>(i + 1)]);
+  --CoverCount;
+}
+
+PvCover* PvMap::Cover(int index) const {
+  if (index < 0 || index >= CoverCount) return nullptr;
+  return covers_[static_cast<size_t>(index)].get();
+}
+
+}  // namespace atacor

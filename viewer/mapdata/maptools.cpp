@@ -1,0 +1,113 @@
+// Layer-file header, version test and the shared loading steps. Every size
+// read from a file is checked before it is used: the header count only
+// decides the capacity message, never how much is read.
+#include "viewer/mapdata/maptools.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <vector>
+
+#include "platform/files.h"
+#include "viewer/mapdata/errors.h"
+
+namespace atacor {
+
+int32_t LayerHeader::Kind() const { return GetInt32(bytes + 147); }
+int32_t LayerHeader::Count() const { return GetInt32(bytes + 151); }
+
+namespace {
+
+// The decimal number at the start of text as strtod reads it in the C
+// locale (leading white space, sign, digits, point, exponent; "inf" and
+// "nan" too); 0 when there is none.
+double ParseLeadingDouble(const char* text, const char* end) {
+  while (text < end && std::isspace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = false;
+  if (text < end && (*text == '+' || *text == '-')) {
+    negative = *text == '-';
+    ++text;
+  }
+  if (text < end && (*text == '+' || *text == '-')) return 0;  // strtod takes one sign only
+  double value = 0;
+  auto result = std::from_chars(text, end, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large: strtod gives HUGE_VAL; too small: 0. Decide by the exponent sign.
+    const char* e = text;
+    while (e < result.ptr && *e != 'e' && *e != 'E') ++e;
+    value = (e + 1 < result.ptr && e[1] == '-') ? 0.0 : HUGE_VAL;
+  } else if (result.ec != std::errc()) {
+    value = 0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+int FileVersion(const std::string& path) {
+  FilePtr file(OpenFile(path, "rb"));
+  if (!file) return 0;
+  char bytes[kLayerHeaderSize + 1] = {};
+  size_t n = std::fread(bytes, 1, kLayerHeaderSize, file.get());
+  if (n < 10) return 0;
+  if (bytes[0] != '@') return 90;
+  // The text ends at its terminator or at the end of what was read.
+  const char* begin = bytes + 1;
+  const char* end = begin;
+  while (end < bytes + n && *end != '\0') ++end;
+  double v = (ParseLeadingDouble(begin, end) + 0.001) * 100.0;
+  if (v != v) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version) {
+  if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
+  if (version >= kNewerVersion) ShowError("ERROR", "PELIGRO!!! el archivo es de versi\xF3n posterior ...");
+  if (std::fread(header.bytes, 1, kLayerHeaderSize, file) != static_cast<size_t>(kLayerHeaderSize)) return -1;
+  return kLayerHeaderSize;
+}
+
+bool CheckLayerVersion(const std::string& coverName, const std::string& mainPath, int& version) {
+  if (!PathExists(mainPath) || IsDirectory(mainPath)) return false;
+  version = FileVersion(mainPath);
+  if (version == 0) {
+    ShowError(coverName, "ERROR EN VERSION");
+    return false;
+  }
+  if (version < kOldestVersion) {
+    ShowError(coverName, "VERSION ANTIGUA, exporte y reimporte\n");
+    return false;
+  }
+  return true;
+}
+
+FilePtr OpenLayerFile(const std::string& coverName, const std::string& mainPath, int version,
+                      int32_t kind, int capacity) {
+  FilePtr file(OpenFile(mainPath, "rb"));
+  if (!file) return nullptr;
+  LayerHeader header;
+  if (ReadLayerHeader(file.get(), header, version) < 0) return nullptr;
+  if (header.Kind() != kind) return nullptr;
+  if (header.Count() > capacity) {
+    ShowError(coverName,
+              "SU CONFIGURACION NO PERMITE LA CANTIDAD DE ELEMENTOS DE LA COBERTURA\n     %s\n",
+              coverName.c_str());
+    return nullptr;
+  }
+  return file;
+}
+
+int ReadLayerRecords(std::FILE* file, int recordSize, int capacity,
+                     const std::function<bool(const uint8_t*, int)>& keep) {
+  std::vector<uint8_t> record(static_cast<size_t>(recordSize));
+  int slot = 0;
+  while (slot < capacity) {
+    if (std::fread(record.data(), 1, record.size(), file) != record.size()) break;
+    if (keep(record.data(), slot)) ++slot;
+  }
+  return slot;
+}
+
+}  // namespace atacor

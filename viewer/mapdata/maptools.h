@@ -1,0 +1,99 @@
+// What the three layer kinds share: the 167-byte layer-file header, the file
+// version test, the steps of the common loading procedure, little-endian field
+// access and the world-to-pixel rule of the layer drawing routines.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "viewer/drawing/displaycontext.h"
+
+namespace atacor {
+
+constexpr int kLayerHeaderSize = 167;
+constexpr int32_t kKindArcs = 1;
+constexpr int32_t kKindPoints = 2;
+constexpr int32_t kKindAnnotations = 3;
+
+// Oldest accepted version and the first one read with a warning.
+constexpr int kOldestVersion = 98;
+constexpr int kNewerVersion = 100;
+
+struct LayerHeader {
+  uint8_t bytes[kLayerHeaderSize] = {};
+  int32_t Kind() const;
+  int32_t Count() const;
+};
+
+// Closes a FILE* when it goes out of scope.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Version number of a layer file: 0 when it cannot be read or holds fewer
+// than 10 bytes, 90 when it does not start with '@', otherwise the decimal
+// text at offset 1 times 100 (0.98 -> 98), read in the C locale.
+int FileVersion(const std::string& path);
+
+// Reads the header from offset 0, warning first when the version is 100 or
+// above. Returns the offset of the first record (167), or -1 on a short read.
+int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version);
+
+// First steps of the common loading procedure: false (silently) when the
+// main file does not exist, false after the version messages when it is not
+// readable or too old; otherwise version receives the file's version.
+bool CheckLayerVersion(const std::string& coverName, const std::string& mainPath, int& version);
+
+// Opens the main file and reads its header: null without a message when the
+// file cannot be opened, the header is short or of another kind; null after
+// the capacity message when the header count exceeds capacity. Otherwise the
+// file is positioned at the first record.
+FilePtr OpenLayerFile(const std::string& coverName, const std::string& mainPath, int version,
+                      int32_t kind, int capacity);
+
+// Reads records of recordSize bytes until a short read or until capacity
+// slots are filled. keep(record, slot) stores the record in the slot and
+// returns true, or returns false to leave the slot for the next record
+// (deleted or unusable records). Returns the number of slots filled.
+int ReadLayerRecords(std::FILE* file, int recordSize, int capacity,
+                     const std::function<bool(const uint8_t*, int)>& keep);
+
+inline int32_t GetInt32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+inline float GetFloat(const uint8_t* p) {
+  uint32_t u = static_cast<uint32_t>(GetInt32(p));
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+// Truncation toward zero of a pixel coordinate, kept inside a range the
+// canvas can take: NaN gives 0 (callers skip non-finite geometry before),
+// values beyond about a billion pixels are pulled in.
+inline int TruncatePixel(double v) {
+  constexpr double kLimit = 1073741824.0;  // 2^30
+  if (!(v > -kLimit)) return v != v ? 0 : -static_cast<int>(kLimit);
+  if (!(v < kLimit)) return static_cast<int>(kLimit);
+  return static_cast<int>(v);
+}
+
+// World (map) point to pixel as the layers draw: scale x (x - window x-min +
+// dx) + 0.5 truncated, and the same for y measured up from the bottom edge.
+inline Point LayerPixel(double x, double y, const DisplayContext& ctx, double dx = 0, double dy = 0) {
+  Point p;
+  p.x = TruncatePixel(ctx.scaleX * (x - ctx.windowXMin + dx) + 0.5);
+  p.y = ctx.pixelHeight - TruncatePixel(ctx.scaleY * (y - ctx.windowYMin + dy) + 0.5);
+  return p;
+}
+
+}  // namespace atacor
