@@ -15,7 +15,17 @@ struct Vertex {
   float y = 0;
 };
 
-// Map-relative world point to pixel (easting offset truncated to whole metres first).
+// Pixel coordinates stay within +-kPixelLimit, far enough off any canvas for
+// a line towards them to keep its direction on screen and near enough that
+// pixel height minus a coordinate cannot overflow.
+constexpr int32_t kPixelLimit = 1 << 30;
+// A real pixel position truncated toward zero, saturated at +-kPixelLimit
+// (NaN gives 0). Conversion of an out-of-range double to int is undefined, and
+// deep zooms put far-away map points well beyond the int range.
+int32_t TruncateToPixel(double value);
+
+// Map-relative world point to pixel (easting offset truncated to whole metres
+// first; no rounding and no clamping to the canvas).
 Point WorldToPixel(double x, double y, const DisplayContext& ctx);
 // Pixel to map-relative world point; returns inside = within the world window (inclusive).
 bool PixelToWorld(int px, int py, const DisplayContext& ctx, double& x, double& y);
@@ -24,22 +34,36 @@ bool PixelToUtm(int px, int py, const DisplayContext& ctx, double& X, double& Y)
 // UTM to map coordinates; inside = within the cell grid frame (inclusive).
 bool UtmToMap(double X, double Y, const DisplayContext& ctx, double& x, double& y);
 
+// Fills the whole canvas with a solid brush of colour.
 void ClearImage(Canvas& canvas, Colour colour);
+// Normalises the rectangle and clamps it to the canvas before filling it (the
+// right and bottom edges are not painted).
 void FillPixelRect(const DisplayContext& ctx, Colour colour, int left, int top, int right, int bottom);
 void FillWorldRect(const DisplayContext& ctx, Colour colour, double xMin, double xMax, double yMin,
                    double yMax);
+// Outlines a world rectangle clamped to the map extent with four strokes that
+// never share a pixel, so that an exclusive-or frame drawn twice vanishes.
 void FrameWorldRect(const DisplayContext& ctx, Colour colour, PenStyle style, int width, PenMode mode,
                     double xMin, double xMax, double yMin, double yMax);
+// Inverting cross of two 50-pixel strokes centred on (x, y), pen width 3;
+// a second call with the same arguments removes it.
 void DrawCrossMarker(int x, int y, const DisplayContext& ctx, Colour colour);
 
 void InitRect(Rect& rect, int left, int top, int right, int bottom);
 void NormalizeRect(Rect& rect);
 void ClampRect(Rect& rect, const Rect& bounds);
 
+// Planar geometry on stored vertices (32-bit floats).
 double SquaredDistance(float x1, float y1, float x2, float y2);
 bool SamePoint(float x1, float y1, float x2, float y2);
+// Product of the sides of a and b relative to the line mn; <= 0 when they lie
+// on different sides or one lies on the line.
 double SideProduct(Vertex a, Vertex b, Vertex m, Vertex n);
+// Touching and collinear contact count as crossing.
 bool SegmentsCross(Vertex a, Vertex b, Vertex m, Vertex n);
+// The reference test: both horizontal rays from the point must cross the
+// closed ring an odd number of times; edges starting at the point's northing
+// are skipped. An open ring (first vertex differs from the last) holds nothing.
 bool PointInPolygon(float x, float y, const Vertex* vertices, int count);
 
 // indices[0..count-1] := positions ordered by decreasing value (unstable exchange sort).
