@@ -26,7 +26,7 @@ node "$here/scripts/places.js" "$work" > "$out/places.geojson"
 R=-76/-66/-56.5/-17
 gmt coast -R$R -Di -M -W -A20/1/1 > "$work/coast.txt"
 gmt coast -R$R -Di -M -N1 > "$work/borders.txt"
-gmt coast -R$R -Di -M -Ia > "$work/rivers.txt"
+gmt coast -R$R -Dh -M -Ia > "$work/rivers.txt"
 node "$here/scripts/gmt2geojson.js" lines coast < "$work/coast.txt" > "$out/coast.geojson"
 node "$here/scripts/gmt2geojson.js" lines border < "$work/borders.txt" > "$out/borders.geojson"
 node "$here/scripts/gmt2geojson.js" lines river < "$work/rivers.txt" > "$out/rivers.geojson"

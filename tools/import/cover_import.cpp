@@ -92,6 +92,19 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     clip = ReadClipPolygon(options.clip, error);
     if (!clip) return std::nullopt;
   }
+  if (options.clipToExtent) {
+    const auto& e = frame->extent;
+    OGRLinearRing ring;
+    ring.addPoint(e.xMin, e.yMin);
+    ring.addPoint(e.xMax, e.yMin);
+    ring.addPoint(e.xMax, e.yMax);
+    ring.addPoint(e.xMin, e.yMax);
+    ring.closeRings();
+    auto* box = new OGRPolygon;
+    box->addRing(&ring);
+    GeometryPtr boxed(box);
+    clip = clip ? GeometryPtr(clip->Intersection(box)) : std::move(boxed);
+  }
 
   // Arcs are written in ascending Id order; without an id attribute the
   // source order is kept.

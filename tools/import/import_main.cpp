@@ -46,6 +46,7 @@ atacor-import cover --region DIR --name NAME --src SRC [options]
       --layer NAME            layer of SRC (default: the first)
       --where SQL             OGR SQL attribute filter
       --clip SRC              clip every geometry to the polygons of SRC
+      --clip-extent           clip every geometry to the region's extent
       --no-arcs               write no arcs (labels or points only)
       --points                write points as point records
       --keep-holes            write holes as rings instead of cutting them
@@ -155,6 +156,7 @@ int RunCover(const Arguments& args) {
   o.layer = args.Get("--layer");
   o.where = args.Get("--where");
   o.clip = args.Get("--clip");
+  o.clipToExtent = args.Flag("--clip-extent");
   o.arcs = !args.Flag("--no-arcs");
   o.points = args.Flag("--points");
   o.keepHoles = args.Flag("--keep-holes");
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   const std::string command = argv[1];
-  static const char* kFlags[] = {"--no-arcs", "--points", "--keep-holes", "--help"};
+  static const char* kFlags[] = {"--clip-extent", "--no-arcs", "--points", "--keep-holes", "--help"};
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];

@@ -1,0 +1,80 @@
+cmake_policy(SET CMP0007 NEW)
+# Assembles the sample data directory with atacor-import from the layers
+# that atacor-sample-gen wrote. Run by the sample_data target:
+#   cmake -DIMPORT=... -DWORK=... -DOUT=... -DSTATIC=... -P build_regions.cmake
+foreach(var IMPORT WORK OUT STATIC)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} not set")
+  endif()
+endforeach()
+
+function(run)
+  execute_process(COMMAND ${IMPORT} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "atacor-import ${ARGN}\n${out}${err}")
+  endif()
+endfunction()
+
+# Directory, outline key, admin-1 codes (for the attribute filters).
+set(regions
+  "REGIONES/1ERA|1ERA|'TA','AP'"
+  "REGIONES/2DA|2DA|'AN'"
+  "REGIONES/3RA|3RA|'AT'"
+  "REGIONES/4TA|4TA|'CO'"
+  "REGIONES/5_METRO|5_METRO|'VS','RM'"
+  "REGIONES/6TA|6TA|'LI'"
+  "REGIONES/7MA|7MA|'ML'"
+  "REGIONES/8VA|8VA|'BI','NB'"
+  "REGIONES/9NA|9NA|'AR'"
+  "REGIONES/10MA|10MA|'LG'"
+  "REGIONES/11VA|11VA|'AI'"
+  "REGIONES/12VA|12VA|'MA'"
+  "Chile|Chile|")
+
+foreach(entry ${regions})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 dir)
+  list(GET parts 1 key)
+  list(LENGTH parts n)
+  set(codes "")
+  if(n GREATER 2)
+    list(GET parts 2 codes)
+  endif()
+  set(R ${OUT}/${dir})
+  set(O ${WORK}/outline_${key}.geojson)
+  if(codes STREQUAL "")
+    set(in_region "1 = 1")
+    set(margin 30000)
+  else()
+    string(REPLACE "," ", " codes "${codes}")
+    set(in_region "region IN (${codes})")
+    set(margin 15000)
+  endif()
+  message(STATUS "region ${dir}")
+  run(map --out ${R} --extent-from ${O} --margin ${margin})
+  # Coverages in the loader's order.
+  run(cover --region ${R} --name Caminos --src ${WORK}/roads.geojson --clip ${O} --name-field name)
+  run(cover --region ${R} --name Comunas --src ${WORK}/comunas.geojson --where "${in_region}"
+      --value-field code --id-field code)
+  run(cover --region ${R} --name Hidro --src ${WORK}/hidro.geojson --clip ${O} --value-field value)
+  run(cover --region ${R} --name Salares --src ${WORK}/salares.geojson --clip ${O} --value-field value
+      --name-field name --label-field name --label-type 7 --text-height 3000)
+  run(cover --region ${R} --name Isoevapo --src ${WORK}/zones.geojson --clip ${O} --value-field zone
+      --min-area 2000000)
+  if(codes STREQUAL "")
+    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm)
+    run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"
+        --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height)
+  else()
+    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm
+        --label-field label --label-type 14 --text-height 2500)
+    run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "${in_region}"
+        --no-arcs --points --label-field name --label-type-field class --text-height-field height)
+  endif()
+  run(cover --region ${R} --name Limites --src ${WORK}/limites.geojson --clip-extent)
+  run(cover --region ${R} --name Casco_ur --src ${WORK}/urban.geojson --where "${in_region}")
+endforeach()
+
+run(raster --src ${WORK}/etp_model.tif --out ${OUT}/MODETP.tif)
+file(GLOB static_files ${STATIC}/*)
+file(COPY ${static_files} DESTINATION ${OUT})
