@@ -1,0 +1,121 @@
+// The raster of annual potential evapotranspiration: an uncompressed TIFF
+// image with one sample per 1000 m cell, placed on the ground by a
+// georeference that the owner sets. PeTiffFile reads the image's header once
+// and answers the sample at a UTM point; every lookup opens the file, reads
+// one sample and closes it again, so the image never sits in memory.
+// PeTiffSession answers the same questions from one open file, for callers
+// that ask many points in a row (batch queries).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace atacor {
+
+// The raster file of the viewer and the georeference the main window gives
+// it (UTM zone 19 metres; the origin is the centre of the cell in row 0,
+// column 0).
+inline constexpr const char* kRasterFileName = "MODETP.tif";
+inline constexpr double kRasterXOrigin = -50552.133;
+inline constexpr double kRasterYOrigin = 8074538.0;
+inline constexpr double kRasterCellWidth = 1000.0;
+inline constexpr double kRasterCellHeight = 1000.0;
+
+// What ReadHeader learnt from the file. Fields the file does not set stay 0,
+// except photometric interpretation (1) and compression (1, TIFF's default).
+struct TiffHeader {
+  bool usable = false;  // header read to the end without damage
+  std::uint16_t littleEndian = 0;
+  std::uint16_t photometric = 1;
+  std::uint16_t compression = 0;
+  std::uint16_t bitsPerSample = 0;
+  std::int32_t imageLength = 0;
+  std::int32_t imageWidth = 0;
+  // File positions of the sample planes of a planar RGB image, and of the
+  // first image row (or a fourth plane). -1 where the file gives none, so a
+  // lookup never reads the header as image data.
+  std::int64_t planeOffsets[3] = {-1, -1, -1};
+  std::int64_t dataOffset = -1;
+  std::int64_t rowSize = 0;  // bytes per image row, rows end on a byte boundary
+  // Reasons the layout cannot be addressed row after row from the data
+  // offset: tiles, strips that do not follow one another, interleaved
+  // samples, floating-point or otherwise unsupported sample formats.
+  bool layoutSupported = true;
+  std::uint16_t sampleFormat = 0;  // tag 339; 0 when the file does not say
+};
+
+// Reads the header of a TIFF file; header.usable is false when the file is
+// missing or damaged (directory loop, entries or values past the end, an
+// ASCII entry with a count of 1).
+TiffHeader ReadTiffHeader(const std::string& fileName);
+
+class PeTiffSession;
+
+class PeTiffFile {
+ public:
+  // Stores the name and reads the header; the outcome shows only in lookups.
+  explicit PeTiffFile(const std::string& fileName);
+
+  // The sample at absolute UTM coordinates (metres), band 1 for the
+  // single-band images the system uses; nothing when no sample can be read.
+  std::optional<float> ValueAt(double X, double Y, int band = 1) const;
+  // The sample of a cell given by its indices (row 0 is the northern edge).
+  std::optional<float> ReadCell(int column, int row, int band = 1) const;
+
+  const TiffHeader& Header() const { return header_; }
+  const std::string& FileName() const { return fileName_; }
+
+  // Georeference, set by the owner right after construction.
+  double xOrigin = 0.0;     // UTM easting of the centre of cell (0, 0)
+  double yOrigin = 0.0;     // UTM northing of that centre
+  double cellWidth = 0.0;   // metres east-west
+  double cellHeight = 0.0;  // metres north-south
+
+ private:
+  std::string fileName_;
+  TiffHeader header_;
+};
+
+// The viewer's georeference for "MODETP.tif".
+void SetViewerGeoreference(PeTiffFile& raster);
+
+// Column and row of the cell whose centre is nearest to a UTM point, by the
+// raster's rule: truncate((X - x origin) / cell width + 0.5), and likewise
+// north to south. False when the result is not a finite number in int range.
+bool CellAtPoint(const PeTiffFile& raster, double X, double Y, int& column, int& row);
+
+// Many lookups on one open file: the same answers as PeTiffFile's for a file
+// that does not change meanwhile, without opening the file for each point.
+// Takes a copy of the raster (header and georeference) at construction.
+// Keeps a small cache of file blocks; never loads the image whole.
+class PeTiffSession {
+ public:
+  explicit PeTiffSession(const PeTiffFile& raster);
+  ~PeTiffSession();
+  PeTiffSession(const PeTiffSession&) = delete;
+  PeTiffSession& operator=(const PeTiffSession&) = delete;
+
+  std::optional<float> ValueAt(double X, double Y, int band = 1);
+  std::optional<float> ReadCell(int column, int row, int band = 1);
+
+ private:
+  bool ReadBytes(std::int64_t position, int count, unsigned char* out);
+
+  struct Block {
+    std::int64_t index = -1;  // block number in the file, -1 when empty
+    int size = 0;             // bytes held (short at the end of the file)
+    unsigned char bytes[4096];
+  };
+  static constexpr int kBlockSize = 4096;
+  static constexpr int kBlockCount = 32;
+
+  PeTiffFile raster_;
+  std::FILE* file_ = nullptr;
+  std::int64_t fileSize_ = 0;
+  std::unique_ptr<Block[]> blocks_;
+};
+
+}  // namespace atacor
