@@ -1,0 +1,105 @@
+// atacor-cli render: the picture the map image shows after loading a region,
+// drawn by the main window's own drawing code into an offscreen bitmap.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/qt/qt_canvas.h"
+#include "viewer/cli/command.h"
+#include "viewer/shell/mapwindow.h"
+
+namespace atacor::cli {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+         h <= 16384;
+}
+
+bool ParseWindow(const std::string& text, double v[4]) {
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t comma = text.find(',', start);
+    if ((i < 3) != (comma != std::string::npos)) return false;
+    if (!ParseDouble(text.substr(start, i < 3 ? comma - start : std::string::npos), v[i])) return false;
+    start = comma + 1;
+  }
+  return v[1] > v[0] && v[3] > v[2];
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::string region, output, fill = "none";
+  int width = 1200, height = 900;
+  bool hasWindow = false;
+  double window[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool hasValue = i + 1 < args.size();
+    if (a == "-o" && hasValue) {
+      output = args[++i];
+    } else if (a == "--size" && hasValue) {
+      if (!ParseSize(args[++i], width, height)) {
+        std::fprintf(stderr, "atacor-cli render: --size wants WIDTHxHEIGHT\n");
+        return kBadArguments;
+      }
+    } else if (a == "--fill" && hasValue) {
+      fill = args[++i];
+      if (fill != "none" && fill != "comunas" && fill != "zonas") {
+        std::fprintf(stderr, "atacor-cli render: --fill wants none, comunas or zonas\n");
+        return kBadArguments;
+      }
+    } else if (a == "--window" && hasValue) {
+      if (!ParseWindow(args[++i], window)) {
+        std::fprintf(stderr, "atacor-cli render: --window wants XMIN,XMAX,YMIN,YMAX with XMIN<XMAX, YMIN<YMAX\n");
+        return kBadArguments;
+      }
+      hasWindow = true;
+    } else if (region.empty() && a[0] != '-') {
+      region = a;
+    } else {
+      std::fprintf(stderr, "atacor-cli render: unexpected argument %s\n", a.c_str());
+      return kBadArguments;
+    }
+  }
+  if (region.empty() || output.empty()) {
+    std::fprintf(stderr, "usage: atacor-cli render REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
+                         "[--window XMIN,XMAX,YMIN,YMAX]\n");
+    return kBadArguments;
+  }
+
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "atacor-cli";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+
+  QtCanvas mapCanvas(width, height), overview(111, 146), legend(140, 144);
+  MapWindow state(mapCanvas, overview, legend);
+  state.showComunas = fill == "comunas";
+  state.showZonas = fill == "zonas";
+  state.LoadRegion(RegionDirectory(region));
+  if (!state.regionLoaded) {
+    std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
+    return kBadArguments;
+  }
+  if (hasWindow) {
+    state.ChangeView([&] {
+      state.vistas.ZoomToRect(width, height, state.mainContext, window[0], window[1], window[2], window[3]);
+      return true;
+    });
+  }
+  if (!mapCanvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
+    std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
+    return kBadArguments;
+  }
+  return kDone;
+}
+
+CommandRegistration registration({"render", "REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
+                                            "[--window XMIN,XMAX,YMIN,YMAX]", &Run});
+
+}  // namespace
+}  // namespace atacor::cli

@@ -1,0 +1,339 @@
+#include "viewer/shell/formppal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "platform/ui.h"
+#include "viewer/shell/glyphs.h"
+
+namespace atacor {
+
+namespace {
+
+QString FromLatin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFrame* MakePanel(QWidget* parent, QFrame::Shape shape, QFrame::Shadow shadow, int lineWidth) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameShape(shape);
+  panel->setFrameShadow(shadow);
+  panel->setLineWidth(lineWidth);
+  return panel;
+}
+
+}  // namespace
+
+TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle("Mapa de EvapoTranspiracion de Chile");
+  QFont font("MS Sans Serif");
+  font.setPixelSize(13);
+  setFont(font);
+  resize(794, 612);
+  BuildControls();
+  BuildMenu();
+
+  ImageMapa->ResizeImageBitmap();
+  state_ = std::make_unique<MapWindow>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
+  state_->statusChanged = [this] {
+    for (int i = 0; i < 3; ++i) StatusPanels[i]->setText(FromLatin1(state_->statusPanels[i]));
+  };
+  ImageMapa->onMouseDown = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseDown(b, x, y); };
+  ImageMapa->onMouseMove = [this](int x, int y) { ImageMapaMouseMove(x, y); };
+  ImageMapa->onResize = [this] { FormResize(); };
+}
+
+TFormPpal::~TFormPpal() = default;
+
+void TFormPpal::BuildControls() {
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  setCentralWidget(central);
+
+  PanelInformacionDespliegue = MakePanel(central, QFrame::NoFrame, QFrame::Plain, 0);
+  PanelInformacionDespliegue->setFixedWidth(7);
+  row->addWidget(PanelInformacionDespliegue);
+
+  Panel1 = MakePanel(central, QFrame::NoFrame, QFrame::Plain, 0);
+  auto* mapColumn = new QVBoxLayout(Panel1);
+  mapColumn->setContentsMargins(0, 0, 0, 0);
+  mapColumn->setSpacing(0);
+  PanelNombreRegion = new QLabel(Panel1);
+  PanelNombreRegion->setFrameShape(QFrame::Panel);
+  PanelNombreRegion->setFrameShadow(QFrame::Raised);
+  PanelNombreRegion->setLineWidth(2);
+  PanelNombreRegion->setAlignment(Qt::AlignCenter);
+  PanelNombreRegion->setFixedHeight(28);
+  mapColumn->addWidget(PanelNombreRegion);
+  PanelMapa = MakePanel(Panel1, QFrame::Panel, QFrame::Sunken, 2);
+  auto* mapLayout = new QVBoxLayout(PanelMapa);
+  mapLayout->setContentsMargins(2, 2, 2, 2);
+  ImageMapa = new TImage(PanelMapa);
+  ImageMapa->setObjectName("ImageMapa");
+  ImageMapa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  ImageMapa->setMinimumSize(50, 50);
+  mapLayout->addWidget(ImageMapa);
+  mapColumn->addWidget(PanelMapa, 1);
+  row->addWidget(Panel1, 1);
+
+  PanelControles = MakePanel(central, QFrame::NoFrame, QFrame::Plain, 0);
+  PanelControles->setFixedWidth(115);
+  auto* controls = new QVBoxLayout(PanelControles);
+  controls->setContentsMargins(0, 0, 0, 0);
+  controls->setSpacing(0);
+  row->addWidget(PanelControles);
+
+  PanelEsquema = MakePanel(PanelControles, QFrame::Box, QFrame::Raised, 1);
+  PanelEsquema->setFixedHeight(150);
+  auto* overviewLayout = new QVBoxLayout(PanelEsquema);
+  overviewLayout->setContentsMargins(2, 2, 2, 2);
+  ImageEsquema = new TImage(PanelEsquema);
+  ImageEsquema->setObjectName("ImageEsquema");
+  ImageEsquema->SetFixedImageSize(111, 146);
+  overviewLayout->addWidget(ImageEsquema);
+  controls->addWidget(PanelEsquema);
+
+  PanelCtrlDespliegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
+  PanelCtrlDespliegue->setFixedHeight(139);
+  BotonPanArriba = AddSpeedButton(0, 0, int(Glyph::PanUp), "Pan Up", &TFormPpal::BotonPanArribaClick);
+  BotonPanDerecha = AddSpeedButton(1, 0, int(Glyph::PanRight), "Pan Right", &TFormPpal::BotonPanDerechaClick);
+  BotonVistaAnterior =
+      AddSpeedButton(2, 0, int(Glyph::PreviousView), "Previous View", &TFormPpal::BotonVistaAnteriorClick);
+  BotonPanIzquierda = AddSpeedButton(0, 1, int(Glyph::PanLeft), "Pan Left", &TFormPpal::BotonPanIzquierdaClick);
+  BotonPanAbajo = AddSpeedButton(1, 1, int(Glyph::PanDown), "Pan Down", &TFormPpal::BotonPanAbajoClick);
+  BotonVistaSiguiente =
+      AddSpeedButton(2, 1, int(Glyph::NextView), "Next View", &TFormPpal::BotonVistaSiguienteClick);
+  BotonFullEditExtent = AddSpeedButton(0, 2, int(Glyph::FullExtent), "View Full Edit Extent",
+                                       &TFormPpal::BotonFullEditExtentClick);
+  BotonZoomVentana =
+      AddSpeedButton(1, 2, int(Glyph::ZoomWindow), "Zoom Window", &TFormPpal::BotonZoomVentanaClick);
+  BotonCentrarVista =
+      AddSpeedButton(2, 2, int(Glyph::CentreDisplay), "Center Display", &TFormPpal::BotonCentrarVistaClick);
+  BotonZoomAcercar = AddSpeedButton(0, 3, int(Glyph::ZoomIn), "Zoom In", &TFormPpal::BotonZoomAcercarClick);
+  BotonZoomAlejar = AddSpeedButton(1, 3, int(Glyph::ZoomOut), "Zoom Out", &TFormPpal::BotonZoomAlejarClick);
+  BotonRefrescarVista =
+      AddSpeedButton(2, 3, int(Glyph::Refresh), "Refresh Display", &TFormPpal::BotonRefrescarVistaClick);
+  controls->addWidget(PanelCtrlDespliegue);
+
+  PanelSettingsDesplegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
+  PanelSettingsDesplegue->setFixedHeight(57);
+  auto* settings = new QVBoxLayout(PanelSettingsDesplegue);
+  settings->setContentsMargins(8, 4, 4, 4);
+  CheckBoxComunas = new QCheckBox("Comunas", PanelSettingsDesplegue);
+  CheckBoxZonas = new QCheckBox("Zonas", PanelSettingsDesplegue);
+  settings->addWidget(CheckBoxComunas);
+  settings->addWidget(CheckBoxZonas);
+  connect(CheckBoxComunas, &QCheckBox::clicked, this, [this] { CheckBoxComunasClick(); });
+  connect(CheckBoxZonas, &QCheckBox::clicked, this, [this] { CheckBoxZonasClick(); });
+  controls->addWidget(PanelSettingsDesplegue);
+
+  Panel2 = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
+  Panel2->setFixedHeight(29);
+  auto* searchLayout = new QHBoxLayout(Panel2);
+  searchLayout->setContentsMargins(4, 2, 4, 2);
+  ButtonBuscarLugar = new QPushButton("Buscar Lugar", Panel2);
+  searchLayout->addWidget(ButtonBuscarLugar);
+  connect(ButtonBuscarLugar, &QPushButton::clicked, this, [this] { ButtonBuscarLugarClick(); });
+  controls->addWidget(Panel2);
+
+  PanelLeyenda = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
+  auto* legendLayout = new QVBoxLayout(PanelLeyenda);
+  legendLayout->setContentsMargins(0, 0, 0, 0);
+  ScrollBox1 = new QScrollArea(PanelLeyenda);
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ImageLeyenda = new TImage();
+  ImageLeyenda->setObjectName("ImageLeyenda");
+  ImageLeyenda->SetFixedImageSize(140, 144);
+  ScrollBox1->setWidget(ImageLeyenda);
+  legendLayout->addWidget(ScrollBox1);
+  controls->addWidget(PanelLeyenda, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setFixedHeight(25);
+  StatusBar1->setSizeGripEnabled(true);
+  const int widths[3] = {200, 120, 50};
+  for (int i = 0; i < 3; ++i) {
+    StatusPanels[i] = new QLabel(StatusBar1);
+    StatusPanels[i]->setFrameShape(QFrame::Panel);
+    StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+    StatusPanels[i]->setMinimumWidth(widths[i]);
+    if (i < 2) StatusPanels[i]->setFixedWidth(widths[i]);
+    StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);  // the last panel takes the rest
+  }
+  setStatusBar(StatusBar1);
+}
+
+QToolButton* TFormPpal::AddSpeedButton(int column, int row, int glyph, const char* hint,
+                                      void (TFormPpal::*handler)()) {
+  static const int xs[3] = {3, 40, 77};
+  static const int ys[4] = {4, 37, 69, 102};
+  auto* button = new QToolButton(PanelCtrlDespliegue);
+  button->setGeometry(xs[column], ys[row], 35, 33);
+  button->setIcon(NavigationGlyph(static_cast<Glyph>(glyph)));
+  button->setIconSize(QSize(24, 24));
+  button->setToolTip(hint);
+  button->setAutoRaise(false);
+  connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+  return button;
+}
+
+void TFormPpal::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  Archivo1 = bar->addMenu("Archivo");
+  SeleccionarRegion1 = Archivo1->addMenu("Seleccionar Region");
+  for (int i = 0; i < 13; ++i) {
+    QMenu* menu = i < 12 ? SeleccionarRegion1 : Archivo1;
+    RegionItems[i] = menu->addAction(FromLatin1(kRegionTable[i].menuCaption));
+    connect(RegionItems[i], &QAction::triggered, this, [this, i] { RegionMenuClick(i); });
+  }
+  Salir1 = Archivo1->addAction("Salir");
+  connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
+  ConfirmarValor1 = bar->addAction("Confirmar Valor");
+  connect(ConfirmarValor1, &QAction::triggered, this, [this] { ConfirmarValor1Click(); });
+  Ayuda1 = bar->addAction("Ayuda");
+  connect(Ayuda1, &QAction::triggered, this, [this] { Ayuda1Click(); });
+  Acercade1 = bar->addAction("Acerca de..");
+  connect(Acercade1, &QAction::triggered, this, [this] { Acercade1Click(); });
+  Salir2 = bar->addAction("Salir");
+  connect(Salir2, &QAction::triggered, this, [this] { Salir2Click(); });
+}
+
+void TFormPpal::Refresh() {
+  ImageMapa->update();
+  ImageEsquema->update();
+  ImageLeyenda->update();
+  QSignalBlocker blockComunas(CheckBoxComunas), blockZonas(CheckBoxZonas);
+  CheckBoxComunas->setChecked(state_->showComunas);
+  CheckBoxZonas->setChecked(state_->showZonas);
+}
+
+void TFormPpal::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    ImageMapa->ResizeImageBitmap();
+  }
+}
+
+void TFormPpal::FormResize() {
+  if (!state_) return;
+  if (ImageMapa->Canvas().Width() == ImageMapa->width() && ImageMapa->Canvas().Height() == ImageMapa->height())
+    return;
+  ImageMapa->ResizeImageBitmap();
+  state_->Resize();
+  Refresh();
+}
+
+void TFormPpal::closeEvent(QCloseEvent* event) {
+  // Release the map and its files before the window goes.
+  if (state_ && state_->map && state_->map->IsOpen) state_->map->Close();
+  QMainWindow::closeEvent(event);
+}
+
+void TFormPpal::RegionMenuClick(int index) {
+  const RegionEntry& region = kRegionTable[index];
+  state_->LoadRegion(region.directory);
+  PanelNombreRegion->setText(FromLatin1(region.panelCaption));
+  if (state_->regionLoaded) ConfirmarValor1->setEnabled(true);
+  Refresh();
+}
+
+void TFormPpal::ExitCommand() {
+  if (state_->Busy()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  close();
+  QApplication::restoreOverrideCursor();
+}
+
+void TFormPpal::Salir1Click() { ExitCommand(); }
+void TFormPpal::Salir2Click() { ExitCommand(); }
+
+void TFormPpal::ConfirmarValor1Click() {
+  state_->DispatchCommand(kSourceButton, kCmdTypedPoint, 0, 0);
+  Refresh();
+}
+
+void TFormPpal::Ayuda1Click() {}
+
+std::string TFormPpal::AboutText() {
+  return "\t\t   Mapa de\n"
+         "   EVAPOTRANSPIRACION POTENCIAL\n"
+         "\t\t   de Chile       \n"
+         "\n"
+         "       \n"
+         "\n"
+         "\n"
+         "\n"
+         "\t     Rep\xFA"
+         "blica de Chile";
+}
+
+void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }
+
+void TFormPpal::BotonPanArribaClick() { state_->DispatchCommand(kSourceButton, kCmdPanUp, 0, 0), Refresh(); }
+void TFormPpal::BotonPanDerechaClick() { state_->DispatchCommand(kSourceButton, kCmdPanRight, 0, 0), Refresh(); }
+void TFormPpal::BotonPanAbajoClick() { state_->DispatchCommand(kSourceButton, kCmdPanDown, 0, 0), Refresh(); }
+void TFormPpal::BotonPanIzquierdaClick() { state_->DispatchCommand(kSourceButton, kCmdPanLeft, 0, 0), Refresh(); }
+void TFormPpal::BotonZoomAcercarClick() { state_->DispatchCommand(kSourceButton, kCmdZoomIn, 0, 0), Refresh(); }
+void TFormPpal::BotonZoomAlejarClick() { state_->DispatchCommand(kSourceButton, kCmdZoomOut, 0, 0), Refresh(); }
+void TFormPpal::BotonZoomVentanaClick() { state_->DispatchCommand(kSourceButton, kCmdZoomWindow, 0, 0), Refresh(); }
+void TFormPpal::BotonCentrarVistaClick() { state_->DispatchCommand(kSourceButton, kCmdCentre, 0, 0), Refresh(); }
+void TFormPpal::BotonVistaAnteriorClick() {
+  state_->DispatchCommand(kSourceButton, kCmdPreviousView, 0, 0);
+  Refresh();
+}
+void TFormPpal::BotonVistaSiguienteClick() {
+  state_->DispatchCommand(kSourceButton, kCmdNextView, 0, 0);
+  Refresh();
+}
+void TFormPpal::BotonFullEditExtentClick() {
+  state_->FullExtent();
+  Refresh();
+}
+void TFormPpal::BotonRefrescarVistaClick() {
+  state_->DrawMap();
+  Refresh();
+}
+void TFormPpal::ButtonBuscarLugarClick() {
+  state_->DispatchCommand(kSourceButton, kCmdPlaceSearch, 0, 0);
+  Refresh();
+}
+void TFormPpal::CheckBoxComunasClick() {
+  state_->SetShowComunas(CheckBoxComunas->isChecked());
+  Refresh();
+}
+void TFormPpal::CheckBoxZonasClick() {
+  state_->SetShowZonas(CheckBoxZonas->isChecked());
+  Refresh();
+}
+
+void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
+  state_->MouseDown(button == Qt::LeftButton, button == Qt::RightButton, x, y);
+  Refresh();
+}
+
+void TFormPpal::ImageMapaMouseMove(int x, int y) {
+  state_->MouseMove(x, y);
+  if (state_->interactionMode == kModeZoomDragging) ImageMapa->update();
+}
+
+void TFormPpal::wheelEvent(QWheelEvent* event) {
+  QPoint pos = ImageMapa->mapFrom(this, event->position().toPoint());
+  if (!ImageMapa->rect().contains(pos)) return QMainWindow::wheelEvent(event);
+  int steps = event->angleDelta().y() / 120;
+  if (steps != 0) {
+    state_->WheelZoom(pos.x(), pos.y(), steps);
+    Refresh();
+  }
+  event->accept();
+}
+
+}  // namespace atacor

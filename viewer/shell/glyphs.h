@@ -1,0 +1,26 @@
+// The pictures of the twelve navigation buttons, drawn in code: each glyph has
+// an enabled and a greyed state.
+#pragma once
+
+#include <QIcon>
+
+namespace atacor {
+
+enum class Glyph {
+  PanUp,
+  PanRight,
+  PreviousView,
+  PanLeft,
+  PanDown,
+  NextView,
+  FullExtent,
+  ZoomWindow,
+  CentreDisplay,
+  ZoomIn,
+  ZoomOut,
+  Refresh,
+};
+
+QIcon NavigationGlyph(Glyph glyph);
+
+}  // namespace atacor
