@@ -2,6 +2,7 @@
 // canvas and records every drawing call with the state it was made in.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class RecordingCanvas : public Canvas {
   CanvasCall state_;
 };
 
-inline bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-
 }  // namespace atacor::testing
+
+namespace atacor {
+inline bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace atacor

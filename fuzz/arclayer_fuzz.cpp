@@ -1,0 +1,46 @@
+// Fuzz target: an arc index file (LIN) and its vertex file (CAD) from one
+// input, split by its first two bytes. Loads the layer, draws, fills, looks
+// up bounds, and checks that the indexed ring lookup answers as the plain rule.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz/mapdata_fuzz_support.h"
+#include "viewer/mapdata/arclayer.h"
+
+using namespace atacor;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzzing::FuzzView view;
+  if (size < 2) return 0;
+  size_t linSize = (static_cast<size_t>(data[0]) | (static_cast<size_t>(data[1]) << 8));
+  data += 2;
+  size -= 2;
+  if (linSize > size) linSize = size;
+  fuzzing::WriteScratch("F.LIN", data, linSize);
+  fuzzing::WriteScratch("F.CAD", data + linSize, size - linSize);
+
+  PvArcLayer layer(view.ctx, view.settings, fuzzing::ScratchDirectory(), "F", 64);
+  layer.Draw(0x0000FF);
+  layer.FillByPalette();
+  layer.Fill(-1);
+  layer.FillWhereValue(0xFF0000, 7, 9);
+  double x0, x1, y0, y1;
+  for (int i = 0; i < layer.Count(); ++i) {
+    layer.Bounds(&layer.Arc(i), x0, x1, y0, y1);
+    layer.FindById(layer.Arc(i).Id);
+    layer.FindByValue(layer.Arc(i).Value);
+  }
+  // Probe points taken from the vertex bytes themselves, so that vertices,
+  // edges and shared northings are hit often.
+  const uint8_t* cad = data + linSize;
+  size_t cadSize = size - linSize;
+  for (size_t off = 0; off + 8 <= cadSize && off < 8 * 64; off += 8) {
+    float px, py;
+    std::memcpy(&px, cad + off, 4);
+    std::memcpy(&py, cad + off + 4, 4);
+    if (layer.PolygonAt(px, py) != layer.PolygonAtPlain(px, py)) std::abort();
+    if (layer.PolygonAt(px + 0.5, py) != layer.PolygonAtPlain(px + 0.5, py)) std::abort();
+  }
+  return 0;
+}

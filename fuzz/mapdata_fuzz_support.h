@@ -1,0 +1,106 @@
+// Shared pieces of the map engine fuzz targets: a canvas that only checks
+// its arguments, a scratch directory for the files a target writes, and a
+// display context over the whole plausible coordinate range.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "viewer/drawing/displaycontext.h"
+
+namespace atacor::fuzzing {
+
+class NullCanvas : public Canvas {
+ public:
+  int Width() const override { return 640; }
+  int Height() const override { return 480; }
+  void SetPenColour(Colour c) override { pen_ = c; }
+  void SetPenWidth(int w) override { width_ = w; }
+  void SetPenStyle(PenStyle) override {}
+  void SetPenMode(PenMode) override {}
+  Colour PenColour() const override { return pen_; }
+  int PenWidth() const override { return width_; }
+  void SetBrushColour(Colour) override {}
+  void SetBrushStyle(BrushStyle) override {}
+  void SetFont(const std::string&, int size, bool, bool) override { size_ = size; }
+  void SetFontSize(int size) override { size_ = size; }
+  int FontSize() const override { return size_; }
+  void SetFontColour(Colour) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void Polyline(const Point* p, int n) override { Touch(p, n); }
+  void Polygon(const Point* p, int n) override { Touch(p, n); }
+  void Ellipse(int, int, int, int) override {}
+  void FillRect(const Rect&) override {}
+  void DrawFocusRect(const Rect&) override {}
+  void TextOut(int, int, const std::string& t) override { sum_ += t.size(); }
+  int TextWidth(const std::string& t) override { return static_cast<int>(t.size()); }
+  int TextHeight(const std::string&) override { return 10; }
+  Colour PixelAt(int, int) const override { return -1; }
+
+ private:
+  // Reads every point so AddressSanitizer sees a bad count.
+  void Touch(const Point* p, int n) {
+    if (n < 0 || n > 5000) std::abort();
+    for (int i = 0; i < n; ++i) sum_ += static_cast<unsigned>(p[i].x ^ p[i].y);
+  }
+  Colour pen_ = 0;
+  int width_ = 1;
+  int size_ = 8;
+  unsigned long sum_ = 0;
+};
+
+// Messages are counted, not shown.
+class QuietUi : public Ui {
+ public:
+  void ShowMessage(const std::string&, const std::string&) override { ++messages; }
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  void PushWaitCursor() override {}
+  void PopWaitCursor() override {}
+  int AskText(const std::string&, const std::string&, std::string&) override { return -1; }
+  int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
+  int messages = 0;
+};
+
+// A per-process scratch directory, created on first use.
+inline const std::string& ScratchDirectory() {
+  static std::string dir = [] {
+    char pattern[] = "/tmp/atacor-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) std::abort();
+    return std::string(made);
+  }();
+  return dir;
+}
+
+inline void WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen((ScratchDirectory() + "/" + name).c_str(), "wb");
+  if (!f) std::abort();
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+// A view of the map rectangle 0..100 km at 0.0064 px/m with every cell visible.
+struct FuzzView {
+  FuzzView() {
+    ctx.canvas = &canvas;
+    ctx.pixelWidth = 640;
+    ctx.pixelHeight = 480;
+    ctx.windowXMax = 100000;
+    ctx.windowYMax = 75000;
+    ctx.scaleX = ctx.scaleY = 0.0064;
+    for (auto& b : ctx.cellMask) b = 0xFF;
+    SetCurrentUi(&ui);
+  }
+  NullCanvas canvas;
+  QuietUi ui;
+  DisplayContext ctx;
+  DrawingSettings settings;
+};
+
+}  // namespace atacor::fuzzing
