@@ -43,4 +43,16 @@ int RecordingUi::ChooseFromList(const std::string&, const std::vector<std::strin
   return reply.result;
 }
 
+int RecordingUi::AskCoordinates(double& x, double& y) {
+  ++coordinateDialogs;
+  if (dialogReplies.empty()) return -1;
+  ScriptedDialog reply = dialogReplies.front();
+  dialogReplies.pop_front();
+  if (reply.result == 1) {
+    x = reply.x;
+    y = reply.y;
+  }
+  return reply.result;
+}
+
 }  // namespace atacor

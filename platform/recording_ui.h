@@ -20,6 +20,8 @@ struct ScriptedDialog {
   int result = 1;
   std::string text;  // answer of a text dialog
   int chosen = 0;    // answer of a list choice
+  double x = 0;      // answer of a coordinate entry
+  double y = 0;
 };
 
 class RecordingUi : public Ui {
@@ -34,11 +36,13 @@ class RecordingUi : public Ui {
   int AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
   int ChooseFromList(const std::string& caption, const std::vector<std::string>& items,
                      int& chosen) override;
+  int AskCoordinates(double& x, double& y) override;
 
   std::vector<RecordedMessage> messages;
   std::deque<bool> yesNoReplies;
   std::deque<ScriptedDialog> dialogReplies;
   std::vector<std::vector<std::string>> listsShown;
+  int coordinateDialogs = 0;  // AskCoordinates calls
   int waitDepth = 0;
   int maxWaitDepth = 0;
   int waitPushes = 0;

@@ -21,4 +21,6 @@ int StderrUi::AskText(const std::string&, const std::string&, std::string&) { re
 
 int StderrUi::ChooseFromList(const std::string&, const std::vector<std::string>&, int&) { return -1; }
 
+int StderrUi::AskCoordinates(double&, double&) { return -1; }
+
 }  // namespace atacor

@@ -15,6 +15,7 @@ class StderrUi : public Ui {
   int AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
   int ChooseFromList(const std::string& caption, const std::vector<std::string>& items,
                      int& chosen) override;
+  int AskCoordinates(double& x, double& y) override;
 };
 
 }  // namespace atacor

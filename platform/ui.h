@@ -27,6 +27,13 @@ class Ui {
   // List choice: chosen receives the index of the selected item.
   virtual int ChooseFromList(const std::string& caption, const std::vector<std::string>& items,
                              int& chosen) = 0;
+  // Coordinate entry (UTM metres): on 1, x and y hold the typed numbers;
+  // on any other result they are left as they were. Cancels unless overridden.
+  virtual int AskCoordinates(double& x, double& y) {
+    (void)x;
+    (void)y;
+    return -1;
+  }
 };
 
 // Keeps the wait cursor for the lifetime of a scope.

@@ -49,4 +49,9 @@ int QtUi::ChooseFromList(const std::string& caption, const std::vector<std::stri
   return 1;
 }
 
+int QtUi::AskCoordinates(double& x, double& y) {
+  if (coordinatesDialog) return coordinatesDialog(x, y);
+  return -1;
+}
+
 }  // namespace atacor

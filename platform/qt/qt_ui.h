@@ -21,12 +21,15 @@ class QtUi : public Ui {
   int AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
   int ChooseFromList(const std::string& caption, const std::vector<std::string>& items,
                      int& chosen) override;
+  int AskCoordinates(double& x, double& y) override;
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   // The forms that answer the dialogs; until set, simple Qt dialogs are used.
   std::function<int(const std::string&, const std::string&, std::string&)> textDialog;
   std::function<int(const std::string&, const std::vector<std::string>&, int&)> listDialog;
+  // The coordinate entry form; until set, coordinate entry is cancelled.
+  std::function<int(double&, double&)> coordinatesDialog;
 
  private:
   QWidget* parent_;

@@ -1,0 +1,147 @@
+// Report window. The text box holds the report; every append reads the whole
+// text, adds the line and writes it back, as the report operations describe.
+#include "viewer/query/forms/reporte.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include "platform/ui.h"
+#include "viewer/query/forms/latin1.h"
+#include "viewer/query/rtfwriter.h"
+
+namespace atacor {
+
+namespace {
+constexpr int kTabStops = 20;
+constexpr double kFirstTabPoints = 7.0;
+constexpr double kDefaultTabPoints = 36.0;  // the text box's own half-inch stops
+const char kJobName[] = "PROJECT QUICK REPORT";
+
+std::unique_ptr<QPrinter> DefaultPrinter() {
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+}  // namespace
+
+TReport::TReport(QWidget* parent) : QDialog(parent) {
+  setObjectName("Report");
+  setWindowTitle("Report");
+  resize(583, 448);
+  QFont formFont("MS Sans Serif");
+  formFont.setPixelSize(13);
+  setFont(formFont);
+
+  MainMenu1 = new QMenuBar(this);
+  Print1 = MainMenu1->addAction("Print");
+  Save1 = MainMenu1->addAction("Save");
+  Close1 = MainMenu1->addAction("Close");
+  Print1->setObjectName("Print1");
+  Save1->setObjectName("Save1");
+  Close1->setObjectName("Close1");
+  connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
+  connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
+  connect(Close1, &QAction::triggered, this, [this] { Close1Click(); });
+
+  EdicionReporte = new QTextEdit(this);
+  EdicionReporte->setObjectName("EdicionReporte");
+  EdicionReporte->setAcceptRichText(false);
+  EdicionReporte->setLineWrapMode(QTextEdit::NoWrap);
+  EdicionReporte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  EdicionReporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  EdicionReporte->setTabChangesFocus(false);
+  QFont textFont("Lucida Console");
+  textFont.setStyleHint(QFont::TypeWriter);
+  textFont.setFixedPitch(true);
+  textFont.setPixelSize(15);
+  EdicionReporte->setFont(textFont);
+  QPalette palette = EdicionReporte->palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  EdicionReporte->setPalette(palette);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(EdicionReporte);
+
+  SaveDialogReporte = new QFileDialog(this);
+  SaveDialogReporte->setObjectName("SaveDialogReporte");
+  SaveDialogReporte->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialogReporte->setFileMode(QFileDialog::AnyFile);
+  SaveDialogReporte->setOption(QFileDialog::DontUseNativeDialog, true);
+  // Saving replaces a file of the same name without asking.
+  SaveDialogReporte->setOption(QFileDialog::DontConfirmOverwrite, true);
+
+  printerFactory = DefaultPrinter;
+  EdicionReporte->clear();
+}
+
+TReport::~TReport() = default;
+
+void TReport::ReportSetCaption(const std::string& caption) { setWindowTitle(FromLatin1(caption)); }
+
+void TReport::ReportClear() {
+  EdicionReporte->clear();
+  QTextOption option = EdicionReporte->document()->defaultTextOption();
+  const double pixelsPerPoint = EdicionReporte->logicalDpiX() / 72.0;
+  QList<QTextOption::Tab> tabs;
+  tabs.append(QTextOption::Tab(kFirstTabPoints * pixelsPerPoint, QTextOption::LeftTab));
+  for (int i = 1; i < kTabStops; ++i)
+    tabs.append(QTextOption::Tab(i * kDefaultTabPoints * pixelsPerPoint, QTextOption::LeftTab));
+  option.setTabs(tabs);
+  EdicionReporte->document()->setDefaultTextOption(option);
+}
+
+void TReport::SetText(const QString& text) { EdicionReporte->setPlainText(text); }
+
+void TReport::ReportAddLine(const std::string& line) {
+  SetText(EdicionReporte->toPlainText() + '\n' + FromLatin1(line));
+}
+
+void TReport::ReportAddBlank() { SetText(EdicionReporte->toPlainText() + '\n'); }
+
+void TReport::ReportShow() { exec(); }
+
+std::string TReport::ReportText() const { return ToLatin1(EdicionReporte->toPlainText()); }
+
+bool TReport::PrintTo(QPrinter& printer) {
+  printer.setDocName(kJobName);
+  EdicionReporte->print(&printer);
+  return printer.printerState() != QPrinter::Error;
+}
+
+void TReport::Print1Click() {
+  std::unique_ptr<QPrinter> printer = printerFactory ? printerFactory() : nullptr;
+  if (!printer) {
+    CurrentUi().ShowMessage("ERROR DE IMPRESION", "No hay impresora instalada; el informe no se imprimio.");
+    return;
+  }
+  if (!PrintTo(*printer))
+    CurrentUi().ShowMessage("ERROR DE IMPRESION", "La impresora no pudo imprimir el informe.");
+}
+
+void TReport::Save1Click() {
+  SaveDialogReporte->setDefaultSuffix("RTF");
+  SaveDialogReporte->setNameFilter("RTF Files (*.rtf *.RTF)");
+  if (SaveDialogReporte->exec() != QDialog::Accepted) return;
+  const QStringList files = SaveDialogReporte->selectedFiles();
+  if (files.isEmpty()) return;
+  QByteArray path = QFile::encodeName(files.first());
+  std::string nativePath(path.constData(), static_cast<size_t>(path.size()));
+  if (!SaveTextAsRtf(nativePath, ReportText()))
+    CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(files.first()));
+}
+
+void TReport::Close1Click() { accept(); }
+
+}  // namespace atacor

@@ -1,0 +1,149 @@
+// Point query: polygon lookups in "Isoevapo" and "Comunas", the raster's
+// annual total, the month order and the thirty report lines.
+#include "viewer/query/pointquery.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "viewer/drawing/graphtools.h"
+
+namespace atacor {
+
+const char* const kMonthNames[12] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
+                                     "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+namespace {
+
+const char* const kZoneNumerals[16] = {" ",  "I",  "II",  "III",  "IV", "V",   "VI",  "VII",
+                                       "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV"};
+
+const char kColumnHeader[] = "Mes            [mm]            [m3/h\xE1]";
+
+std::optional<float> RasterValue(const QueryContext& query, double X, double Y) {
+  if (query.session) return query.session->ValueAt(X, Y, 1);
+  if (query.raster) return query.raster->ValueAt(X, Y, 1);
+  return std::nullopt;
+}
+
+void MonthLine(ReportWriter& report, const PointValues& values, int month) {
+  report.ReportAddFormatted("%-13s %5.0f             %6.0f", kMonthNames[month], values.millimetres[month],
+                            values.cubicMetresPerHectare[month]);
+}
+
+}  // namespace
+
+std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, double X, double Y) {
+  PvCover* cover = map.Cover(map.FindCover(coverName));
+  if (!cover) return std::nullopt;
+  // Map coordinates are relative to the single-precision origin.
+  double x = X - static_cast<double>(map.OriginX);
+  double y = Y - static_cast<double>(map.OriginY);
+  PvArcLayer& arcs = cover->Arcs();
+  int index = arcs.PolygonAt(x, y);
+  if (index < 0) return std::nullopt;
+  float value = arcs.ValueAt(index);
+  // Converting a float beyond the int range is undefined: saturate instead.
+  if (std::isnan(value)) return std::nullopt;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int>(value);
+}
+
+std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
+  if (!query.map) return "No definido";
+  std::optional<int> zone = PolygonValueAt(*query.map, coverName, X, Y);
+  if (!zone) return "No definido";
+  if (*zone < 0 || *zone > 15) return "Zona no definida";
+  return std::string("Zona ") + kZoneNumerals[*zone];
+}
+
+std::string ComunaNameAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
+  if (!query.map || !query.comunas) return " ";
+  std::optional<int> code = PolygonValueAt(*query.map, coverName, X, Y);
+  if (!code || *code < 0) return " ";
+  const ComunaEntry* entry = query.comunas->FindByCode(*code);
+  if (!entry || entry->name.empty()) return " ";
+  return entry->name;
+}
+
+void ShowZoneAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
+                std::span<std::string> panels) {
+  if (panel < 0 || static_cast<size_t>(panel) >= panels.size()) return;
+  panels[static_cast<size_t>(panel)] = ZoneTextAt(query, X, Y, coverName);
+}
+
+void ShowComunaAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
+                  std::span<std::string> panels) {
+  if (panel < 0 || static_cast<size_t>(panel) >= panels.size()) return;
+  panels[static_cast<size_t>(panel)] = ComunaNameAt(query, X, Y, coverName);
+}
+
+PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values) {
+  std::optional<float> annual = RasterValue(query, X, Y);
+  if (!annual) return PointStatus::kNoRasterValue;
+  std::optional<int> zone = query.map ? PolygonValueAt(*query.map, kZoneCover, X, Y) : std::nullopt;
+  // Zone 0 and zones above 11 have no row in the zone table.
+  if (!zone || *zone < 1 || *zone > kZoneCount || !query.zones) return PointStatus::kZoneUndefined;
+  values.annual = *annual;
+  values.zone = *zone;
+  const auto& shares = (*query.zones)[static_cast<size_t>(*zone - 1)];
+  SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
+  for (int m = 0; m < kMonthCount; ++m) {
+    double product = static_cast<double>(values.annual) * static_cast<double>(shares[static_cast<size_t>(m)]);
+    values.millimetres[m] = product * 0.01;
+    values.cubicMetresPerHectare[m] = product * 0.1;
+  }
+  values.comuna = ComunaNameAt(query, X, Y, kComunaCover);
+  return PointStatus::kOk;
+}
+
+void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report) {
+  report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
+  report.ReportClear();
+  report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
+  report.ReportAddBlank();
+  report.ReportAddFormatted("Comuna:  %s", values.comuna.c_str());
+  report.ReportAddFormatted("Coordenadas UTM Huso 19:  X=%.0lf  Y=%0.lf", X, Y);
+  report.ReportAddFormatted("Evapotranspiraci\xF3n potencial anual:  %.0f mm", static_cast<double>(values.annual));
+  report.ReportAddBlank();
+  report.ReportAddLine("    Meses de mayor evapotranspiraci\xF3n potencial");
+  report.ReportAddBlank();
+  report.ReportAddLine(kColumnHeader);
+  for (int i = 0; i < 3; ++i) MonthLine(report, values, values.monthOrder[i]);
+  report.ReportAddBlank();
+  report.ReportAddLine("    Distribuci\xF3n por mes de la evapotranspiraci\xF3n potencial");
+  report.ReportAddBlank();
+  report.ReportAddLine(kColumnHeader);
+  for (int m = 0; m < kMonthCount; ++m) MonthLine(report, values, m);
+}
+
+PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportWriter& report, Ui& ui) {
+  PointValues values;
+  PointStatus status = EvaluatePoint(query, X, Y, values);
+  if (status == PointStatus::kZoneUndefined) ui.ShowMessage("ADVERTENCIA", "Zona no definida");
+  if (status != PointStatus::kOk) return status;
+  WriteReport(values, X, Y, report);
+  report.ReportShow();
+  return status;
+}
+
+void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& report, Ui& ui) {
+  if (!view.RegionLoaded()) return;
+  double X = 0, Y = 0;
+  if (ui.AskCoordinates(X, Y) != 1) return;
+  double x = 0, y = 0;
+  if (!UtmToMap(X, Y, view.MainContext(), x, y)) return;
+
+  if (view.Views().HasCurrent()) view.ToggleOverviewFrame();
+  view.Views().ZoomToRect(view.ImageWidth(), view.ImageHeight(), view.MainContext(), x - 20000, x + 20000,
+                          y - 20000, y + 20000);
+  view.DrawMap();
+  view.ToggleOverviewFrame();
+
+  Point pixel = WorldToPixel(x, y, view.MainContext());
+  DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
+  ReportAtPoint(query, X, Y, report, ui);
+  DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
+}
+
+}  // namespace atacor

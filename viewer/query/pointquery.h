@@ -1,0 +1,80 @@
+// What lies under a point of the map: the zone and comuna texts of the status
+// bar, and the evapotranspiration report of a confirmed point (thirty lines,
+// written through a ReportWriter), for a clicked point or a typed one.
+// Points are UTM zone 19 metres (X easting, Y northing).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/ui.h"
+#include "viewer/mapdata/map.h"
+#include "viewer/query/mapview.h"
+#include "viewer/query/reportwriter.h"
+#include "viewer/query/tables.h"
+#include "viewer/query/tiff.h"
+
+namespace atacor {
+
+inline constexpr const char* kZoneCover = "Isoevapo";
+inline constexpr const char* kComunaCover = "Comunas";
+inline constexpr Colour kQueryMarkerColour = 0x800080;  // purple (128, 0, 128)
+
+// The data a query reads; nothing is owned. session, when set, answers the
+// raster lookups instead of raster (batch queries keep the file open).
+struct QueryContext {
+  PvMap* map = nullptr;
+  const PeTiffFile* raster = nullptr;
+  PeTiffSession* session = nullptr;
+  const ZoneTable* zones = nullptr;
+  const ComunaTable* comunas = nullptr;
+};
+
+// The value of the first polygon of the named coverage that contains the
+// point, truncated toward zero; nothing when there is no such coverage or polygon.
+std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, double X, double Y);
+
+// "Zona III" and the like, "Zona no definida" for a negative zone (or one
+// without a numeral, above 15), "No definido" outside every zone polygon.
+std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std::string& coverName = kZoneCover);
+// The comuna's name, or " " when there is none; never empty.
+std::string ComunaNameAt(const QueryContext& query, double X, double Y,
+                         const std::string& coverName = kComunaCover);
+
+// Write the texts above into panels[panel]; a panel outside the span is ignored.
+void ShowZoneAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
+                std::span<std::string> panels);
+void ShowComunaAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
+                  std::span<std::string> panels);
+
+// The numbers behind a report.
+struct PointValues {
+  float annual = 0;               // mm, from the raster
+  int zone = 0;                   // 1 to 11
+  std::string comuna;             // as ComunaNameAt
+  double millimetres[12] = {};    // annual x share, January first
+  double cubicMetresPerHectare[12] = {};
+  int monthOrder[12] = {};        // months by decreasing share
+};
+
+enum class PointStatus { kOk, kNoRasterValue, kZoneUndefined };
+
+// The report's numbers for a point. kZoneUndefined also covers a zone that
+// has no row in the zone table (0 or above 11).
+PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values);
+
+// Builds the report (caption, clear, thirty lines) and shows it. No raster
+// value: nothing, no message. No zone: the "Zona no definida" warning.
+PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportWriter& report, Ui& ui);
+
+// Writes the thirty report lines for values at (X, Y), without showing them.
+void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report);
+
+// "Confirmar Valor": asks for coordinates, zooms to 40 km around the point,
+// marks it with the cross while the report is open, and reports it.
+void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& report, Ui& ui);
+
+extern const char* const kMonthNames[12];
+
+}  // namespace atacor

@@ -1,0 +1,37 @@
+// The data the viewer's queries read, loaded the way the viewer loads them
+// (tables and raster at start-up, the nine coverages at region load), for
+// programs without a main window: atacor-cli and the benchmarks.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "viewer/drawing/displaycontext.h"
+#include "viewer/mapdata/map.h"
+#include "viewer/query/pointquery.h"
+#include "viewer/query/tables.h"
+#include "viewer/query/tiff.h"
+
+namespace atacor {
+
+class QueryData {
+ public:
+  // Reads "evapo.txt", "Comunas.txt" and the header of "MODETP.tif" from the
+  // working directory; missing tables are reported as at start-up.
+  QueryData();
+
+  // Opens the region directory and adds the coverages in the loader's order;
+  // false when the map cannot be opened.
+  bool LoadRegion(const std::string& directory);
+
+  QueryContext Context() { return QueryContext{&map, &raster, nullptr, &zones, &comunas}; }
+
+  DisplayContext displayContext;
+  DrawingSettings drawingSettings;
+  PvMap map{displayContext, drawingSettings};
+  PeTiffFile raster{kRasterFileName};
+  ZoneTable zones{};
+  ComunaTable comunas;
+};
+
+}  // namespace atacor

@@ -1,0 +1,50 @@
+// The report window's writer operations as an interface: the point query
+// writes a report through it, the report window (TReport) shows what it
+// receives, and TextReport collects the same text for atacor-cli and tests.
+// Texts are Latin-1 bytes; the report text is lines joined by '\n'.
+#pragma once
+
+#include <string>
+
+namespace atacor {
+
+class ReportWriter {
+ public:
+  virtual ~ReportWriter() = default;
+
+  virtual void ReportSetCaption(const std::string& caption) = 0;
+  // Empties the text (and, in the window, sets the paragraph's tab stops).
+  virtual void ReportClear() = 0;
+  // The whole text becomes the previous text, a line break, then the line.
+  virtual void ReportAddLine(const std::string& line) = 0;
+  // The whole text becomes the previous text followed by a line break.
+  virtual void ReportAddBlank() = 0;
+  // Shows the report (modally in the window) and returns when it is closed.
+  virtual void ReportShow() = 0;
+
+  // Formats into a buffer of 1024 bytes (longer results are cut) and appends
+  // the result with ReportAddLine.
+  void ReportAddFormatted(const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+  // A title line: two tab characters, then the text.
+  void ReportAddTitle(const std::string& text);
+};
+
+// Collects the report text without a window.
+class TextReport : public ReportWriter {
+ public:
+  void ReportSetCaption(const std::string& text) override { caption = text; }
+  void ReportClear() override { text.clear(); }
+  void ReportAddLine(const std::string& line) override { text += '\n' + line; }
+  void ReportAddBlank() override { text += '\n'; }
+  void ReportShow() override { ++showCount; }
+
+  std::string caption;
+  std::string text;
+  int showCount = 0;
+};
+
+}  // namespace atacor

@@ -1,0 +1,55 @@
+// Sorting and typed-text jump of the list selection dialog.
+#include "viewer/query/selectionlist.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace atacor {
+
+namespace {
+unsigned char Fold(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+}  // namespace
+
+int CompareIgnoringCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = Fold(a[i]);
+    unsigned char cb = Fold(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+SelectionEntries SortSelectionEntries(const std::vector<std::string>& entries) {
+  SelectionEntries sorted;
+  size_t count = std::min(entries.size(), static_cast<size_t>(kMaxSelectionEntries));
+  for (size_t i = 0; i < count; ++i) {
+    sorted.texts.push_back(entries[i]);
+    sorted.positions.push_back(static_cast<int>(i));
+  }
+  for (size_t i = 0; i + 1 < count; ++i) {
+    for (size_t j = i + 1; j < count; ++j) {
+      if (CompareIgnoringCase(sorted.texts[i], sorted.texts[j]) > 0) {
+        std::swap(sorted.texts[i], sorted.texts[j]);
+        std::swap(sorted.positions[i], sorted.positions[j]);
+      }
+    }
+  }
+  return sorted;
+}
+
+int EntryForTypedText(const SelectionEntries& entries, const std::string& typed) {
+  int count = entries.Count();
+  if (count == 0) return -1;
+  std::string text = typed.substr(0, kMaxTypedLength);
+  for (int i = 0; i + 1 < count; ++i) {
+    if (CompareIgnoringCase(text, entries.texts[i].substr(0, text.size())) <= 0) return i;
+  }
+  return count - 1;
+}
+
+}  // namespace atacor
