@@ -28,6 +28,14 @@ void CopyText(char* dest, const uint8_t* source, int maxChars) {
 
 }  // namespace
 
+bool AnnotRecord::operator==(const AnnotRecord& o) const {
+  for (int i = 0; i < 4; ++i)
+    if (Positions[i].x != o.Positions[i].x || Positions[i].y != o.Positions[i].y) return false;
+  return Type == o.Type && Active == o.Active && std::equal(CellMask, CellMask + 8, o.CellMask) &&
+         std::equal(Text, Text + sizeof Text, o.Text) && TextHeight == o.TextHeight &&
+         std::equal(Tail, Tail + sizeof Tail, o.Tail);
+}
+
 AnnotClass AnnotClassFor(int32_t type) {
   switch (type) {
     case 1: case 2: case 3: case 4: return {"Georgia Ref", false, true, kBlue};

@@ -23,7 +23,8 @@ struct AnnotRecord {
   char Text[101] = {};
   float TextHeight = 0;      // metres on the ground
   char Tail[22] = {};        // the short text at 167, not used by the viewer
-  bool operator==(const AnnotRecord& other) const = default;
+  // Field by field (positions compared as floats).
+  bool operator==(const AnnotRecord& other) const;
 };
 
 // Font, style and colour of an annotation class.
