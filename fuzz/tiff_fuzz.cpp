@@ -1,0 +1,49 @@
+// Fuzz target for the TIFF raster reader: the input is the file. Lookups at
+// cells and points drawn from the input must never crash, and the per-call
+// reader and the open session must give the same answers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "fuzz/fuzz_temp_file.h"
+#include "viewer/query/tiff.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = atacor::fuzz::ScratchPath(".tif");
+  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  atacor::PeTiffFile raster(path);
+  atacor::SetViewerGeoreference(raster);
+  atacor::PeTiffSession session(raster);
+  const atacor::TiffHeader& h = raster.Header();
+
+  auto same = [](std::optional<float> a, std::optional<float> b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || std::memcmp(&*a, &*b, sizeof(float)) == 0;
+  };
+  // Cells at the corners of the image, and some taken from the input's last bytes.
+  int columns[] = {0, h.imageWidth - 1, h.imageWidth, -1, 0, 0};
+  int rows[] = {0, h.imageLength - 1, h.imageLength, -1, 0, 0};
+  if (size >= 8) {
+    int32_t c = 0, r = 0;
+    std::memcpy(&c, data + size - 8, 4);
+    std::memcpy(&r, data + size - 4, 4);
+    columns[4] = c;
+    rows[4] = r;
+    columns[5] = h.imageWidth > 0 ? static_cast<int>(static_cast<uint32_t>(c) % static_cast<uint32_t>(h.imageWidth)) : 0;
+    rows[5] = h.imageLength > 0 ? static_cast<int>(static_cast<uint32_t>(r) % static_cast<uint32_t>(h.imageLength)) : 0;
+  }
+  for (int band : {1, 2, 3, 4, 5}) {
+    for (int i = 0; i < 6; ++i) {
+      if (!same(raster.ReadCell(columns[i], rows[i], band), session.ReadCell(columns[i], rows[i], band))) std::abort();
+    }
+  }
+  if (size >= 16) {
+    double x = 0, y = 0;
+    std::memcpy(&x, data, 8);
+    std::memcpy(&y, data + 8, 8);
+    if (!same(raster.ValueAt(x, y, 1), session.ValueAt(x, y, 1))) std::abort();
+  }
+  return 0;
+}
