@@ -227,9 +227,9 @@ TEST(ClearImageTest, FillsTheWholeCanvasWithASolidBrush) {
 }
 
 TEST(FrameWorldRectTest, StrokesStopAPenWidthShortOfTheNextCorner) {
-  // Window 0..100 x 0..60 at one pixel per metre; extent 0..80 x 0..50.
+  // Window 0..100 x 0..60 at one pixel per metre; extent 0..80 x 0..60.
   DisplayContext ctx = WindowContext(0, 0, 1, 100, 60);
-  ctx.extentXMin = 0, ctx.extentXMax = 80, ctx.extentYMin = 0, ctx.extentYMax = 50;
+  ctx.extentXMin = 0, ctx.extentXMax = 80, ctx.extentYMin = 0, ctx.extentYMax = 60;
   struct Case {
     const char* what;
     int width;
@@ -240,9 +240,10 @@ TEST(FrameWorldRectTest, StrokesStopAPenWidthShortOfTheNextCorner) {
       {"width 1 inside", 1, 10, 30, 20, 40,
        Lines({"move 10,20", "line 29,20", "move 30,20", "line 30,39", "move 30,40", "line 11,40",
               "move 10,40", "line 10,21"})},
-      {"width 2 clamped to the extent; west and south edges pulled in by 1", 2, -10, 200, 0, 200,
-       Lines({"move 1,10", "line 78,10", "move 80,10", "line 80,57", "move 80,59", "line 3,59",
-              "move 1,59", "line 1,12"})},
+      {"width 2 clamped to the extent; west, north and south edges pulled in by 1, east not", 2,
+       -10, 200, 0, 200,
+       Lines({"move 1,1", "line 78,1", "move 80,1", "line 80,57", "move 80,59", "line 3,59",
+              "move 1,59", "line 1,3"})},
       {"width 3 at the window's bottom: south edge pulled in by 1", 3, 10, 30, 0, 40,
        Lines({"move 10,20", "line 27,20", "move 30,20", "line 30,56", "move 30,59", "line 13,59",
               "move 10,59", "line 10,23"})},

@@ -188,6 +188,11 @@ TEST(ComputeCellMaskTest, MarksTheCellsTheWindowTouches) {
        {0x06, 0, 0, 0, 0, 0, 0, 0}},
       {"frame of zero width marks nothing", 0, 10, 0, 10, 5, 5, 0, 800, {}},
       {"frame of zero height marks nothing", 0, 10, 0, 10, 0, 800, 5, 5, {}},
+      // 12499.7 + 250000.296875 rounds up to 262500 as a float: exactly 7/8 of
+      // the frame, where the exact difference would stay in column 6.
+      {"differences are rounded to single precision", 12499.7001953125f, 20000, 12499.7001953125f,
+       20000, -250000.296875f, 49999.703125f, -250000.296875f, 49999.703125f,
+       {0, 0, 0, 0, 0, 0, 0, 0x80}},
       {"window not a number marks nothing", nan, nan, nan, nan, 0, 800, 0, 800, {}},
   };
   for (const Case& c : cases) {
