@@ -9,7 +9,8 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libgdal-dev gdal-bin libtiff-tools
           fonts-liberation fonts-dejavu-core
-          unrtf poppler-utils)
+          unrtf poppler-utils
+          locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
