@@ -1,0 +1,32 @@
+// atacor-cli layers REGION: opens the region as the viewer does, adds the
+// loader's nine coverages and prints what each layer holds.
+#include <cstdio>
+
+#include "viewer/cli/command.h"
+#include "viewer/mapdata/map.h"
+
+namespace atacor::cli {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: atacor-cli layers REGION\n");
+    return kBadArguments;
+  }
+  DisplayContext ctx;
+  DrawingSettings settings;
+  PvMap map(ctx, settings);
+  if (!map.Open(RegionDirectory(args[0]))) return kBadArguments;
+  for (const char* name : kRegionCoverNames) map.AddCover(name);
+  for (int i = 0; i < map.CoverCount; ++i) {
+    PvCover& cover = *map.Cover(i);
+    std::printf("%s arcs=%d annotations=%d points=%d\n", cover.Name().c_str(), cover.Arcs().Count(),
+                cover.Annotations().Count(), cover.Points().Count());
+  }
+  return kDone;
+}
+
+CommandRegistration reg({"layers", "REGION", &Run});
+
+}  // namespace
+}  // namespace atacor::cli

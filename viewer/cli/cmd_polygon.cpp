@@ -1,0 +1,38 @@
+// atacor-cli polygon REGION COVER X Y: the ring of the coverage's arc layer
+// that contains the UTM point, as the point query finds it.
+#include <cstdio>
+
+#include "viewer/cli/command.h"
+#include "viewer/mapdata/map.h"
+
+namespace atacor::cli {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  double x = 0, y = 0;
+  if (args.size() != 4 || !ParseDouble(args[2], x) || !ParseDouble(args[3], y)) {
+    std::fprintf(stderr, "usage: atacor-cli polygon REGION COVER X Y\n");
+    return kBadArguments;
+  }
+  DisplayContext ctx;
+  DrawingSettings settings;
+  PvMap map(ctx, settings);
+  if (!map.Open(RegionDirectory(args[0]))) return kBadArguments;
+  if (!map.AddCover(args[1])) {
+    std::fprintf(stderr, "atacor-cli: %s\n", map.LastError ? map.LastError : "cannot add the coverage");
+    return kBadArguments;
+  }
+  PvArcLayer& arcs = map.Cover(map.FindCover(args[1]))->Arcs();
+  const int index = arcs.PolygonAt(x - map.OriginX, y - map.OriginY);
+  if (index < 0) {
+    std::printf("index=-1\n");
+  } else {
+    std::printf("index=%d value=%g\n", index, static_cast<double>(arcs.ValueAt(index)));
+  }
+  return kDone;
+}
+
+CommandRegistration reg({"polygon", "REGION COVER X Y", &Run});
+
+}  // namespace
+}  // namespace atacor::cli
