@@ -454,6 +454,15 @@ TEST(ZoomTest, ZoomInIsCarriedOutEvenAtVeryLargeScales) {
   }
   EXPECT_EQ(views.count, PvVistas::kCapacity);
   EXPECT_NEAR(ctx.windowXMin + ctx.windowXMax, 1000, 1e-6) << "still centred";
+
+  // Far beyond double precision the halved window can no longer be told from
+  // a point; the fit then keeps the last window, which stays sound.
+  for (int i = 0; i < 100; ++i) views.ZoomIn(100, 100, ctx);
+  EXPECT_TRUE(std::isfinite(ctx.scaleX));
+  EXPECT_GT(ctx.scaleX, 1e12);
+  EXPECT_GE(ctx.windowXMin, 0);
+  EXPECT_LE(ctx.windowXMax, 1000);
+  EXPECT_EQ(views.count, PvVistas::kCapacity);
 }
 
 TEST(CentreOnTest, CentresOnTheNearestPointThatKeepsTheWindowInside) {

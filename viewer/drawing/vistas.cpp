@@ -8,7 +8,6 @@
 #include "viewer/drawing/vistas.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace atacor {
 
@@ -24,7 +23,7 @@ double PlaceCorner(double start, double size, double extentMin, double extentMax
 // Truncation toward zero of a cell position in single precision. Positions
 // outside -1 .. 9 select the same cells as -1 or 9, so clamping them keeps the
 // result and keeps the float-to-int conversion defined for any window,
-// however far away. NaN counts as far below: it selects nothing.
+// however far away. NaN counts as lying below the frame.
 int TruncateCell(float position) {
   if (!(position >= -1.0f)) return -1;
   if (position > 9.0f) return 9;
