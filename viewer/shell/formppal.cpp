@@ -261,7 +261,9 @@ void TFormPpal::ConfirmarValor1Click() {
   Refresh();
 }
 
-void TFormPpal::Ayuda1Click() {}
+void TFormPpal::Ayuda1Click() {
+  if (showHelp) showHelp();
+}
 
 std::string TFormPpal::AboutText() {
   return "\t\t   Mapa de\n"

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "viewer/shell/mapwindow.h"
@@ -54,6 +55,9 @@ class TFormPpal : public QMainWindow {
 
   void ImageMapaMouseDown(Qt::MouseButton button, int x, int y);
   void ImageMapaMouseMove(int x, int y);
+
+  // "Ayuda": shows the help index; set by whoever owns the help window.
+  std::function<void()> showHelp;
 
   // The About box text, with its tabs and blanks.
   static std::string AboutText();

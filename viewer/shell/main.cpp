@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   atacor::QtUi ui;
   atacor::SetCurrentUi(&ui);
   try {
-    atacor::StartupForms forms;
+    atacor::StartupForms forms(&ui);
     ui.SetParent(forms.FormPpal.get());
     forms.FormPpal->showMaximized();
     app.exec();

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/cover.h"
+#include "viewer/query/placesearch.h"
 
 namespace atacor {
 
@@ -80,6 +81,19 @@ MapWindow::MapWindow(Canvas& map, Canvas& overview, Canvas& legend)
   SetViewerGeoreference(*raster);
   ReadZoneTable(zoneTable);
   ReadComunaTable(comunaTable);
+
+  reportAtPoint = [this](double X, double Y) {
+    if (reportWriter) ReportAtPoint(Query(), X, Y, *reportWriter, CurrentUi());
+  };
+  queryTypedPoint = [this] {
+    if (reportWriter) QueryTypedPoint(*this, Query(), *reportWriter, CurrentUi());
+  };
+  placeSearch = [this] { SearchPlace(*this, *this->map, comunaTable, CurrentUi()); };
+  zoneAndComunaAt = [this](double X, double Y, std::string& zone, std::string& comuna) {
+    QueryContext query = Query();
+    zone = ZoneTextAt(query, X, Y);
+    comuna = ComunaNameAt(query, X, Y);
+  };
 }
 
 MapWindow::~MapWindow() {

@@ -14,6 +14,9 @@
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/map.h"
+#include "viewer/query/mapview.h"
+#include "viewer/query/pointquery.h"
+#include "viewer/query/reportwriter.h"
 #include "viewer/query/tables.h"
 #include "viewer/query/tiff.h"
 
@@ -52,23 +55,23 @@ enum InteractionMode { kModeIdle = 0, kModeZoomArmed = 2, kModeZoomDragging = 3,
 constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
 constexpr Colour kCrossMarkerColour = 0x800080;
 
-class MapWindow {
+class MapWindow : public MapView {
  public:
   // Builds the state in the start-up order: display contexts, view history,
   // map, raster, then the zone and comuna tables (with their messages).
   // The three canvases belong to the images of the window; they must outlive
   // this object and keep their size unless Resize/ResizeOverview is called.
   MapWindow(Canvas& map, Canvas& overview, Canvas& legend);
-  ~MapWindow();
+  ~MapWindow() override;
   MapWindow(const MapWindow&) = delete;
   MapWindow& operator=(const MapWindow&) = delete;
 
   bool Busy() const { return interactionMode != kModeIdle; }
 
   void LoadRegion(const std::string& directory);
-  void DrawMap();
+  void DrawMap() override;
   void DrawOverview();
-  void ToggleOverviewFrame();
+  void ToggleOverviewFrame() override;
   void ShowWholeRegion();
   void DrawLegend();
   void DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyle brush, PenStyle pen,
@@ -94,8 +97,20 @@ class MapWindow {
   void SetShowComunas(bool checked);
   void SetShowZonas(bool checked);
 
-  // Hooks to the point query, place search and typed-point command; unset
-  // hooks do nothing.
+  // What the point query and the place search see of the window.
+  bool RegionLoaded() const override { return regionLoaded; }
+  DisplayContext& MainContext() override { return mainContext; }
+  PvVistas& Views() override { return vistas; }
+  int ImageWidth() const override { return Width(); }
+  int ImageHeight() const override { return Height(); }
+  QueryContext Query() { return QueryContext{map.get(), raster.get(), nullptr, &zoneTable, &comunaTable}; }
+
+  // Where reports are written (the report window); without one, a click and
+  // "Confirmar Valor" only mark the point.
+  ReportWriter* reportWriter = nullptr;
+
+  // Hooks to the point query, place search and typed-point command, set by the
+  // constructor to the viewer's own; tests may replace them.
   std::function<void(double utmX, double utmY)> reportAtPoint;
   std::function<void()> placeSearch;
   std::function<void()> queryTypedPoint;

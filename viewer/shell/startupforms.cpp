@@ -1,16 +1,61 @@
 #include "viewer/shell/startupforms.h"
 
+#include "platform/qt/qt_ui.h"
+#include "viewer/query/helpindex.h"
+
 namespace atacor {
 
-StartupForms::StartupForms() {
+namespace {
+constexpr int kTextOutputSize = 50;  // the search text holds at most 49 characters
+constexpr int kListOutputSize = 70;
+}  // namespace
+
+StartupForms::StartupForms(QtUi* ui) {
   FormPpal = std::make_unique<TFormPpal>();
-  FormSeleccionSimb = std::make_unique<TFormSeleccionSimb>(FormPpal.get());
-  GraphForm = std::make_unique<TGraphForm>(FormPpal.get());
-  FIngrRango = std::make_unique<TFIngrRango>(FormPpal.get());
+  QWidget* owner = FormPpal.get();
+  FormSeleccionSimb = std::make_unique<TFormSeleccionSimb>(owner);
+  GraphForm = std::make_unique<TGraphForm>(owner);
+  Seleccion = std::make_unique<TSeleccion>(owner);
+  FIngrRango = std::make_unique<TFIngrRango>(owner);
+  Report = std::make_unique<TReport>(owner);
+  FormIngresoTexto = std::make_unique<TFormIngresoTexto>(owner);
+  FormIngrCoordenadas = std::make_unique<TFormIngrCoordenadas>(owner);
+  HelpForm = std::make_unique<THelpForm>(owner);
+
+  FormPpal->State().reportWriter = Report.get();
+  FormPpal->showHelp = [this] { ShowHelpIndex("RuvelHelp.ind", CurrentUi(), *HelpForm); };
+
+  if (ui) {
+    ui->textDialog = [this](const std::string&, const std::string&, std::string& text) {
+      std::string output;
+      int result = 0;
+      FormIngresoTexto->AskText(text, output, kTextOutputSize, result);
+      if (result == 1) text = output;
+      return result;
+    };
+    ui->listDialog = [this](const std::string& caption, const std::vector<std::string>& items, int& chosen) {
+      std::string output;
+      int index = -1;
+      int result = Seleccion->ChooseFromList(items, output, index, kListOutputSize, caption, false);
+      if (result == 1) chosen = index;
+      return result;
+    };
+    ui->coordinatesDialog = [this](double& x, double& y) {
+      int result = 0;
+      FormIngrCoordenadas->AskCoordinates(x, y, result);
+      return result;
+    };
+  }
 }
 
 StartupForms::~StartupForms() {
+  FormPpal->State().reportWriter = nullptr;
+  HelpForm.reset();
+  FormIngrCoordenadas.reset();
+  FormIngresoTexto.reset();
+  Report.reset();
   FIngrRango.reset();
+  Seleccion.reset();
   GraphForm.reset();
   FormSeleccionSimb.reset();
   FormPpal.reset();

@@ -1,22 +1,36 @@
 // The nine windows of the viewer, created once at start-up in a fixed order
-// (the main window first) and kept until the program ends.
+// (the main window first) and kept until the program ends, and the wiring of
+// the dialogs to the main window and to the Qt user interface.
 #pragma once
 
 #include <memory>
 
+#include "viewer/query/forms/help_form.h"
+#include "viewer/query/forms/ingrcoord.h"
+#include "viewer/query/forms/ingrtexto.h"
+#include "viewer/query/forms/reporte.h"
+#include "viewer/query/forms/selecclista.h"
 #include "viewer/shell/formppal.h"
 #include "viewer/shell/otherforms.h"
 
 namespace atacor {
 
+class QtUi;
+
 struct StartupForms {
-  StartupForms();
+  // With a QtUi, its text, list and coordinate dialogs become these forms.
+  explicit StartupForms(QtUi* ui = nullptr);
   ~StartupForms();
 
   std::unique_ptr<TFormPpal> FormPpal;
   std::unique_ptr<TFormSeleccionSimb> FormSeleccionSimb;
   std::unique_ptr<TGraphForm> GraphForm;
+  std::unique_ptr<TSeleccion> Seleccion;
   std::unique_ptr<TFIngrRango> FIngrRango;
+  std::unique_ptr<TReport> Report;
+  std::unique_ptr<TFormIngresoTexto> FormIngresoTexto;
+  std::unique_ptr<TFormIngrCoordenadas> FormIngrCoordenadas;
+  std::unique_ptr<THelpForm> HelpForm;
 };
 
 }  // namespace atacor
