@@ -470,8 +470,21 @@ int main(int argc, char** argv) {
   std::map<std::string, GeometryPtr> regions;
   for (const auto& [code, number] : kRegionNumber) {
     auto geometries = ReadGeometries(sources + "/regions/CL-" + code + ".json");
+    // Continental Chile and its coastal islands only: the oceanic islands
+    // (Juan Fernandez, Rapa Nui, ...) lie far outside the raster's grid and
+    // would stretch the region's extent across the Pacific.
+    std::vector<GeometryPtr> kept;
+    for (auto& g : geometries) {
+      GeometryPtr multi(OGRGeometryFactory::forceToMultiPolygon(g.release()));
+      const OGRGeometryCollection* polygons = multi->toGeometryCollection();
+      for (int i = 0; i < polygons->getNumGeometries(); ++i) {
+        OGREnvelope e;
+        polygons->getGeometryRef(i)->getEnvelope(&e);
+        if (e.MinX > -76.5) kept.emplace_back(polygons->getGeometryRef(i)->clone());
+      }
+    }
     std::vector<const OGRGeometry*> parts;
-    for (auto& g : geometries) parts.push_back(g.get());
+    for (auto& g : kept) parts.push_back(g.get());
     regions[code] = UnionOf(parts);
     if (!regions[code]) Fail("empty outline CL-" + code);
   }
