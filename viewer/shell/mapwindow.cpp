@@ -41,7 +41,7 @@ struct LegendEntry {
 const LegendEntry kLegend[] = {
     {10, false, Rgb(255, 0, 0), "Red Vial"},
     {30, false, Rgb(0, 128, 0), "Comunas"},
-    {50, false, Rgb(0, 0, 255), "Hidrograf\xEDa"},
+    {50, false, Rgb(0, 0, 255), "Hidrograf\xED" "a"},
     {70, false, Rgb(192, 224, 32), "Zonas"},
     {90, false, Rgb(255, 0, 255), "Isolineas Evap."},
     {110, true, Rgb(192, 128, 192), "Cascos Urbanos"},
@@ -197,6 +197,12 @@ void MapWindow::ShowWholeRegion() {
 void MapWindow::DrawLegend() {
   for (const LegendEntry& e : kLegend)
     DrawLegendEntry(6, e.y, e.box, e.colour, BrushStyle::Solid, PenStyle::Solid, e.label);
+}
+
+std::vector<std::string> MapWindow::LegendLabels() {
+  std::vector<std::string> labels;
+  for (const LegendEntry& e : kLegend) labels.push_back(e.label);
+  return labels;
 }
 
 void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyle brush, PenStyle pen,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
@@ -74,6 +75,8 @@ class MapWindow : public MapView {
   void ToggleOverviewFrame() override;
   void ShowWholeRegion();
   void DrawLegend();
+  // The labels of the six legend entries, top to bottom.
+  static std::vector<std::string> LegendLabels();
   void DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyle brush, PenStyle pen,
                        const std::string& label);
 
