@@ -490,6 +490,29 @@ TEST_F(RasterTest, PrefixesAndBitFlipsNeverCrashAndReadTheSameBothWays) {
   }
 }
 
+TEST_F(RasterTest, SessionAnswersAsTheFileHoldsOverAnImageLargerThanItsCache) {
+  // 400 x 400 samples of 16 bits: 320 KB, many times the session's block cache;
+  // the values do not repeat at the cache's size, so a stale block shows.
+  TiffRaster r;
+  r.width = 400;
+  r.length = 400;
+  r.bitsPerSample = 16;
+  r.rowsPerStrip = 16;
+  for (int i = 0; i < 400 * 400; ++i) r.samples.push_back(static_cast<uint32_t>((i * 7919) % 65521));
+  PeTiffFile raster(Write(BuildTiff(r)));
+  PeTiffSession session(raster);
+  int wrong = 0;
+  // Down the columns, so that consecutive lookups land in blocks far apart
+  // and blocks come back after others have taken their place.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int col = 0; col < 400; col += 7)
+      for (int row = 0; row < 400; ++row)
+        if (session.ReadCell(col, row) != std::optional<float>(static_cast<float>(((row * 400 + col) * 7919) % 65521)))
+          ++wrong;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(raster.ReadCell(399, 399), session.ReadCell(399, 399));
+}
+
 TEST_F(RasterTest, FileNameIsResolvedWithoutRegardToCaseAndWithBackslashes) {
   dir_.MakeDirectory("datos");
   Write(OneStrip(true, 1, 1, 8, Bytes({77})), "datos/modetp.TIF");
