@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/recording_ui.h"
 #include "tests/shell/region_fixture.h"
@@ -241,6 +242,39 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   form->Salir1->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, LoadingAndRedrawingShowTheWaitCursor) {
+  LoadFirstRegion();
+  EXPECT_GT(ui.waitPushes, 0);
+  EXPECT_EQ(ui.waitDepth, 0);  // restored afterwards
+  int before = ui.waitPushes;
+  Click(form->BotonRefrescarVista);
+  EXPECT_GT(ui.waitPushes, before);
+  EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Click(form->BotonZoomAcercar);
+  Window before = WindowOf(c);
+  Point p = WorldToPixel(30000, 40000, c);
+  double wx = 0, wy = 0;
+  PixelToWorld(p.x, p.y, c, wx, wy);
+  QPoint global = form->ImageMapa->mapTo(form.get(), QPoint(p.x, p.y));
+  QWheelEvent wheel(global, form->mapToGlobal(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(form.get(), &wheel);
+  EXPECT_NEAR(c.windowXMax - c.windowXMin, (before.xMax - before.xMin) / 2, 1e-6);
+  // The ground under the pointer stays under it (to within a pixel).
+  double ax = 0, ay = 0;
+  PixelToWorld(p.x, p.y, c, ax, ay);
+  EXPECT_NEAR(ax, wx, 2 / c.scaleX);
+  EXPECT_NEAR(ay, wy, 2 / c.scaleY);
+  EXPECT_EQ(state().vistas.count, 3);
+  Click(form->BotonVistaAnterior);
+  EXPECT_TRUE(SameWindow(WindowOf(c), before));
 }
 
 TEST_F(FormTest, CoordinatePanelShowsKilometres) {
