@@ -2,6 +2,7 @@
 #include "viewer/query/batchquery.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,24 @@ std::string CsvField(const std::string& latin1) {
     quoted += c;
   }
   return quoted + '"';
+}
+
+// printf-style formatting through to_chars, which the standard defines as
+// printf's "%.*g" and "%.*f" in the C locale but which is several times faster.
+void AppendGeneral(std::string& out, double value, int precision) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  out.append(buffer, result.ptr);
+}
+
+void AppendFixed(std::string& out, double value, int precision) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  if (result.ec == std::errc()) {
+    out.append(buffer, result.ptr);
+  } else {
+    AppendGeneral(out, value, 17);  // far beyond any evapotranspiration
+  }
 }
 
 bool ParseNumber(const char*& p, double& value) {
@@ -49,9 +68,12 @@ bool ParsePair(const std::string& line, BatchPoint& point) {
 }  // namespace
 
 std::string BatchRow(const QueryContext& query, const BatchPoint& point) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%.15g,%.15g,", point.x, point.y);
-  std::string row = buffer;
+  std::string row;
+  row.reserve(160);
+  AppendGeneral(row, point.x, 15);
+  row += ',';
+  AppendGeneral(row, point.y, 15);
+  row += ',';
   PointValues values;
   PointStatus status = EvaluatePoint(query, point.x, point.y, values);
   std::string comuna = status == PointStatus::kOk ? values.comuna : ComunaNameAt(query, point.x, point.y);
@@ -67,14 +89,10 @@ std::string BatchRow(const QueryContext& query, const BatchPoint& point) {
                                                 : std::nullopt;
     annual = value.value_or(0);
   }
-  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(annual));
-  row += buffer;
+  AppendGeneral(row, static_cast<double>(annual), 6);  // as "%g"
   for (int m = 0; m < 12; ++m) {
     row += ',';
-    if (status == PointStatus::kOk) {
-      std::snprintf(buffer, sizeof buffer, "%.1f", values.millimetres[m]);
-      row += buffer;
-    }
+    if (status == PointStatus::kOk) AppendFixed(row, values.millimetres[m], 1);
   }
   return row;
 }
