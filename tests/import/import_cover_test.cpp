@@ -11,6 +11,8 @@
 
 #include "tests/fixtures/layer_writer.h"
 #include "tests/import/layer_reader.h"
+#include "platform/recording_ui.h"
+#include "viewer/mapdata/map.h"
 
 namespace atacor::importtest {
 namespace {
@@ -124,6 +126,52 @@ TEST_F(ImportCover, PolygonsBecomeClosedHoleFreeRingsWithValuesIdsAndNames) {
   for (size_t i = 0; i < arcs.size(); ++i) EXPECT_EQ(names[i].arcId, arcs[i].id);
   EXPECT_EQ(names[0].name, "Cuadro");
   EXPECT_EQ(names[1].name, "R\xEDo \xD1uble");
+}
+
+// What the importer writes is what the viewer reads: the same region opened
+// through the map engine answers the point lookups, ids and extents.
+TEST_F(ImportCover, TheViewersEngineReadsTheImportedRegion) {
+  const std::string src = Source(
+      "comunas.geojson",
+      R"({"type":"Feature","properties":{"code":801,"id":5},"geometry":{"type":"Polygon","coordinates":[)" +
+          Square(301000, 6201000, 305000, 6205000) + "," + Square(302000, 6202000, 303000, 6203000) +
+          R"(]}},{"type":"Feature","properties":{"code":802,"id":2},"geometry":{"type":"Polygon","coordinates":[)" +
+          Square(306000, 6206000, 307000, 6207000) + "]}}");
+  ASSERT_EQ(Import("cover --region \"" + region + "\" --name Comunas --src \"" + src +
+                   "\" --value-field code --id-field id"),
+            0);
+  RecordingUi ui;
+  DisplayContext ctx;
+  DrawingSettings settings;
+  PvMap map(ctx, settings);
+  ASSERT_TRUE(map.Open(region));
+  EXPECT_EQ(map.OriginX, 300000.0f);
+  EXPECT_EQ(map.OriginY, 6200000.0f);
+  EXPECT_EQ(map.Width, 8000.0f);
+  EXPECT_EQ(map.Height, 8000.0f);
+  ASSERT_TRUE(map.AddCover("Comunas"));
+  PvArcLayer& arcs = map.Cover(0)->Arcs();
+  EXPECT_EQ(arcs.Count(), int(ReadArcs(region, "Comunas").size()));
+  EXPECT_TRUE(ui.messages.empty());
+
+  auto valueAt = [&](double utmX, double utmY) {
+    int index = arcs.PolygonAt(utmX - map.OriginX, utmY - map.OriginY);
+    return index < 0 ? -1.0f : arcs.ValueAt(index);
+  };
+  EXPECT_EQ(valueAt(306500, 6206500), 802.0f);
+  EXPECT_EQ(valueAt(301500, 6203500), 801.0f);
+  EXPECT_EQ(valueAt(302500, 6202500), -1.0f);  // the hole
+  EXPECT_EQ(valueAt(307500, 6201500), -1.0f);  // outside every ring
+  const ArcRecord* square = arcs.FindById(2);
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(square->Value, 802.0f);
+  // Its bounds in map coordinates.
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  ASSERT_TRUE(arcs.Bounds(square, xMin, xMax, yMin, yMax));
+  EXPECT_EQ(xMin, 6000.0);
+  EXPECT_EQ(xMax, 7000.0);
+  EXPECT_EQ(yMin, 6000.0);
+  EXPECT_EQ(yMax, 7000.0);
 }
 
 TEST_F(ImportCover, LonLatSourcesAreReprojectedToUtm19South) {
