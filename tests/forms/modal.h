@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace atacor::testing {
 
@@ -43,5 +44,30 @@ class ModalWatchdog {
   QTimer timer_;
   bool fired_ = false;
 };
+
+}  // namespace atacor::testing
+
+namespace atacor::testing {
+
+// Schedules steps to run once a modal window that isShown accepts is
+// active; gives up silently after about three seconds.
+inline void WhenModalMatches(std::function<bool(QWidget*)> isShown, std::function<void()> steps) {
+  auto attempt = std::make_shared<std::function<void(int)>>();
+  *attempt = [isShown, steps, attempt](int triesLeft) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && isShown(modal)) {
+      steps();
+      return;
+    }
+    if (triesLeft == 0) return;
+    QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
+  };
+  QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+}
+
+// Steps to run once widget is the active modal window.
+inline void WhenShown(QWidget* widget, std::function<void()> steps) {
+  WhenModalMatches([widget](QWidget* modal) { return modal == widget; }, std::move(steps));
+}
 
 }  // namespace atacor::testing

@@ -130,28 +130,28 @@ TEST(Cli, ReportPrintsTheWindowText) {
 
   char point[64];
   std::snprintf(point, sizeof point, "%.3f %.3f", X, Y);
-  CommandResult result = Cli("report 'REGIONES/TEST' " + std::string(point));
+  CommandResult result = Cli("report 'REGIONES/1ERA' " + std::string(point));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, Latin1ToUtf8(report.text) + "\n");
 
-  EXPECT_EQ(Cli("report REGIONES/TEST 97000 8010000").status, 4);  // zone -1
-  EXPECT_EQ(Cli("report REGIONES/TEST 900000 8010000").status, 3); // outside the raster
+  EXPECT_EQ(Cli("report REGIONES/1ERA 97000 8010000").status, 4);  // zone -1
+  EXPECT_EQ(Cli("report REGIONES/1ERA 900000 8010000").status, 3); // outside the raster
   EXPECT_EQ(Cli("report REGIONES/NADA 1 2").status, 2);
-  EXPECT_EQ(Cli("report REGIONES/TEST uno 2").status, 2);
+  EXPECT_EQ(Cli("report REGIONES/1ERA uno 2").status, 2);
 }
 
 TEST(Cli, StatusAndSearch) {
   QueryFixture fixture;
-  CommandResult status = Cli("status REGIONES\\\\TEST 10000 8010000");
+  CommandResult status = Cli("status REGIONES\\\\1ERA 10000 8010000");
   EXPECT_EQ(status.status, 0);
   EXPECT_EQ(status.out, "Zona III\nARICA\n");
-  EXPECT_EQ(Cli("status REGIONES/TEST 10000 8055000").out, "No definido\nARICA\n");
+  EXPECT_EQ(Cli("status REGIONES/1ERA 10000 8055000").out, "No definido\nARICA\n");
 
-  CommandResult search = Cli("search REGIONES/TEST ari");
+  CommandResult search = Cli("search REGIONES/1ERA ari");
   EXPECT_EQ(search.status, 0);
   EXPECT_EQ(search.out, "ARICA" + std::string(45, ' ') + "   (Toponimo)\nARICA" + std::string(45, ' ') +
                             "   (Comuna)\n");
-  EXPECT_EQ(Cli("search REGIONES/TEST zzz").status, 3);
+  EXPECT_EQ(Cli("search REGIONES/1ERA zzz").status, 3);
 }
 
 TEST(Cli, BatchAgreesWithReport) {
@@ -159,7 +159,7 @@ TEST(Cli, BatchAgreesWithReport) {
   std::string input = "x,y\n";
   std::vector<BatchPoint> points = GridPoints();
   for (const BatchPoint& p : points) input += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
-  CommandResult batch = Cli("batch REGIONES/TEST", input);
+  CommandResult batch = Cli("batch REGIONES/1ERA", input);
   EXPECT_EQ(batch.status, 0);
   std::vector<std::string> rows = Split(batch.out, '\n');
   ASSERT_EQ(rows.size(), points.size() + 2);  // header, rows, and the empty piece after the last line end
@@ -167,7 +167,7 @@ TEST(Cli, BatchAgreesWithReport) {
   int compared = 0;
   for (size_t i = 0; i < points.size(); i += 7) {
     std::vector<std::string> fields = Split(rows[i + 1], ',');
-    CommandResult report = Cli("report REGIONES/TEST " + fields[0] + " " + fields[1]);
+    CommandResult report = Cli("report REGIONES/1ERA " + fields[0] + " " + fields[1]);
     if (report.status != 0) {
       EXPECT_TRUE(fields[3].empty()) << rows[i + 1];
       continue;
@@ -178,7 +178,7 @@ TEST(Cli, BatchAgreesWithReport) {
     ++compared;
   }
   EXPECT_GT(compared, 3);
-  EXPECT_EQ(Cli("batch REGIONES/TEST", "x,y\n1,2\nroto\n").status, 2);
+  EXPECT_EQ(Cli("batch REGIONES/1ERA", "x,y\n1,2\nroto\n").status, 2);
 }
 
 }  // namespace

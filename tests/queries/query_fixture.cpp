@@ -29,7 +29,7 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 }  // namespace
 
 QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
-  std::string region = dir_.MakeDirectory("REGIONES/TEST");
+  std::string region = dir_.MakeDirectory("REGIONES/1ERA");
   fixtures::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});
   // Zones in the southern 50 km; the northern strip lies outside every zone.
   fixtures::WriteArcLayer(region, "Isoevapo",
