@@ -60,27 +60,36 @@ QPainter::CompositionMode QtCanvas::ModeFor(PenMode mode) const {
   }
 }
 
+// Setters mark the state dirty only on a change: the layers set the whole pen
+// for every arc, and rebuilding the QPainter pen per arc costs more than
+// stroking a short arc.
 void QtCanvas::SetPenColour(Colour colour) {
+  if (colour == penColour_) return;
   penColour_ = colour;
   penDirty_ = true;
 }
 void QtCanvas::SetPenWidth(int width) {
+  if (width == penWidth_) return;
   penWidth_ = width;
   penDirty_ = true;
 }
 void QtCanvas::SetPenStyle(PenStyle style) {
+  if (style == penStyle_) return;
   penStyle_ = style;
   penDirty_ = true;
 }
 void QtCanvas::SetPenMode(PenMode mode) {
+  if (mode == penMode_) return;
   penMode_ = mode;
   penDirty_ = true;
 }
 void QtCanvas::SetBrushColour(Colour colour) {
+  if (colour == brushColour_) return;
   brushColour_ = colour;
   brushDirty_ = true;
 }
 void QtCanvas::SetBrushStyle(BrushStyle style) {
+  if (style == brushStyle_) return;
   brushStyle_ = style;
   brushDirty_ = true;
 }

@@ -1,0 +1,181 @@
+// The main window on the sample data set, region "Chile", map image 1600x1000:
+//   DrawMap/Comunas   full redraw with the comuna fill (MapWindow::DrawMap)
+//   DrawMap/Plain     the same arcs the plain way: every vertex converted to a
+//                     pixel and handed to QPainter drawPolygon/drawPolyline, a
+//                     pen per arc, wide pens stroked as polylines, no dedupe
+//                     (annotations and points left out, so the plain side does
+//                     less work than DrawMap)
+//   LoadRegion        MapWindow::LoadRegion("Chile"), legend, overview and first redraw included
+//   StartUp           constructing MapWindow: display contexts, map, raster header, tables
+//
+// Data folder: the first argument, else ATACOR_SAMPLE_DIR, else the build's
+// data/sample; the program says so and runs nothing when "Chile" is missing.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_canvas.h"
+#include "viewer/mapdata/cover.h"
+#include "viewer/mapdata/maptools.h"
+#include "viewer/shell/mapwindow.h"
+
+namespace {
+
+using namespace atacor;
+
+constexpr int kWidth = 1600, kHeight = 1000;
+
+struct Window {
+  Window() : map(kWidth, kHeight), overview(200, 300), legend(150, 130), window(map, overview, legend) {}
+  QtCanvas map, overview, legend;
+  MapWindow window;
+};
+
+Window& Loaded() {
+  static Window* w = [] {
+    auto* created = new Window;
+    created->window.LoadRegion("Chile");
+    return created;
+  }();
+  return *w;
+}
+
+void BM_DrawMap_Comunas(benchmark::State& state) {
+  Window& w = Loaded();
+  w.window.showComunas = true;
+  w.window.showZonas = false;
+  for (auto _ : state) {
+    w.window.DrawMap();
+    benchmark::DoNotOptimize(w.map.Image().constBits());
+  }
+}
+
+QColor Qc(Colour c) { return ToQColor(c < 0 ? 0 : c); }
+
+// What DrawMap draws of the arcs, done the plain way.
+void BM_DrawMap_Plain(benchmark::State& state) {
+  Window& w = Loaded();
+  PvMap& map = *w.window.map;
+  const DisplayContext& ctx = w.window.mainContext;
+  const DrawingSettings& settings = w.window.drawingSettings;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
+  std::vector<QPoint> points;
+  auto pixels = [&](PvArcLayer& arcs, int k) {
+    points.clear();
+    if (!arcs.ReadVertices(k, buffer.data())) return false;
+    for (int v = 0; v < arcs.Arc(k).VertexCount; ++v) {
+      const Point p = LayerPixel(buffer[static_cast<size_t>(v)].x, buffer[static_cast<size_t>(v)].y, ctx);
+      points.emplace_back(p.x, p.y);
+    }
+    return true;
+  };
+  auto closed = [&](PvArcLayer& arcs, int k) {
+    const Vertex& a = buffer[0];
+    const Vertex& b = buffer[static_cast<size_t>(arcs.Arc(k).VertexCount - 1)];
+    return SquaredDistance(a.x, a.y, b.x, b.y) <= settings.squaredClosureTolerance;
+  };
+  // Fills: cover, colour (-2: palette), values (or none).
+  struct FillStep {
+    int cover;
+    Colour colour;
+    bool byValue;
+    int a, b;
+  };
+  const FillStep fills[] = {{8, 0xC080C0, false, 0, 0}, {1, -2, false, 0, 0}, {2, 0xFF0000, true, 7, 9},
+                            {3, 0xD0D0D0, true, -1, -1}};
+  const std::pair<int, Colour> outlines[] = {{3, 0xFF0000}, {0, 0x0000FF}, {1, 0x008000}, {2, 0xFF0000},
+                                             {4, 0x20E0C0}, {5, 0xFF00FF}, {6, 0x008000}, {7, 0x800000},
+                                             {8, 0x000000}};
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(224, 224, 224));
+    const Point lo = LayerPixel(ctx.extentXMin, ctx.extentYMin, ctx), hi = LayerPixel(ctx.extentXMax, ctx.extentYMax, ctx);
+    painter.fillRect(QRect(QPoint(lo.x, hi.y), QPoint(hi.x, lo.y)), Qt::white);
+    for (const FillStep& f : fills) {
+      PvCover* cover = map.Cover(f.cover);
+      if (!cover) continue;
+      PvArcLayer& arcs = cover->Arcs();
+      for (int k = 0; k < arcs.Count(); ++k) {
+        const ArcRecord& a = arcs.Arc(k);
+        if (f.byValue && static_cast<int>(a.Value) != f.a && static_cast<int>(a.Value) != f.b) continue;
+        if (!pixels(arcs, k) || !closed(arcs, k)) continue;
+        const QColor colour = Qc(f.colour == -2 ? arcs.Palette().ColourFor(a.Type, a.Subtype, a.Value) : f.colour);
+        painter.setPen(QPen(colour, 0));
+        painter.setBrush(colour);
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()));
+      }
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [index, colour] : outlines) {
+      PvCover* cover = map.Cover(index);
+      if (!cover) continue;
+      PvArcLayer& arcs = cover->Arcs();
+      for (int k = 0; k < arcs.Count(); ++k) {
+        const ArcRecord& a = arcs.Arc(k);
+        if (!pixels(arcs, k)) continue;
+        const int width = arcs.Palette().WidthFor(a.Type, a.Subtype, a.Value);
+        QPen pen(Qc(colour), width > 1 ? width : 0);
+        if (width > 1) {
+          pen.setCapStyle(Qt::RoundCap);
+          pen.setJoinStyle(Qt::RoundJoin);
+        }
+        painter.setPen(pen);
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+      }
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+void BM_LoadRegion(benchmark::State& state) {
+  Window w;
+  for (auto _ : state) {
+    w.window.LoadRegion("Chile");
+    benchmark::DoNotOptimize(w.map.Image().constBits());
+  }
+  if (!w.window.regionLoaded) state.SkipWithError("region Chile did not load");
+}
+
+void BM_StartUp(benchmark::State& state) {
+  QtCanvas map(kWidth, kHeight), overview(200, 300), legend(150, 130);
+  for (auto _ : state) {
+    MapWindow window(map, overview, legend);
+    benchmark::DoNotOptimize(window.raster.get());
+  }
+}
+
+BENCHMARK(BM_DrawMap_Comunas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  std::string dir = ATACOR_DEFAULT_SAMPLE_DIR;
+  if (const char* env = std::getenv("ATACOR_SAMPLE_DIR")) dir = env;
+  if (argc > 1) dir = argv[1];
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "Chile", error)) {
+    std::printf("viewer_bench: no sample region \"Chile\" under %s; build the sample_data target first. Skipped.\n",
+                dir.c_str());
+    return 0;
+  }
+  std::filesystem::current_path(dir);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
