@@ -103,24 +103,24 @@ void TFormPpal::BuildControls() {
 
   PanelCtrlDespliegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
   PanelCtrlDespliegue->setFixedHeight(139);
-  BotonPanArriba = AddSpeedButton(0, 0, int(Glyph::PanUp), "Pan Up", &TFormPpal::BotonPanArribaClick);
-  BotonPanDerecha = AddSpeedButton(1, 0, int(Glyph::PanRight), "Pan Right", &TFormPpal::BotonPanDerechaClick);
+  BotonPanArriba = AddSpeedButton(0, 0, Glyph::PanUp, "Pan Up", &TFormPpal::BotonPanArribaClick);
+  BotonPanDerecha = AddSpeedButton(1, 0, Glyph::PanRight, "Pan Right", &TFormPpal::BotonPanDerechaClick);
   BotonVistaAnterior =
-      AddSpeedButton(2, 0, int(Glyph::PreviousView), "Previous View", &TFormPpal::BotonVistaAnteriorClick);
-  BotonPanIzquierda = AddSpeedButton(0, 1, int(Glyph::PanLeft), "Pan Left", &TFormPpal::BotonPanIzquierdaClick);
-  BotonPanAbajo = AddSpeedButton(1, 1, int(Glyph::PanDown), "Pan Down", &TFormPpal::BotonPanAbajoClick);
+      AddSpeedButton(2, 0, Glyph::PreviousView, "Previous View", &TFormPpal::BotonVistaAnteriorClick);
+  BotonPanIzquierda = AddSpeedButton(0, 1, Glyph::PanLeft, "Pan Left", &TFormPpal::BotonPanIzquierdaClick);
+  BotonPanAbajo = AddSpeedButton(1, 1, Glyph::PanDown, "Pan Down", &TFormPpal::BotonPanAbajoClick);
   BotonVistaSiguiente =
-      AddSpeedButton(2, 1, int(Glyph::NextView), "Next View", &TFormPpal::BotonVistaSiguienteClick);
-  BotonFullEditExtent = AddSpeedButton(0, 2, int(Glyph::FullExtent), "View Full Edit Extent",
+      AddSpeedButton(2, 1, Glyph::NextView, "Next View", &TFormPpal::BotonVistaSiguienteClick);
+  BotonFullEditExtent = AddSpeedButton(0, 2, Glyph::FullExtent, "View Full Edit Extent",
                                        &TFormPpal::BotonFullEditExtentClick);
   BotonZoomVentana =
-      AddSpeedButton(1, 2, int(Glyph::ZoomWindow), "Zoom Window", &TFormPpal::BotonZoomVentanaClick);
+      AddSpeedButton(1, 2, Glyph::ZoomWindow, "Zoom Window", &TFormPpal::BotonZoomVentanaClick);
   BotonCentrarVista =
-      AddSpeedButton(2, 2, int(Glyph::CentreDisplay), "Center Display", &TFormPpal::BotonCentrarVistaClick);
-  BotonZoomAcercar = AddSpeedButton(0, 3, int(Glyph::ZoomIn), "Zoom In", &TFormPpal::BotonZoomAcercarClick);
-  BotonZoomAlejar = AddSpeedButton(1, 3, int(Glyph::ZoomOut), "Zoom Out", &TFormPpal::BotonZoomAlejarClick);
+      AddSpeedButton(2, 2, Glyph::CentreDisplay, "Center Display", &TFormPpal::BotonCentrarVistaClick);
+  BotonZoomAcercar = AddSpeedButton(0, 3, Glyph::ZoomIn, "Zoom In", &TFormPpal::BotonZoomAcercarClick);
+  BotonZoomAlejar = AddSpeedButton(1, 3, Glyph::ZoomOut, "Zoom Out", &TFormPpal::BotonZoomAlejarClick);
   BotonRefrescarVista =
-      AddSpeedButton(2, 3, int(Glyph::Refresh), "Refresh Display", &TFormPpal::BotonRefrescarVistaClick);
+      AddSpeedButton(2, 3, Glyph::Refresh, "Refresh Display", &TFormPpal::BotonRefrescarVistaClick);
   controls->addWidget(PanelCtrlDespliegue);
 
   PanelSettingsDesplegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
@@ -171,13 +171,13 @@ void TFormPpal::BuildControls() {
   setStatusBar(StatusBar1);
 }
 
-QToolButton* TFormPpal::AddSpeedButton(int column, int row, int glyph, const char* hint,
+QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const char* hint,
                                       void (TFormPpal::*handler)()) {
   static const int xs[3] = {3, 40, 77};
   static const int ys[4] = {4, 37, 69, 102};
   auto* button = new QToolButton(PanelCtrlDespliegue);
   button->setGeometry(xs[column], ys[row], 35, 33);
-  button->setIcon(NavigationGlyph(static_cast<Glyph>(glyph)));
+  button->setIcon(NavigationGlyph(glyph));
   button->setIconSize(QSize(24, 24));
   button->setToolTip(hint);
   button->setAutoRaise(false);
@@ -204,6 +204,11 @@ void TFormPpal::BuildMenu() {
   connect(Acercade1, &QAction::triggered, this, [this] { Acercade1Click(); });
   Salir2 = bar->addAction("Salir");
   connect(Salir2, &QAction::triggered, this, [this] { Salir2Click(); });
+}
+
+void TFormPpal::ButtonCommand(int command) {
+  state_->DispatchCommand(kSourceButton, command, 0, 0);
+  Refresh();
 }
 
 void TFormPpal::Refresh() {
@@ -256,10 +261,7 @@ void TFormPpal::ExitCommand() {
 void TFormPpal::Salir1Click() { ExitCommand(); }
 void TFormPpal::Salir2Click() { ExitCommand(); }
 
-void TFormPpal::ConfirmarValor1Click() {
-  state_->DispatchCommand(kSourceButton, kCmdTypedPoint, 0, 0);
-  Refresh();
-}
+void TFormPpal::ConfirmarValor1Click() { ButtonCommand(kCmdTypedPoint); }
 
 void TFormPpal::Ayuda1Click() {
   if (showHelp) showHelp();
@@ -280,22 +282,16 @@ std::string TFormPpal::AboutText() {
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }
 
-void TFormPpal::BotonPanArribaClick() { state_->DispatchCommand(kSourceButton, kCmdPanUp, 0, 0), Refresh(); }
-void TFormPpal::BotonPanDerechaClick() { state_->DispatchCommand(kSourceButton, kCmdPanRight, 0, 0), Refresh(); }
-void TFormPpal::BotonPanAbajoClick() { state_->DispatchCommand(kSourceButton, kCmdPanDown, 0, 0), Refresh(); }
-void TFormPpal::BotonPanIzquierdaClick() { state_->DispatchCommand(kSourceButton, kCmdPanLeft, 0, 0), Refresh(); }
-void TFormPpal::BotonZoomAcercarClick() { state_->DispatchCommand(kSourceButton, kCmdZoomIn, 0, 0), Refresh(); }
-void TFormPpal::BotonZoomAlejarClick() { state_->DispatchCommand(kSourceButton, kCmdZoomOut, 0, 0), Refresh(); }
-void TFormPpal::BotonZoomVentanaClick() { state_->DispatchCommand(kSourceButton, kCmdZoomWindow, 0, 0), Refresh(); }
-void TFormPpal::BotonCentrarVistaClick() { state_->DispatchCommand(kSourceButton, kCmdCentre, 0, 0), Refresh(); }
-void TFormPpal::BotonVistaAnteriorClick() {
-  state_->DispatchCommand(kSourceButton, kCmdPreviousView, 0, 0);
-  Refresh();
-}
-void TFormPpal::BotonVistaSiguienteClick() {
-  state_->DispatchCommand(kSourceButton, kCmdNextView, 0, 0);
-  Refresh();
-}
+void TFormPpal::BotonPanArribaClick() { ButtonCommand(kCmdPanUp); }
+void TFormPpal::BotonPanDerechaClick() { ButtonCommand(kCmdPanRight); }
+void TFormPpal::BotonPanAbajoClick() { ButtonCommand(kCmdPanDown); }
+void TFormPpal::BotonPanIzquierdaClick() { ButtonCommand(kCmdPanLeft); }
+void TFormPpal::BotonZoomAcercarClick() { ButtonCommand(kCmdZoomIn); }
+void TFormPpal::BotonZoomAlejarClick() { ButtonCommand(kCmdZoomOut); }
+void TFormPpal::BotonZoomVentanaClick() { ButtonCommand(kCmdZoomWindow); }
+void TFormPpal::BotonCentrarVistaClick() { ButtonCommand(kCmdCentre); }
+void TFormPpal::BotonVistaAnteriorClick() { ButtonCommand(kCmdPreviousView); }
+void TFormPpal::BotonVistaSiguienteClick() { ButtonCommand(kCmdNextView); }
 void TFormPpal::BotonFullEditExtentClick() {
   state_->FullExtent();
   Refresh();
@@ -304,10 +300,7 @@ void TFormPpal::BotonRefrescarVistaClick() {
   state_->DrawMap();
   Refresh();
 }
-void TFormPpal::ButtonBuscarLugarClick() {
-  state_->DispatchCommand(kSourceButton, kCmdPlaceSearch, 0, 0);
-  Refresh();
-}
+void TFormPpal::ButtonBuscarLugarClick() { ButtonCommand(kCmdPlaceSearch); }
 void TFormPpal::CheckBoxComunasClick() {
   state_->SetShowComunas(CheckBoxComunas->isChecked());
   Refresh();

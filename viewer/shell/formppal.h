@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "viewer/shell/glyphs.h"
 #include "viewer/shell/mapwindow.h"
 #include "viewer/shell/timage.h"
 
@@ -113,7 +114,9 @@ class TFormPpal : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
-  QToolButton* AddSpeedButton(int column, int row, int glyph, const char* hint, void (TFormPpal::*handler)());
+  QToolButton* AddSpeedButton(int column, int row, Glyph glyph, const char* hint, void (TFormPpal::*handler)());
+  // A button or menu command through the dispatcher, then the repaint.
+  void ButtonCommand(int command);
   void FormResize();
   void ExitCommand();
   void Refresh();  // repaint the images and the status bar after a command

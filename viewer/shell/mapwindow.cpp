@@ -116,10 +116,7 @@ void MapWindow::InitDisplayContexts() {
 void MapWindow::LoadRegion(const std::string& directory) {
   if (Busy()) return;
   WaitCursor wait(CurrentUi());
-  if (map->IsOpen) {
-    map->Close();
-    regionLoaded = false;
-  }
+  if (map->IsOpen) map->Close();
   regionLoaded = false;
   InitDisplayContexts();
   vistas.Reset();

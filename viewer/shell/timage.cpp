@@ -34,13 +34,12 @@ void TImage::paintEvent(QPaintEvent*) {
 void TImage::mousePressEvent(QMouseEvent* event) {
   QPoint pos = event->position().toPoint();
   if (onMouseDown) onMouseDown(event->button(), pos.x(), pos.y());
-  update();
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
   QPoint pos = event->position().toPoint();
+  // Repainting is left to the owner: most moves only change the status bar.
   if (onMouseMove) onMouseMove(pos.x(), pos.y());
-  update();
 }
 
 void TImage::resizeEvent(QResizeEvent*) {
