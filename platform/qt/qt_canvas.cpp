@@ -11,6 +11,17 @@ QColor ToQColor(Colour colour) {
 
 Colour FromQRgb(QRgb rgb) { return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16); }
 
+namespace {
+
+// The opaque QRgb of a colour; transparent (negative) pens paint black, as the
+// QPainter pens do.
+uint32_t ToRgb32(Colour colour) {
+  const uint32_t c = colour < 0 ? 0u : static_cast<uint32_t>(colour);
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+}  // namespace
+
 QtCanvas::QtCanvas(int width, int height) {
   font_.setFamily("Liberation Sans");
   font_.setPointSize(fontSize_);
@@ -35,12 +46,35 @@ void QtCanvas::EndPainting() {
   if (painter_) {
     painter_->end();
     painter_.reset();
+    paintedBits_ = nullptr;
+  }
+}
+
+pixels::Surface QtCanvas::Surface() {
+  // bits() detaches a shared image, which must not happen under an open
+  // painter; Painter() took the pointer when it opened.
+  uint32_t* bits = painter_ ? paintedBits_ : reinterpret_cast<uint32_t*>(image_.bits());
+  return {bits, image_.width(), image_.height(), image_.bytesPerLine() / 4};
+}
+
+pixels::Ink QtCanvas::PenInk() const {
+  switch (penMode_) {
+    case PenMode::Xor:
+      return {pixels::Ink::Op::Xor, ToRgb32(penColour_) & 0x00FFFFFFu};
+    case PenMode::Not:
+      return {pixels::Ink::Op::Xor, 0x00FFFFFFu};
+    case PenMode::Copy:
+    default:
+      return {pixels::Ink::Op::Set, ToRgb32(penColour_)};
   }
 }
 
 QPainter& QtCanvas::Painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
+    // Opening the painter made the image's buffer its own; the direct pixel
+    // writes use that same buffer until the painter closes.
+    paintedBits_ = reinterpret_cast<uint32_t*>(image_.bits());
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     penDirty_ = brushDirty_ = fontDirty_ = true;
@@ -149,8 +183,12 @@ void QtCanvas::MoveTo(int x, int y) {
 }
 
 void QtCanvas::LineTo(int x, int y) {
-  ApplyPen();
-  if (x != penX_ || y != penY_) Painter().drawLine(penX_, penY_, x, y);
+  if (ThinSolidPen()) {
+    pixels::Line(Surface(), {penX_, penY_}, {x, y}, PenInk());
+  } else {
+    ApplyPen();
+    if (x != penX_ || y != penY_) Painter().drawLine(penX_, penY_, x, y);
+  }
   penX_ = x;
   penY_ = y;
 }
@@ -159,6 +197,12 @@ void QtCanvas::Polyline(const Point* points, int count) {
   if (count <= 0) return;
   if (count == 1) {
     MoveTo(points[0].x, points[0].y);
+    return;
+  }
+  if (ThinSolidPen()) {
+    pixels::Polyline(Surface(), points, count, false, PenInk());
+    penX_ = points[count - 1].x;
+    penY_ = points[count - 1].y;
     return;
   }
   ApplyPen();
@@ -187,6 +231,14 @@ void QtCanvas::Polyline(const Point* points, int count) {
 
 void QtCanvas::Polygon(const Point* points, int count) {
   if (count <= 0) return;
+  if (penMode_ == PenMode::Copy && (ThinSolidPen() || penStyle_ == PenStyle::Clear)) {
+    // Fill first, then the outline through every point and back to the first.
+    const pixels::Surface surface = Surface();
+    if (brushStyle_ == BrushStyle::Solid && brushColour_ >= 0)
+      pixels::FillPolygon(surface, points, count, ToRgb32(brushColour_), fillScratch_);
+    if (ThinSolidPen()) pixels::Polyline(surface, points, count, true, PenInk());
+    return;
+  }
   ApplyPen();
   ApplyBrush();
   qpoints_.clear();
@@ -205,24 +257,19 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
 void QtCanvas::FillRect(const Rect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   if (brushColour_ < 0) return;
-  QPainter& p = Painter();
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
-             ToQColor(brushColour_));
-  penDirty_ = true;  // the composition mode belongs to the pen
+  pixels::FillRect(Surface(), rect.left, rect.top, rect.right, rect.bottom, ToRgb32(brushColour_));
 }
 
 void QtCanvas::DrawFocusRect(const Rect& r) {
   int left = std::min(r.left, r.right), right = std::max(r.left, r.right);
   int top = std::min(r.top, r.bottom), bottom = std::max(r.top, r.bottom);
   if (right <= left || bottom <= top) return;
-  EndPainting();
   // Every other pixel of the outline is inverted; each outline pixel is visited
   // once so that a second call restores the picture.
-  auto invert = [this](int x, int y) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    line[x] ^= 0x00FFFFFF;
+  const pixels::Surface surface = Surface();
+  auto invert = [&surface](int x, int y) {
+    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
+    surface.bits[y * surface.stride + x] ^= 0x00FFFFFFu;
   };
   int step = 0;
   for (int x = left; x < right; ++x, ++step)

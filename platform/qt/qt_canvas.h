@@ -1,15 +1,21 @@
-// Canvas on a QImage, painted with QPainter, antialiasing off. Exclusive-or and
-// not pen modes use QPainter's raster operations; the focus rectangle inverts
-// pixels directly. One QPainter stays open between calls for speed; Image()
-// closes it so the picture can be shown or saved.
+// Canvas on a QImage. Thin solid lines (in every pen mode), solid polygon fills
+// in copy mode, rectangle fills and the focus rectangle are written straight
+// into the image memory (pixel_drawing.h gives their pixel rules); text,
+// ellipses, wide and dashed pens go through QPainter, antialiasing off, whose
+// raster operations give the exclusive-or and not modes. One QPainter stays
+// open between calls for speed; Image() closes it so the picture can be shown
+// or saved.
 #pragma once
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/canvas.h"
+#include "platform/qt/pixel_drawing.h"
 
 namespace atacor {
 
@@ -64,9 +70,15 @@ class QtCanvas : public Canvas {
   void ApplyBrush();
   void EndPainting();
   QPainter::CompositionMode ModeFor(PenMode mode) const;
+  // The image memory; while a QPainter is open, the buffer it paints into.
+  pixels::Surface Surface();
+  // Whether the pen is drawn by the own line code: solid and at most one pixel wide.
+  bool ThinSolidPen() const { return penStyle_ == PenStyle::Solid && penWidth_ <= 1; }
+  pixels::Ink PenInk() const;
 
   QImage image_;
   std::unique_ptr<QPainter> painter_;
+  uint32_t* paintedBits_ = nullptr;  // the image memory while painter_ is open
   Colour penColour_ = 0;
   int penWidth_ = 1;
   PenStyle penStyle_ = PenStyle::Solid;
@@ -83,6 +95,7 @@ class QtCanvas : public Canvas {
   int penY_ = 0;
   std::vector<QLine> segments_;  // scratch for wide polylines
   std::vector<QPoint> qpoints_;  // scratch for polylines and polygons
+  pixels::FillScratch fillScratch_;
 };
 
 }  // namespace atacor

@@ -130,11 +130,19 @@ bool PvArcLayer::ReadVertices(int index, Vertex* buffer) const {
 }
 
 int PvArcLayer::ToPixels(int count, const DisplayContext& ctx) {
+  // A local copy of the context, so that the stores below cannot alias its
+  // fields, and a branch-free drop of repeated pixels: at small scales about
+  // half the vertices fall on the pixel before them, in no predictable order.
+  const DisplayContext view = ctx;
+  const Vertex* in = drawBuffer_.data();
+  Point* out = pixels_.data();
   int n = 0;
+  Point previous{};
   for (int i = 0; i < count; ++i) {
-    Point p = LayerPixel(drawBuffer_[static_cast<size_t>(i)].x, drawBuffer_[static_cast<size_t>(i)].y, ctx);
-    if (n > 0 && p.x == pixels_[static_cast<size_t>(n - 1)].x && p.y == pixels_[static_cast<size_t>(n - 1)].y) continue;
-    pixels_[static_cast<size_t>(n++)] = p;
+    const Point p = LayerPixel(in[i].x, in[i].y, view);
+    out[n] = p;
+    n += static_cast<int>(i == 0 || p.x != previous.x || p.y != previous.y);
+    previous = p;
   }
   return n;
 }

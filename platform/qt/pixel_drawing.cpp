@@ -1,0 +1,260 @@
+// Integer line stepping and scanline polygon fill into a 32-bit pixel buffer.
+// Set-up arithmetic that can see products of two int32 differences runs in
+// 128 bits; the per-pixel loops then need only small 64-bit terms.
+#include "platform/qt/pixel_drawing.h"
+
+#include <algorithm>
+
+namespace atacor::pixels {
+
+namespace {
+
+using Wide = __int128;
+
+// Floor and ceiling of n / d for d > 0.
+template <typename T>
+T FloorDiv(T n, T d) {
+  T q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+template <typename T>
+T CeilDiv(T n, T d) {
+  return -FloorDiv<T>(-n, d);
+}
+
+template <Ink::Op op>
+inline void Put(uint32_t* bits, std::ptrdiff_t offset, uint32_t value) {
+  if constexpr (op == Ink::Op::Set)
+    bits[offset] = value;
+  else
+    bits[offset] ^= value;
+}
+
+// count pixels from offset; after each pixel the major step is taken, and the
+// minor step too when the error term passes twoMajor.
+template <Ink::Op op>
+inline void Run(uint32_t* bits, std::ptrdiff_t offset, int64_t count, int64_t rest, int64_t twoMinor,
+                int64_t twoMajor, std::ptrdiff_t stepMajor, std::ptrdiff_t stepMinor, uint32_t value) {
+  for (int64_t k = 0; k < count; ++k) {
+    Put<op>(bits, offset, value);
+    rest += twoMinor;
+    if (rest >= twoMajor) {
+      rest -= twoMajor;
+      offset += stepMinor;
+    }
+    offset += stepMajor;
+  }
+}
+
+template <Ink::Op op>
+void LineWith(const Surface& s, Point from, Point to, uint32_t value) {
+  const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx >= ady;
+  const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+  if (major == 0) return;
+  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const std::ptrdiff_t stepX = 1, stepY = s.stride;
+  const std::ptrdiff_t stepMajor = majorSign * (xMajor ? stepX : stepY);
+  const std::ptrdiff_t stepMinor = minorSign * (xMajor ? stepY : stepX);
+
+  const bool inside = from.x >= 0 && from.x < s.width && from.y >= 0 && from.y < s.height && to.x >= 0 &&
+                      to.x < s.width && to.y >= 0 && to.y < s.height;
+  if (inside) {
+    // Both ends on the surface: so is every pixel between them.
+    Run<op>(s.bits, from.y * s.stride + from.x, major, major, 2 * minor, 2 * major, stepMajor, stepMinor, value);
+    return;
+  }
+
+  // Step i (0 <= i < major) paints major coordinate a0 + majorSign * i and
+  // minor coordinate b0 + minorSign * m(i), m(i) = floor((2 i minor + major) /
+  // (2 major)). Keep the steps whose pixel lies on the surface; m is
+  // monotonic, so they form one run.
+  const int64_t a0 = xMajor ? from.x : from.y, b0 = xMajor ? from.y : from.x;
+  const int64_t majorLimit = xMajor ? s.width : s.height, minorLimit = xMajor ? s.height : s.width;
+  Wide lo = 0, hi = major - 1;
+  if (majorSign > 0) {
+    lo = std::max<Wide>(lo, -a0);
+    hi = std::min<Wide>(hi, majorLimit - 1 - a0);
+  } else {
+    lo = std::max<Wide>(lo, a0 - (majorLimit - 1));
+    hi = std::min<Wide>(hi, a0);
+  }
+  const int64_t mLow = minorSign > 0 ? -b0 : b0 - (minorLimit - 1);
+  const int64_t mHigh = minorSign > 0 ? minorLimit - 1 - b0 : b0;
+  if (mHigh < 0) return;
+  if (minor == 0) {
+    if (mLow > 0) return;
+  } else {
+    // m(i) >= k  <=>  i >= ceil((2k - 1) major / (2 minor));
+    // m(i) <= k  <=>  i <= ceil((2k + 1) major / (2 minor)) - 1.
+    if (mLow > 0) lo = std::max<Wide>(lo, CeilDiv<Wide>(Wide(2 * mLow - 1) * major, Wide(2) * minor));
+    hi = std::min<Wide>(hi, CeilDiv<Wide>(Wide(2 * mHigh + 1) * major, Wide(2) * minor) - 1);
+  }
+  if (lo > hi) return;
+
+  const Wide numerator = Wide(2) * lo * minor + major;
+  const Wide m = FloorDiv<Wide>(numerator, Wide(2) * major);
+  const int64_t rest = static_cast<int64_t>(numerator - m * 2 * major);
+  const int64_t a = a0 + majorSign * static_cast<int64_t>(lo), b = b0 + minorSign * static_cast<int64_t>(m);
+  const int64_t x = xMajor ? a : b, y = xMajor ? b : a;
+  Run<op>(s.bits, static_cast<std::ptrdiff_t>(y * s.stride + x), static_cast<int64_t>(hi - lo + 1), rest, 2 * minor,
+          2 * major, stepMajor, stepMinor, value);
+}
+
+bool Usable(const Surface& s) { return s.bits != nullptr && s.width > 0 && s.height > 0; }
+
+template <Ink::Op op>
+inline void Segment(const Surface& s, Point from, Point to, uint32_t value) {
+  // Most map segments are single steps to a neighbouring pixel, which paint
+  // just their start.
+  const uint32_t stepX = static_cast<uint32_t>(to.x) - static_cast<uint32_t>(from.x) + 1u;
+  const uint32_t stepY = static_cast<uint32_t>(to.y) - static_cast<uint32_t>(from.y) + 1u;
+  if (stepX <= 2u && stepY <= 2u) {
+    if (from.x == to.x && from.y == to.y) return;
+    if (static_cast<uint32_t>(from.x) < static_cast<uint32_t>(s.width) &&
+        static_cast<uint32_t>(from.y) < static_cast<uint32_t>(s.height))
+      Put<op>(s.bits, from.y * s.stride + from.x, value);
+    return;
+  }
+  LineWith<op>(s, from, to, value);
+}
+
+template <Ink::Op op>
+void PolylineWith(const Surface& s, const Point* points, int count, bool closed, uint32_t value) {
+  for (int i = 1; i < count; ++i) Segment<op>(s, points[i - 1], points[i], value);
+  if (closed && count > 1) Segment<op>(s, points[count - 1], points[0], value);
+}
+
+}  // namespace
+
+void Line(const Surface& surface, Point from, Point to, Ink ink) {
+  if (!Usable(surface)) return;
+  if (ink.op == Ink::Op::Set)
+    LineWith<Ink::Op::Set>(surface, from, to, ink.value);
+  else
+    LineWith<Ink::Op::Xor>(surface, from, to, ink.value);
+}
+
+void Polyline(const Surface& surface, const Point* points, int count, bool closed, Ink ink) {
+  if (!Usable(surface) || points == nullptr) return;
+  if (ink.op == Ink::Op::Set)
+    PolylineWith<Ink::Op::Set>(surface, points, count, closed, ink.value);
+  else
+    PolylineWith<Ink::Op::Xor>(surface, points, count, closed, ink.value);
+}
+
+void FillRect(const Surface& s, int left, int top, int right, int bottom, uint32_t value) {
+  if (!Usable(s)) return;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, s.width);
+  bottom = std::min(bottom, s.height);
+  if (left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = s.bits + y * s.stride;
+    std::fill(row + left, row + right, value);
+  }
+}
+
+void FillPolygon(const Surface& s, const Point* points, int count, uint32_t value, FillScratch& scratch) {
+  if (!Usable(s) || points == nullptr || count < 3) return;
+  int minY = points[0].y, maxY = points[0].y;
+  for (int k = 1; k < count; ++k) {
+    minY = std::min(minY, points[k].y);
+    maxY = std::max(maxY, points[k].y);
+  }
+  // Rows whose centre the polygon can cover.
+  const int rowTop = std::max(minY, 0), rowEnd = std::min(maxY, s.height);
+  if (rowTop >= rowEnd) return;
+  const int rows = rowEnd - rowTop;
+
+  // Each edge crosses the centres of rows upper.y .. lower.y - 1; count the
+  // crossings per row, then give every row its slice of one array.
+  using Edge = FillScratch::Edge;
+  std::vector<Edge>& edges = scratch.edges;
+  std::vector<int>& first = scratch.first;
+  edges.clear();
+  first.assign(static_cast<size_t>(rows) + 2, 0);
+  for (int k = 0; k < count; ++k) {
+    Point upper = points[k], lower = points[k + 1 < count ? k + 1 : 0];
+    if (upper.y == lower.y) continue;
+    if (upper.y > lower.y) std::swap(upper, lower);
+    const int top = std::max(upper.y, rowTop), end = std::min(lower.y, rowEnd);
+    if (top >= end) continue;
+    // On row y the crossing is at X = x0 + (y + 0.5 - y0) dx / dy; the first
+    // pixel whose centre is at or right of it is ceil(X - 0.5) =
+    // ceil(N / D) with N = (2 x0 - 1) dy + (2 (y - y0) + 1) dx, D = 2 dy.
+    const int64_t dx = int64_t{lower.x} - upper.x, dy = int64_t{lower.y} - upper.y;
+    Edge e;
+    e.denominator = 2 * dy;
+    if (dy == 1) {
+      // One row, the usual case after one-pixel steps: N = 2 x0 - 1 + dx.
+      e.x = (2 * int64_t{upper.x} + dx) >> 1;  // floor((N + 1) / 2)
+      e.rest = 2 * e.x - (2 * int64_t{upper.x} - 1 + dx);
+      e.stepX = dx;
+      e.stepRest = 0;
+    } else if (dy < (int64_t{1} << 20)) {
+      // |N| < 2^55: 64 bits suffice.
+      const int64_t numerator = (2 * int64_t{upper.x} - 1) * dy + (2 * (int64_t{top} - upper.y) + 1) * dx;
+      e.x = CeilDiv<int64_t>(numerator, e.denominator);
+      e.rest = e.x * e.denominator - numerator;
+      e.stepX = FloorDiv<int64_t>(2 * dx, e.denominator);
+      e.stepRest = 2 * dx - e.stepX * e.denominator;
+    } else {
+      const Wide numerator = Wide(2 * int64_t{upper.x} - 1) * dy + Wide(2 * (int64_t{top} - upper.y) + 1) * dx;
+      const Wide x = CeilDiv<Wide>(numerator, e.denominator);
+      e.x = static_cast<int64_t>(x);
+      e.rest = static_cast<int64_t>(x * e.denominator - numerator);
+      e.stepX = FloorDiv<int64_t>(2 * dx, e.denominator);
+      e.stepRest = 2 * dx - e.stepX * e.denominator;
+    }
+    e.top = top;
+    e.end = end;
+    edges.push_back(e);
+    first[static_cast<size_t>(top - rowTop) + 1] += 1;
+    first[static_cast<size_t>(end - rowTop) + 1] -= 1;
+  }
+  if (edges.empty()) return;
+  // first[r + 1] holds the change of the count at row r: two running sums
+  // turn it into counts and then into each row's first slot.
+  for (int r = 1; r <= rows + 1; ++r) first[static_cast<size_t>(r)] += first[static_cast<size_t>(r) - 1];
+  int total = 0;
+  for (int r = 0; r <= rows; ++r) {
+    const int rowCount = first[static_cast<size_t>(r) + 1];
+    first[static_cast<size_t>(r)] = total;
+    total += rowCount;
+  }
+  // Now first[r] is the first slot of row r and first[rows] the total.
+  std::vector<int>& cursor = scratch.cursor;
+  std::vector<int>& crossings = scratch.crossings;
+  cursor.assign(first.begin(), first.begin() + rows);
+  crossings.resize(static_cast<size_t>(total));
+  // Columns are held to 0 .. width: that keeps their order and clips the runs.
+  auto column = [&s](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, 0, s.width)); };
+  for (Edge& e : edges) {
+    for (int y = e.top; y < e.end; ++y) {
+      crossings[static_cast<size_t>(cursor[static_cast<size_t>(y - rowTop)]++)] = column(e.x);
+      e.x += e.stepX;
+      e.rest -= e.stepRest;
+      if (e.rest < 0) {
+        e.rest += e.denominator;
+        ++e.x;
+      }
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    int* begin = crossings.data() + first[static_cast<size_t>(r)];
+    int* end = crossings.data() + first[static_cast<size_t>(r) + 1];
+    // Rows hold few crossings, mostly two: insertion sort.
+    for (int* i = begin + 1; i < end; ++i)
+      for (int* j = i; j > begin && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
+    uint32_t* row = s.bits + (rowTop + r) * s.stride;
+    for (int* c = begin; c + 1 < end; c += 2)
+      if (c[0] < c[1]) std::fill(row + c[0], row + c[1], value);
+  }
+}
+
+}  // namespace atacor::pixels
