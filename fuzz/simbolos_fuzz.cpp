@@ -1,0 +1,91 @@
+// Fuzz target for symbol files: the input is written to a scratch file and
+// read by name (through the same open as the viewer), with the error messages
+// switched on; a symbol that loads is drawn fitted into a preview-sized canvas
+// that checks every coordinate it is given.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_temp_file.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "viewer/drawing/simbolos.h"
+
+namespace {
+
+class QuietUi : public atacor::Ui {
+ public:
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    shown += caption.size() + text.size();
+  }
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  void PushWaitCursor() override {}
+  void PopWaitCursor() override {}
+  int AskText(const std::string&, const std::string&, std::string&) override { return -1; }
+  int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
+  size_t shown = 0;
+};
+
+// A preview that paints nothing but stops the run when a point lands far
+// outside it or a pen is wider than the drawing allows.
+class CheckingCanvas : public atacor::Canvas {
+ public:
+  int Width() const override { return 241; }
+  int Height() const override { return 241; }
+  void SetPenColour(atacor::Colour) override {}
+  void SetPenWidth(int width) override {
+    if (width < 1 || width > 4 * 480 + 4) std::abort();
+  }
+  void SetPenStyle(atacor::PenStyle) override {}
+  void SetPenMode(atacor::PenMode) override {}
+  atacor::Colour PenColour() const override { return 0; }
+  int PenWidth() const override { return 1; }
+  void SetBrushColour(atacor::Colour) override {}
+  void SetBrushStyle(atacor::BrushStyle) override {}
+  void SetFont(const std::string&, int, bool, bool) override {}
+  void SetFontSize(int) override {}
+  int FontSize() const override { return 8; }
+  void SetFontColour(atacor::Colour) override {}
+  void MoveTo(int x, int y) override { Check(x, y); }
+  void LineTo(int x, int y) override { Check(x, y); }
+  void Polyline(const atacor::Point* p, int n) override {
+    for (int i = 0; i < n; ++i) Check(p[i].x, p[i].y);
+  }
+  void Polygon(const atacor::Point* p, int n) override { Polyline(p, n); }
+  void Ellipse(int, int, int, int) override {}
+  void FillRect(const atacor::Rect&) override {}
+  void DrawFocusRect(const atacor::Rect&) override {}
+  void TextOut(int, int, const std::string&) override {}
+  int TextWidth(const std::string&) override { return 0; }
+  int TextHeight(const std::string&) override { return 0; }
+  atacor::Colour PixelAt(int, int) const override { return -1; }
+
+ private:
+  static void Check(int x, int y) {
+    if (x < -2 || x > 242 || y < -2 || y > 242) std::abort();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietUi ui;
+  atacor::SetCurrentUi(&ui);
+  atacor::SetSymbolMessages(true);
+  const std::string& path = atacor::fuzz::ScratchPath(".SYM");
+  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  atacor::PvSymbol symbol;
+  atacor::SymbolError error = atacor::SymbolError::None;
+  bool loaded = atacor::LoadSymbol(path, symbol, &error);
+  if (loaded != (error == atacor::SymbolError::None)) std::abort();
+  if (!loaded) {
+    if (!symbol.records.empty()) std::abort();
+    return 0;
+  }
+  if (symbol.records.size() != static_cast<size_t>(symbol.recordCount) + 1) std::abort();
+  CheckingCanvas canvas;
+  atacor::DrawFittedSymbol(symbol, canvas);
+  return 0;
+}
