@@ -1,10 +1,16 @@
 // Ring lookup and coverage drawing on a synthetic coverage of 350 rings with
-// 300 to 3000 vertices each (about a million vertices), laid out as a tall
-// strip of zones like the country's. Each benchmark has a plain twin:
-//   PolygonAt         banded ring index        / PolygonAtPlain (every ring, in memory)
+// 300 to 3000 vertices each (about half a million vertices), laid out as a
+// tall strip of zones like the country's. Each benchmark has a plain twin:
+//   PolygonAt         ring index (random points, and a mouse-like path of
+//                     nearby consecutive points)
+//                                              / PolygonAtPlain (every ring, in memory)
 //                                              / PerRingFileReads (every ring read from the CAD file)
 //   DrawAndFill       layer Draw + FillByPalette through QtCanvas
 //                                              / PlainQPainter (every vertex, one polyline per arc)
+// When the sample data set is present (ATACOR_SAMPLE_DIR, else the build's
+// data/sample), the status bar's pair of lookups on region "Chile" as well:
+//   ChileZoneAndComuna  "Isoevapo" then "Comunas", random points on land and
+//                       a mouse-like path                / the same with PolygonAtPlain
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,14 +18,18 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/qt/qt_canvas.h"
 #include "tests/fixtures/layer_writer.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
+#include "viewer/mapdata/map.h"
 #include "viewer/mapdata/maptools.h"
 
 namespace {
@@ -29,6 +39,30 @@ namespace fx = atacor::fixtures;
 
 constexpr int kColumns = 7, kRows = 50;  // 350 rings
 constexpr float kCell = 20000;           // metres
+constexpr size_t kProbes = 4096;         // a power of two: probes are taken modulo it
+
+// Points a pointer would report while moving over a map: steps of minStep to
+// maxStep metres in a heading that drifts, turned back when keep(x, y) says
+// the point is off the area of interest (or it leaves the rectangle).
+template <typename Keep>
+std::vector<Vertex> MousePath(std::mt19937& rng, Vertex start, float xMax, float yMax, float minStep, float maxStep,
+                              Keep&& keep) {
+  std::uniform_real_distribution<float> step(minStep, maxStep), turn(-0.3f, 0.3f), any(0, 6.2831853f);
+  std::vector<Vertex> path{start};
+  float heading = any(rng);
+  while (path.size() < kProbes) {
+    const Vertex& p = path.back();
+    heading += turn(rng);
+    const float s = step(rng);
+    const Vertex next{p.x + s * std::cos(heading), p.y + s * std::sin(heading)};
+    if (next.x < 0 || next.y < 0 || next.x > xMax || next.y > yMax || !keep(next.x, next.y)) {
+      heading += 3.1415927f + turn(rng);
+      continue;
+    }
+    path.push_back(next);
+  }
+  return path;
+}
 
 struct Coverage {
   Coverage() : canvas(1600, 1000) {
@@ -62,7 +96,10 @@ struct Coverage {
     for (auto& b : ctx.cellMask) b = 0xFF;
     layer = std::make_unique<PvArcLayer>(ctx, settings, dir.path(), "Zonas", 10000);
     std::uniform_real_distribution<float> ux(0, kColumns * kCell), uy(0, kRows * kCell);
-    for (int i = 0; i < 4096; ++i) probes.push_back({ux(rng), uy(rng)});
+    for (size_t i = 0; i < kProbes; ++i) probes.push_back({ux(rng), uy(rng)});
+    // About one pixel per mouse event at the scale of the whole strip (1 km/px).
+    path = MousePath(rng, {kColumns * kCell / 2, kRows * kCell / 2}, kColumns * kCell, kRows * kCell, 300, 3000,
+                     [](float, float) { return true; });
   }
   fx::TempDirectory dir;
   QtCanvas canvas;
@@ -70,6 +107,7 @@ struct Coverage {
   DrawingSettings settings;
   std::unique_ptr<PvArcLayer> layer;
   std::vector<Vertex> probes;
+  std::vector<Vertex> path;
   long long vertexCount = 0;
 };
 
@@ -82,18 +120,27 @@ void BM_PolygonAt_Indexed(benchmark::State& state) {
   Coverage& c = Shared();
   size_t i = 0;
   for (auto _ : state) {
-    const Vertex& p = c.probes[i++ & 4095];
+    const Vertex& p = c.probes[i++ & (kProbes - 1)];
     benchmark::DoNotOptimize(c.layer->PolygonAt(p.x, p.y));
   }
   state.counters["rings"] = c.layer->Count();
   state.counters["vertices"] = static_cast<double>(c.vertexCount);
 }
 
+void BM_PolygonAt_IndexedMousePath(benchmark::State& state) {
+  Coverage& c = Shared();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Vertex& p = c.path[i++ & (kProbes - 1)];
+    benchmark::DoNotOptimize(c.layer->PolygonAt(p.x, p.y));
+  }
+}
+
 void BM_PolygonAt_PlainInMemory(benchmark::State& state) {
   Coverage& c = Shared();
   size_t i = 0;
   for (auto _ : state) {
-    const Vertex& p = c.probes[i++ & 4095];
+    const Vertex& p = c.probes[i++ & (kProbes - 1)];
     benchmark::DoNotOptimize(c.layer->PolygonAtPlain(p.x, p.y));
   }
 }
@@ -106,7 +153,7 @@ void BM_PolygonAt_PerRingFileReads(benchmark::State& state) {
   std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
   size_t i = 0;
   for (auto _ : state) {
-    const Vertex& p = c.probes[i++ & 4095];
+    const Vertex& p = c.probes[i++ & (kProbes - 1)];
     int found = -1;
     for (int k = 0; k < c.layer->Count() && found < 0; ++k) {
       const ArcRecord& a = c.layer->Arc(k);
@@ -156,7 +203,59 @@ void BM_DrawAndFill_PlainQPainter(benchmark::State& state) {
   }
 }
 
+// Region "Chile" of the sample data: the zone and the comuna under a point, as
+// the status bar asks for them on every pointer move.
+struct ChileRegion {
+  explicit ChileRegion(const std::string& dataDir) : map(ctx, settings) {
+    const std::string region = JoinPath(dataDir, "Chile");
+    if (!map.Open(region)) return;
+    zones = std::make_unique<PvArcLayer>(ctx, settings, region, "Isoevapo", 10000);
+    comunas = std::make_unique<PvArcLayer>(ctx, settings, region, "Comunas", 10000);
+    if (zones->Count() == 0 || comunas->Count() == 0) return;
+    auto onLand = [this](float x, float y) { return zones->PolygonAtPlain(x, y) >= 0 || comunas->PolygonAtPlain(x, y) >= 0; };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> ux(0, map.Width), uy(0, map.Height);
+    while (probes.size() < kProbes) {
+      const Vertex p{ux(rng), uy(rng)};
+      if (onLand(p.x, p.y)) probes.push_back(p);
+    }
+    // About a pixel per event with the whole country in a 1000-pixel-high view.
+    path = MousePath(rng, probes.front(), map.Width, map.Height, 1000, 5000, onLand);
+    ready = true;
+  }
+  DisplayContext ctx;
+  DrawingSettings settings;
+  PvMap map;
+  std::unique_ptr<PvArcLayer> zones, comunas;
+  std::vector<Vertex> probes, path;
+  bool ready = false;
+};
+
+std::unique_ptr<ChileRegion> chile;
+
+// range(0): 0 random points on land, 1 mouse path; range(1): 0 indexed, 1 plain.
+void BM_PolygonAt_ChileZoneAndComuna(benchmark::State& state) {
+  const std::vector<Vertex>& points = state.range(0) == 0 ? chile->probes : chile->path;
+  const bool plain = state.range(1) == 1;
+  PvArcLayer& zones = *chile->zones;
+  PvArcLayer& comunas = *chile->comunas;
+  size_t i = 0;
+  for (auto _ : state) {
+    const Vertex& p = points[i++ & (kProbes - 1)];
+    if (plain) {
+      benchmark::DoNotOptimize(zones.PolygonAtPlain(p.x, p.y));
+      benchmark::DoNotOptimize(comunas.PolygonAtPlain(p.x, p.y));
+    } else {
+      benchmark::DoNotOptimize(zones.PolygonAt(p.x, p.y));
+      benchmark::DoNotOptimize(comunas.PolygonAt(p.x, p.y));
+    }
+  }
+  state.counters["zone_rings"] = zones.Count();
+  state.counters["comuna_rings"] = comunas.Count();
+}
+
 BENCHMARK(BM_PolygonAt_Indexed);
+BENCHMARK(BM_PolygonAt_IndexedMousePath);
 BENCHMARK(BM_PolygonAt_PlainInMemory);
 BENCHMARK(BM_PolygonAt_PerRingFileReads);
 BENCHMARK(BM_DrawAndFill_Layer)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -168,7 +267,22 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  std::string dataDir = ATACOR_DEFAULT_SAMPLE_DIR;
+  if (const char* env = std::getenv("ATACOR_SAMPLE_DIR")) dataDir = env;
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::path(dataDir) / "Chile", error)) {
+    chile = std::make_unique<ChileRegion>(dataDir);
+    if (chile->ready) {
+      benchmark::RegisterBenchmark("BM_PolygonAt_ChileZoneAndComuna", BM_PolygonAt_ChileZoneAndComuna)
+          ->ArgsProduct({{0, 1}, {0, 1}})
+          ->ArgNames({"path", "plain"});
+    }
+  }
+  if (!chile || !chile->ready)
+    std::printf("mapdata_bench: no sample region \"Chile\" under %s (build the sample_data target); its lookups are skipped.\n",
+                dataDir.c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  chile.reset();
   return 0;
 }

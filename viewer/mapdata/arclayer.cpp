@@ -300,7 +300,7 @@ int PvArcLayer::PolygonAt(double x, double y) {
   if (!isOpen_) return -1;
   const float fx = ToFloat(x), fy = ToFloat(y);
   if (!RingIndex::Indexable(fx, fy)) return PolygonAtPlain(x, y);
-  return index_.ForCandidates(fy, [&](int i) {
+  return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
     return ReadVertices(a, lookupBuffer_.data()) && PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount);

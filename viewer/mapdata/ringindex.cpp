@@ -1,9 +1,8 @@
-// Building and querying the banded ring index (see ringindex.h for why the
-// answers equal the plain rule's).
+// Building and querying the ring index (see ringindex.h for why the answers
+// equal the plain rule's).
 #include "viewer/mapdata/ringindex.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace atacor {
@@ -14,7 +13,32 @@ constexpr float kIndexLimit = 1e30f;
 
 bool Bounded(float v) { return std::fabs(v) <= kIndexLimit; }  // false for NaN
 
+// The x margin of the exactness argument for a point x and a ring whose
+// coordinates are at most maxAbs in magnitude.
+double Margin(double x, double maxAbs) { return (std::fabs(x) + maxAbs) * 0x1p-20; }
+
+// The nearest floats at or beyond a double bound, upwards and downwards.
+float OutwardUp(double v) {
+  float f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, HUGE_VALF) : f;
+}
+float OutwardDown(double v) {
+  float f = static_cast<float>(v);
+  return f > v ? std::nextafter(f, -HUGE_VALF) : f;
+}
+
+// Cells of a ring in the layer grid, and bands of an edge in a ring: ranges
+// whose cell spans are counted first, then filled in, as offset tables.
+struct Span {
+  int first, last;
+};
+
 }  // namespace
+
+GridAxis::GridAxis(double low, double high, int32_t cellCount) : origin(low), cells(std::max(1, cellCount)) {
+  const double size = high - low;
+  inverseCellSize = size > 0 ? cells / size : 0.0;
+}
 
 bool RingIndex::Indexable(float x, float y) { return Bounded(x) && Bounded(y); }
 
@@ -26,7 +50,41 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   }
   bool bounded = true;
   for (int i = 0; i < count && bounded; ++i) bounded = Bounded(v[i].x) && Bounded(v[i].y);
-  if (!bounded || static_cast<long long>(pool_.size()) + count > kVertexBudget) {
+  e.minX = e.maxX = v[0].x;
+  e.minY = e.maxY = v[0].y;
+  for (int i = 0; i < count && bounded; ++i) {
+    e.minX = std::min(e.minX, v[i].x);
+    e.maxX = std::max(e.maxX, v[i].x);
+    e.minY = std::min(e.minY, v[i].y);
+    e.maxY = std::max(e.maxY, v[i].y);
+    e.maxAbs = std::max(e.maxAbs, std::max(std::fabs(v[i].x), std::fabs(v[i].y)));
+  }
+
+  // Bands: the most (up to one per two edges) whose copies stay within three
+  // per edge; a band then holds about the edges a horizontal line crosses.
+  const int edges = count - 1;
+  const double height = static_cast<double>(e.maxY) - static_cast<double>(e.minY);
+  const long long cap = 3LL * edges + 64;
+  auto copies = [&](const GridAxis& axis) {
+    long long total = 0;
+    for (int i = 1; i < count; ++i) {
+      const float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
+      total += axis.Of(hi) - axis.Of(lo) + 1;
+    }
+    return total;
+  };
+  GridAxis bands(e.minY, e.maxY, 1);
+  long long total = edges;
+  if (bounded && height > 0)
+    for (int n = 2; n <= std::min(edges / 2, 8192); n *= 2) {
+      const GridAxis candidate(e.minY, e.maxY, n);
+      const long long t = copies(candidate);
+      if (t > cap) break;
+      bands = candidate;
+      total = t;
+    }
+
+  if (!bounded || edgeCount_ + total > edgeBudget_) {
     e.kind = Ring::Plain;
     plainRings_.push_back(static_cast<int32_t>(rings_.size()));
     rings_.push_back(e);
@@ -34,130 +92,175 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   }
 
   e.kind = Ring::Indexed;
-  e.first = static_cast<int32_t>(pool_.size());
-  e.count = count;
-  e.minX = e.maxX = v[0].x;
-  e.minY = e.maxY = v[0].y;
-  for (int i = 0; i < count; ++i) {
-    e.minX = std::min(e.minX, v[i].x);
-    e.maxX = std::max(e.maxX, v[i].x);
-    e.minY = std::min(e.minY, v[i].y);
-    e.maxY = std::max(e.maxY, v[i].y);
-    e.maxAbs = std::max(e.maxAbs, std::max(std::fabs(v[i].x), std::fabs(v[i].y)));
-  }
-  pool_.insert(pool_.end(), v, v + count);
-
-  // Bands of about four edges; fewer when long edges would be copied into
-  // many bands.
-  const double height = static_cast<double>(e.maxY) - static_cast<double>(e.minY);
-  int bands = std::clamp((count - 1) / 4, 1, 4096);
-  std::vector<int32_t> sizes;
-  for (;;) {
-    e.bands = bands;
-    e.invBandHeight = height > 0 ? bands / height : 0.0;
-    sizes.assign(static_cast<size_t>(bands), 0);
-    long long total = 0;
-    for (int i = 1; i < count; ++i) {
-      float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
-      int b0 = BandOf(lo, e.minY, e.invBandHeight, bands), b1 = BandOf(hi, e.minY, e.invBandHeight, bands);
-      for (int b = b0; b <= b1; ++b) ++sizes[static_cast<size_t>(b)];
-      total += b1 - b0 + 1;
-    }
-    if (bands == 1 || total <= 4LL * count + 64) break;
-    bands = std::max(1, bands / 4);
-  }
+  e.bands = bands;
   e.bandStart = static_cast<int32_t>(bandStarts_.size());
-  int32_t base = static_cast<int32_t>(bandEdges_.size());
-  std::vector<int32_t> fill(static_cast<size_t>(bands));
-  for (int b = 0; b < bands; ++b) {
+  std::vector<Span> spans(static_cast<size_t>(std::max(edges, 0)));
+  std::vector<int32_t> fill(static_cast<size_t>(bands.cells), 0);
+  for (int i = 1; i < count; ++i) {
+    const float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
+    Span& s = spans[static_cast<size_t>(i - 1)];
+    s = {bands.Of(lo), bands.Of(hi)};
+    for (int b = s.first; b <= s.last; ++b) ++fill[static_cast<size_t>(b)];
+  }
+  int32_t base = static_cast<int32_t>(edgeCount_);
+  for (int b = 0; b < bands.cells; ++b) {
     bandStarts_.push_back(base);
-    fill[static_cast<size_t>(b)] = base;
-    base += sizes[static_cast<size_t>(b)];
+    const int32_t size = fill[static_cast<size_t>(b)];
+    fill[static_cast<size_t>(b)] = 0;
+    base += size;
   }
   bandStarts_.push_back(base);
-  bandEdges_.resize(static_cast<size_t>(base));
+  edgeCount_ = base;
+  edgeData_.resize(4 * static_cast<size_t>(base));
   for (int i = 1; i < count; ++i) {
-    float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
-    int b0 = BandOf(lo, e.minY, e.invBandHeight, bands), b1 = BandOf(hi, e.minY, e.invBandHeight, bands);
-    for (int b = b0; b <= b1; ++b) bandEdges_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = i;
+    const Span& s = spans[static_cast<size_t>(i - 1)];
+    for (int b = s.first; b <= s.last; ++b) {
+      const size_t start = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + b)]);
+      const size_t size = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + b) + 1]) - start;
+      float* block = edgeData_.data() + 4 * start + static_cast<size_t>(fill[static_cast<size_t>(b)]++);
+      block[0] = v[i - 1].x;
+      block[size] = v[i - 1].y;
+      block[2 * size] = v[i].x;
+      block[3 * size] = v[i].y;
+    }
   }
   rings_.push_back(e);
   return e.kind;
 }
 
 void RingIndex::Finish() {
-  layerStarts_.clear();
-  layerRings_.clear();
-  bool any = false;
-  float lo = 0, hi = 0;
+  cellStarts_.clear();
+  cellRings_.clear();
+  gridEmpty_ = true;
   int indexed = 0;
+  float maxAbs = 0;
   for (const RingEntry& e : rings_) {
     if (e.kind != Ring::Indexed) continue;
-    lo = any ? std::min(lo, e.minY) : e.minY;
-    hi = any ? std::max(hi, e.maxY) : e.maxY;
-    any = true;
+    gridMinY_ = indexed ? std::min(gridMinY_, e.minY) : e.minY;
+    gridMaxY_ = indexed ? std::max(gridMaxY_, e.maxY) : e.maxY;
+    gridMinX_ = indexed ? std::min<double>(gridMinX_, e.minX) : e.minX;
+    gridMaxX_ = indexed ? std::max<double>(gridMaxX_, e.maxX) : e.maxX;
+    maxAbs = std::max(maxAbs, e.maxAbs);
     ++indexed;
   }
-  layerMinY_ = lo;
-  const double height = static_cast<double>(hi) - static_cast<double>(lo);
-  int bands = std::clamp(indexed * 2, 1, 4096);
-  std::vector<int32_t> sizes;
-  for (;;) {
-    layerBands_ = bands;
-    layerInvBand_ = height > 0 ? bands / height : 0.0;
-    sizes.assign(static_cast<size_t>(bands), 0);
-    long long total = 0;
-    for (const RingEntry& e : rings_) {
-      if (e.kind != Ring::Indexed) continue;
-      int b0 = BandOf(e.minY, layerMinY_, layerInvBand_, bands), b1 = BandOf(e.maxY, layerMinY_, layerInvBand_, bands);
-      for (int b = b0; b <= b1; ++b) ++sizes[static_cast<size_t>(b)];
-      total += b1 - b0 + 1;
+  edgeData_.shrink_to_fit();
+  if (indexed == 0) return;
+  // A point within the grid has |x| <= 2 maxAbs, so its margin against any
+  // ring is below 3 maxAbs 2^-20 < m; a point outside it is farther from
+  // every ring than its own margin and no indexed ring holds it.
+  const double m = 4.0 * maxAbs * 0x1p-20;
+  gridMinX_ -= m;
+  gridMaxX_ += m;
+
+  const double width = gridMaxX_ - gridMinX_;
+  const double height = static_cast<double>(gridMaxY_) - static_cast<double>(gridMinY_);
+  std::vector<Span> columnSpans(rings_.size()), rowSpans(rings_.size());
+  // About four cells per ring, shaped like the layer, with at most 4 million
+  // listed entries; fewer cells when large rings would be listed too often.
+  for (long long target = std::min<long long>(4LL * indexed, 1 << 20);; target /= 2) {
+    int32_t columns = 1, rows = 1;
+    if (width > 0 && height > 0) {
+      const double c = std::round(std::sqrt(static_cast<double>(target) * width / height));
+      columns = static_cast<int32_t>(std::clamp<double>(c, 1, static_cast<double>(target)));
+      rows = static_cast<int32_t>(std::max<long long>(1, target / columns));
+    } else if (width > 0) {
+      columns = static_cast<int32_t>(target);
+    } else if (height > 0) {
+      rows = static_cast<int32_t>(target);
     }
-    if (bands == 1 || total <= 4'000'000) break;
-    bands = std::max(1, bands / 4);
+    columns_ = GridAxis(gridMinX_, gridMaxX_, columns);
+    rows_ = GridAxis(gridMinY_, gridMaxY_, rows);
+    long long entries = 0;
+    for (size_t r = 0; r < rings_.size(); ++r) {
+      const RingEntry& e = rings_[r];
+      if (e.kind != Ring::Indexed) continue;
+      columnSpans[r] = {columns_.Of(e.minX - m), columns_.Of(e.maxX + m)};
+      rowSpans[r] = {rows_.Of(e.minY), rows_.Of(e.maxY)};
+      entries += static_cast<long long>(columnSpans[r].last - columnSpans[r].first + 1) *
+                 (rowSpans[r].last - rowSpans[r].first + 1);
+    }
+    if (target <= 1 || entries <= 4'000'000) break;
   }
-  std::vector<int32_t> fill(static_cast<size_t>(bands));
+
+  const size_t cells = static_cast<size_t>(columns_.cells) * static_cast<size_t>(rows_.cells);
+  std::vector<int32_t> fill(cells, 0);
+  auto forCells = [&](size_t r, auto&& f) {
+    for (int row = rowSpans[r].first; row <= rowSpans[r].last; ++row)
+      for (int column = columnSpans[r].first; column <= columnSpans[r].last; ++column)
+        f(static_cast<size_t>(row) * static_cast<size_t>(columns_.cells) + static_cast<size_t>(column));
+  };
+  for (size_t r = 0; r < rings_.size(); ++r)
+    if (rings_[r].kind == Ring::Indexed) forCells(r, [&](size_t cell) { ++fill[cell]; });
   int32_t base = 0;
-  for (int b = 0; b < bands; ++b) {
-    layerStarts_.push_back(base);
-    fill[static_cast<size_t>(b)] = base;
-    base += sizes[static_cast<size_t>(b)];
+  cellStarts_.reserve(cells + 1);
+  for (size_t c = 0; c < cells; ++c) {
+    cellStarts_.push_back(base);
+    const int32_t size = fill[c];
+    fill[c] = base;
+    base += size;
   }
-  layerStarts_.push_back(base);
-  layerRings_.resize(static_cast<size_t>(base));
-  for (size_t r = 0; r < rings_.size(); ++r) {
-    const RingEntry& e = rings_[r];
-    if (e.kind != Ring::Indexed) continue;
-    int b0 = BandOf(e.minY, layerMinY_, layerInvBand_, bands), b1 = BandOf(e.maxY, layerMinY_, layerInvBand_, bands);
-    for (int b = b0; b <= b1; ++b) layerRings_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int32_t>(r);
-  }
+  cellStarts_.push_back(base);
+  cellRings_.resize(static_cast<size_t>(base));
+  // Rings in ascending order, so every cell's list is ascending.
+  for (size_t r = 0; r < rings_.size(); ++r)
+    if (rings_[r].kind == Ring::Indexed)
+      forCells(r, [&](size_t cell) { cellRings_[static_cast<size_t>(fill[cell]++)] = static_cast<int32_t>(r); });
+  gridEmpty_ = false;
 }
 
 bool RingIndex::Contains(int ring, float x, float y) const {
   const RingEntry& e = rings_[static_cast<size_t>(ring)];
   if (y < e.minY || y > e.maxY) return false;  // every edge strictly on one side
-  // West of the ring by more than the rounding of the ray arithmetic can
-  // bridge: no edge can count for the westward ray, so its count is even.
-  // East of it likewise for the eastward ray.
-  double margin = (std::fabs(static_cast<double>(x)) + e.maxAbs) * 0x1p-20;
-  if (static_cast<double>(x) < e.minX - margin || static_cast<double>(x) > e.maxX + margin) return false;
+  const double xd = x;
+  const double margin = Margin(xd, e.maxAbs);
+  const double west = xd - margin, east = xd + margin;
+  // West of the whole ring: every edge lies east, the westward ray counts
+  // none and its count is even; east of it likewise.
+  if (e.maxX < west || e.minX > east) return false;
 
-  const Vertex* v = pool_.data() + e.first;
-  const int band = BandOf(y, e.minY, e.invBandHeight, e.bands);
-  const int32_t* it = bandEdges_.data() + bandStarts_[static_cast<size_t>(e.bandStart + band)];
-  const int32_t* end = bandEdges_.data() + bandStarts_[static_cast<size_t>(e.bandStart + band) + 1];
-  const Vertex p{x, y};
-  const Vertex east{FLT_MAX, y};
-  const Vertex west{-FLT_MAX, y};
-  bool eastOdd = false, westOdd = false;
-  for (; it < end; ++it) {
-    const Vertex a = v[*it - 1];
-    const Vertex b = v[*it];
-    if (a.y == y) continue;  // an edge starting on the ray's line is skipped for both rays
-    if ((a.y < y && b.y < y) || (a.y > y && b.y > y)) continue;
-    if (SegmentsCross(a, b, p, east)) eastOdd = !eastOdd;
-    if (SegmentsCross(a, b, p, west)) westOdd = !westOdd;
+  const int band = e.bands.Of(y);
+  const size_t first = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + band)]);
+  const size_t size = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + band) + 1]) - first;
+  const float* ax = edgeData_.data() + 4 * first;
+  const float* ay = ax + size;
+  const float* bx = ay + size;
+  const float* by = bx + size;
+
+  // First pass, without branches (whether an edge meets the ray's line is as
+  // unpredictable as a coin): edges that meet the line and lie wholly east or
+  // west of the point beyond the margin count for one ray; the rest that
+  // meet it are counted as near. The float bounds are the double ones
+  // rounded outwards, so an edge they call far is far.
+  const float eastBound = OutwardUp(east), westBound = OutwardDown(west);
+  int eastCount = 0, westCount = 0, nearCount = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const int meets = ((ay[i] < y) & (by[i] >= y)) | ((ay[i] > y) & (by[i] <= y));
+    const int eastOfPoint = std::min(ax[i], bx[i]) > eastBound;
+    const int westOfPoint = std::max(ax[i], bx[i]) < westBound;
+    eastCount += meets & eastOfPoint;
+    westCount += meets & westOfPoint;
+    nearCount += meets & ~(eastOfPoint | westOfPoint) & 1;
   }
+  // Second pass, only when needed: the near edges by their side value,
+  // rounded as SideProduct rounds it (differences in single precision,
+  // products in double).
+  for (size_t i = 0; nearCount > 0 && i < size; ++i) {
+    const bool upward = ay[i] < y;
+    const bool meets = upward ? by[i] >= y : (ay[i] > y && by[i] <= y);
+    if (!meets || std::min(ax[i], bx[i]) > eastBound || std::max(ax[i], bx[i]) < westBound) continue;
+    --nearCount;
+    const float dx = bx[i] - ax[i], dy = by[i] - ay[i], px = x - ax[i], py = y - ay[i];
+    const double side = static_cast<double>(dx) * py - static_cast<double>(dy) * px;
+    if (side == 0) {
+      ++eastCount;
+      ++westCount;
+    } else if ((side > 0) == upward) {
+      ++eastCount;
+    } else {
+      ++westCount;
+    }
+  }
+  const bool eastOdd = eastCount & 1, westOdd = westCount & 1;
   return eastOdd && westOdd;
 }
 
