@@ -5,6 +5,9 @@
 //                     pen per arc, wide pens stroked as polylines, no dedupe
 //                     (annotations and points left out, so the plain side does
 //                     less work than DrawMap)
+//   DrawMap/.../Zoomed the same two, zoomed in 16 times around Santiago: fewer,
+//                     longer strokes, most of them running off the image, and
+//                     large fills
 //   LoadRegion        MapWindow::LoadRegion("Chile"), legend, overview and first redraw included
 //   StartUp           constructing MapWindow: display contexts, map, raster header, tables
 //
@@ -48,8 +51,25 @@ Window& Loaded() {
   return *w;
 }
 
-void BM_DrawMap_Comunas(benchmark::State& state) {
-  Window& w = Loaded();
+// Santiago, UTM zone 19 metres.
+constexpr double kSantiagoX = 346000, kSantiagoY = 6298000;
+
+Window& Zoomed() {
+  static Window* w = [] {
+    auto* created = new Window;
+    MapWindow& window = created->window;
+    window.LoadRegion("Chile");
+    const DisplayContext& ctx = window.mainContext;
+    const double before = ctx.scaleX;
+    const Point centre = LayerPixel(kSantiagoX - ctx.originX, kSantiagoY - ctx.originY, ctx);
+    window.WheelZoom(centre.x, centre.y, 4);
+    if (!(ctx.scaleX > 15 * before)) std::printf("viewer_bench: the zoom around Santiago did not happen\n");
+    return created;
+  }();
+  return *w;
+}
+
+void DrawMapWithComunas(benchmark::State& state, Window& w) {
   w.window.showComunas = true;
   w.window.showZonas = false;
   for (auto _ : state) {
@@ -58,11 +78,13 @@ void BM_DrawMap_Comunas(benchmark::State& state) {
   }
 }
 
+void BM_DrawMap_Comunas(benchmark::State& state) { DrawMapWithComunas(state, Loaded()); }
+void BM_DrawMap_Comunas_Zoomed(benchmark::State& state) { DrawMapWithComunas(state, Zoomed()); }
+
 QColor Qc(Colour c) { return ToQColor(c < 0 ? 0 : c); }
 
 // What DrawMap draws of the arcs, done the plain way.
-void BM_DrawMap_Plain(benchmark::State& state) {
-  Window& w = Loaded();
+void DrawMapPlain(benchmark::State& state, Window& w) {
   PvMap& map = *w.window.map;
   const DisplayContext& ctx = w.window.mainContext;
   const DrawingSettings& settings = w.window.drawingSettings;
@@ -137,6 +159,9 @@ void BM_DrawMap_Plain(benchmark::State& state) {
   }
 }
 
+void BM_DrawMap_Plain(benchmark::State& state) { DrawMapPlain(state, Loaded()); }
+void BM_DrawMap_Plain_Zoomed(benchmark::State& state) { DrawMapPlain(state, Zoomed()); }
+
 void BM_LoadRegion(benchmark::State& state) {
   Window w;
   for (auto _ : state) {
@@ -156,6 +181,8 @@ void BM_StartUp(benchmark::State& state) {
 
 BENCHMARK(BM_DrawMap_Comunas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_Comunas_Zoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_Plain_Zoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
