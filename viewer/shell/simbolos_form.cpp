@@ -103,7 +103,13 @@ TFormSeleccionSimb::TFormSeleccionSimb(QWidget* parent) : QDialog(parent) {
   if (hasDrives) {
     DriveComboBox = new QComboBox(this);
     DriveComboBox->setObjectName("DriveComboBox");
-    for (const QFileInfo& drive : drives) DriveComboBox->addItem(QDir::toNativeSeparators(drive.absolutePath()));
+    const QString current = QDir::currentPath();
+    for (const QFileInfo& drive : drives) {
+      DriveComboBox->addItem(QDir::toNativeSeparators(drive.absolutePath()));
+      if (current.startsWith(drive.absolutePath(), Qt::CaseInsensitive)) {
+        DriveComboBox->setCurrentIndex(DriveComboBox->count() - 1);  // the working directory's drive
+      }
+    }
     DriveComboBox->setGeometry(8, 8, 200, 24);
     listTop = 40;
   }
