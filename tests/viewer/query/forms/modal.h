@@ -10,17 +10,32 @@
 
 namespace atacor::testing {
 
-// Schedules steps to run once the next modal dialog is shown.
+// The pending retries of WhenModal and WhenModalMatches. Each timer holds
+// the only reference to its retry, so the retry is freed once it has run its
+// steps or given up (a retry that kept itself alive would never be freed).
+struct ModalRetry {
+  std::function<bool(QWidget*)> isShown;  // empty: any modal window, or none once tries run out
+  std::function<void()> steps;
+};
+
+inline void AttemptModal(std::shared_ptr<ModalRetry> retry, int triesLeft) {
+  QWidget* modal = QApplication::activeModalWidget();
+  bool matches = retry->isShown ? modal && retry->isShown(modal) : modal || triesLeft == 0;
+  if (matches) {
+    retry->steps();
+    return;
+  }
+  if (triesLeft == 0) return;
+  QTimer::singleShot(10, [retry = std::move(retry), triesLeft]() mutable {
+    AttemptModal(std::move(retry), triesLeft - 1);
+  });
+}
+
+// Schedules steps to run once the next modal dialog is shown (or after about
+// two seconds without one).
 inline void WhenModal(std::function<void()> steps) {
-  auto attempt = std::make_shared<std::function<void(int)>>();
-  *attempt = [steps, attempt](int triesLeft) {
-    if (QApplication::activeModalWidget() || triesLeft == 0) {
-      steps();
-      return;
-    }
-    QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
-  };
-  QTimer::singleShot(0, [attempt] { (*attempt)(200); });
+  auto retry = std::make_shared<ModalRetry>(ModalRetry{{}, std::move(steps)});
+  QTimer::singleShot(0, [retry]() mutable { AttemptModal(std::move(retry), 200); });
 }
 
 // Closes every modal window still open after the timeout; returns a flag
@@ -52,17 +67,8 @@ namespace atacor::testing {
 // Schedules steps to run once a modal window that isShown accepts is
 // active; gives up silently after about three seconds.
 inline void WhenModalMatches(std::function<bool(QWidget*)> isShown, std::function<void()> steps) {
-  auto attempt = std::make_shared<std::function<void(int)>>();
-  *attempt = [isShown, steps, attempt](int triesLeft) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && isShown(modal)) {
-      steps();
-      return;
-    }
-    if (triesLeft == 0) return;
-    QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
-  };
-  QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+  auto retry = std::make_shared<ModalRetry>(ModalRetry{std::move(isShown), std::move(steps)});
+  QTimer::singleShot(0, [retry]() mutable { AttemptModal(std::move(retry), 300); });
 }
 
 // Steps to run once widget is the active modal window.
