@@ -178,14 +178,13 @@ bool PvPaleta::Prepare(const std::string& name, std::string& path) {
 void PvPaleta::Load(const std::string& name) {
   std::string path;
   if (!Prepare(name, path)) return;
-  std::FILE* file = OpenFile(path, "r");
+  FilePtr file = OpenFile(path, "r");
   if (!file) {
     Fail("Error reading color palette");
     kind = kNotLoaded;
     return;
   }
-  Read(file);
-  std::fclose(file);
+  Read(file.get());
 }
 
 void PvPaleta::LoadFromStream(std::FILE* file, const std::string& name) {

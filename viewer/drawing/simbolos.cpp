@@ -179,14 +179,12 @@ bool LoadSymbolFromStream(std::FILE* file, const std::string& name, PvSymbol& sy
 }
 
 bool LoadSymbol(const std::string& fileName, PvSymbol& symbol, SymbolError* error) {
-  std::FILE* file = OpenFile(fileName, "r");
+  FilePtr file = OpenFile(fileName, "r");
   if (!file) {
     symbol = PvSymbol{};
     return Fail(SymbolError::NotFound, fileName, symbol, error);
   }
-  bool ok = LoadSymbolFromStream(file, fileName, symbol, error);
-  std::fclose(file);
-  return ok;
+  return LoadSymbolFromStream(file.get(), fileName, symbol, error);
 }
 
 Colour SymbolBackgroundColour(double colourIndex) { return kBackgroundColours[ColourSlot(colourIndex)]; }

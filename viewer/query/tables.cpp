@@ -19,13 +19,6 @@ namespace {
 // the cap keeps a damaged file from growing one token without end).
 constexpr std::size_t kMaxNumberLength = 4096;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Character sources with one character of look-ahead; -1 at the end.
 class TextSource {
  public:
