@@ -5,8 +5,9 @@
 #include "common/texttools.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
+
+#include "common/numbers.h"
 
 namespace atacor {
 
@@ -14,8 +15,6 @@ namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// The white space of C's isspace in the "C" locale, whatever the process locale is.
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -140,22 +139,9 @@ bool EqualsIgnoringLatin1Case(const std::string& a, const std::string& b) {
 }
 
 int ParseLeadingInt(const std::string& text) {
-  size_t at = 0;
-  size_t end = TextLength(text);
-  while (at < end && IsCSpace(text[at])) ++at;
-  bool negative = false;
-  if (at < end && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  // Accumulate as a negative number so that INT_MIN is reachable.
-  long long value = 0;
-  while (at < end && text[at] >= '0' && text[at] <= '9') {
-    value = value * 10 - (text[at++] - '0');
-    if (value < INT_MIN) {
-      value = INT_MIN;
-      if (!negative) break;
-    }
-  }
-  if (negative) return static_cast<int>(value < INT_MIN ? INT_MIN : value);
-  return value <= -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-value);
+  int32_t value = 0;  // stays 0 when the text holds no digits
+  ScanInt(std::string_view(text.data(), TextLength(text)), value);
+  return value;
 }
 
 }  // namespace atacor

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/numbers.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
 
@@ -41,11 +42,10 @@ void RegisterCommand(const Command& command) { Table().push_back(command); }
 const std::vector<Command>& Commands() { return Table(); }
 
 bool ParseDouble(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+  double number = 0;
+  if (text.empty() || ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
+  value = number;
+  return true;
 }
 
 bool ParseInt(const std::string& text, int& value) {

@@ -72,10 +72,10 @@ bool ZoomToBox(MapView& view, const Box& box) {
 }  // namespace
 
 bool ForEachArcName(const std::string& path, const std::function<void(int32_t, const std::string&)>& visit) {
-  std::FILE* file = OpenFile(path, "rb");
+  FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   unsigned char record[kArcNameRecordSize];
-  while (std::fread(record, 1, sizeof record, file) == sizeof record) {
+  while (std::fread(record, 1, sizeof record, file.get()) == sizeof record) {
     if (record[105] == 0) continue;
     int32_t id = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | static_cast<uint32_t>(record[1]) << 8 |
                                       static_cast<uint32_t>(record[2]) << 16 |
@@ -84,7 +84,6 @@ bool ForEachArcName(const std::string& path, const std::function<void(int32_t, c
     size_t length = strnlen(name, kPlaceNameWidth);
     visit(id, std::string(name, length));
   }
-  std::fclose(file);
   return true;
 }
 

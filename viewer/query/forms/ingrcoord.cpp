@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "platform/ui.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/rtfwriter.h"
 
 namespace atacor {
