@@ -42,6 +42,11 @@ void TImage::mouseMoveEvent(QMouseEvent* event) {
   if (onMouseMove) onMouseMove(pos.x(), pos.y());
 }
 
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  QPoint pos = event->position().toPoint();
+  if (onMouseUp) onMouseUp(event->button(), pos.x(), pos.y());
+}
+
 void TImage::resizeEvent(QResizeEvent*) {
   if (onResize) onResize();
 }

@@ -71,6 +71,9 @@ class MapWindow : public MapView {
 
   void LoadRegion(const std::string& directory);
   void DrawMap() override;
+  void PresentNow() override {
+    if (presentNow) presentNow();
+  }
   void DrawOverview();
   void ToggleOverviewFrame() override;
   void ShowWholeRegion();
@@ -88,6 +91,10 @@ class MapWindow : public MapView {
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
   void MouseDown(bool left, bool right, int x, int y);
+  // A left button release: while the rubber band is out, a release away
+  // from where it started completes the rectangle as a second click would
+  // (press, drag, release); at the starting pixel the band stays for the click.
+  void MouseUp(bool left, int x, int y);
   // Mouse wheel over the map: each step in halves (out doubles) the window
   // around the pointer, keeping the ground under it in place; recorded in the
   // view history like every other view change.
@@ -121,6 +128,9 @@ class MapWindow : public MapView {
   std::function<void(double utmX, double utmY, std::string& zone, std::string& comuna)> zoneAndComunaAt;
   // Called whenever a status panel text changed.
   std::function<void()> statusChanged;
+  // Paints the images on screen at once (the window sets it); called before
+  // every modal window the map window's commands open.
+  std::function<void()> presentNow;
 
   int Width() const { return mapCanvas_.Width(); }
   int Height() const { return mapCanvas_.Height(); }
@@ -142,6 +152,10 @@ class MapWindow : public MapView {
   std::string statusPanels[3];
   int lastMouseX = 0;
   int lastMouseY = 0;
+  // Forgets the last mouse position, so the next move updates the coordinate
+  // panel even at the same pixel; done at every region load and redraw, as
+  // the pixel then stands for another point.
+  void ForgetMousePosition();
 
  private:
   void InitDisplayContexts();
