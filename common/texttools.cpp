@@ -90,6 +90,54 @@ std::string ToUpperAscii(std::string text) {
   return text;
 }
 
+char ToUpperLatin1(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);
+  return c;
+}
+
+std::string ToUpperLatin1(std::string text) {
+  for (char& c : text) c = ToUpperLatin1(c);
+  return text;
+}
+
+char FoldLatin1(char c) {
+  // Base letters of the upper-case Latin-1 letters 0xC0 to 0xDE; 0 keeps the letter.
+  static const char kBase[31] = {
+      'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // C0-CF
+      0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,         // D0-DE
+  };
+  const char upper = ToUpperLatin1(c);
+  const unsigned char u = static_cast<unsigned char>(upper);
+  if (u == 0xFF) return 'Y';
+  if (u >= 0xC0 && u <= 0xDE && kBase[u - 0xC0] != 0) return kBase[u - 0xC0];
+  return upper;
+}
+
+std::string FoldLatin1(std::string text) {
+  for (char& c : text) c = FoldLatin1(c);
+  return text;
+}
+
+int CompareFolded(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char ca = static_cast<unsigned char>(FoldLatin1(a[i]));
+    const unsigned char cb = static_cast<unsigned char>(FoldLatin1(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsIgnoringLatin1Case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ToUpperLatin1(a[i]) != ToUpperLatin1(b[i])) return false;
+  return true;
+}
+
 int ParseLeadingInt(const std::string& text) {
   int32_t value = 0;  // stays 0 when the text holds no digits
   ScanInt(std::string_view(text.data(), TextLength(text)), value);

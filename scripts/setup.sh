@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ clang cmake ninja-build pkg-config
           qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev
-          libgdal-dev gdal-bin libtiff-tools
+          libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
           unrtf poppler-utils

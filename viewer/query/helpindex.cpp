@@ -69,7 +69,7 @@ void ShowHelpIndex(const std::string& indexFileName, Ui& ui, HelpViewer& viewer)
   file.reset();
   if (topics.empty()) {
     // An index without topics would offer an empty list.
-    ui.ShowMessage(kHelpCaption, "Archivo indice de ayuda sin temas");
+    ui.ShowMessage(kHelpCaption, "Archivo \xEDndice de ayuda sin temas");
     return;
   }
   std::vector<std::string> titles;
