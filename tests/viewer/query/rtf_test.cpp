@@ -73,7 +73,7 @@ std::vector<std::string> Names(const std::string& directory) {
 // The save path is the user's: used exactly as given, through a temporary
 // file renamed into place.
 TEST(RtfWriter, SaveUsesThePathExactly) {
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
   std::string error;
   ASSERT_TRUE(SaveTextAsRtf(dir.File("informe.rtf"), "\nuno", {}, &error)) << error;
@@ -93,7 +93,7 @@ TEST(RtfWriter, SaveUsesThePathExactly) {
 // directory, and a write cut short (a file size limit stands in for a full
 // disk; it holds for root too).
 TEST(RtfWriter, FailedSaveKeepsTheEarlierFile) {
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   const std::string earlier = dir.File("informe.rtf");
   std::ofstream(earlier, std::ios::binary) << "anterior";
   std::filesystem::create_directory(dir.File("carpeta"));

@@ -443,7 +443,7 @@ TEST_F(FormTest, ZoomWindowByPressDragRelease) {
 TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
   namespace fs = std::filesystem;
   fs::copy(region.root() + "/REGIONES/1ERA", region.root() + "/REGIONES/3RA", fs::copy_options::recursive);
-  fixtures::WriteMapDescription(region.root() + "/REGIONES/3RA",
+  formats::WriteMapDescription(region.root() + "/REGIONES/3RA",
                                 {kOriginX + 200000, kOriginY - 1000000, kOriginX + 200000 + kMapSize,
                                  kOriginY - 1000000 + kMapSize});
   auto expected = [&](int x, int y) {

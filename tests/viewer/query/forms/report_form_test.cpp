@@ -187,7 +187,7 @@ TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
 // present, "informe.rtf" is a new file and the other stays as it was.
 TEST(ReportWindow, SaveUsesTheChosenNameExactly) {
   RecordingUi ui;
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   {
     std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
   }
