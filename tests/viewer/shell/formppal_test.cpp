@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QScreen>
 #include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
@@ -15,10 +14,12 @@
 
 #include "formats/temp_directory.h"
 #include "platform/recording_ui.h"
+#include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
 
 using namespace atacor;
+using atacor::shelltest::OnScreen;
 using atacor::shelltest::RegionFixture;
 using atacor::shelltest::kMapSize;
 using atacor::shelltest::kOriginX;
@@ -41,15 +42,6 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
   for (QAction* a : actions)
     if (!a->isSeparator()) texts << a->text();
   return texts;
-}
-
-// What the widget has painted on screen: its part of the window's backing
-// store, not the bitmap behind it (which a repaint has yet to show).
-QImage OnScreen(QWidget* widget) {
-  QWidget* window = widget->window();
-  const QPoint at = widget->mapTo(window, QPoint(0, 0));
-  QPixmap shot = window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height());
-  return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 class FormTest : public ::testing::Test {
