@@ -58,10 +58,11 @@ std::string MonthlyCsv(const ReportPoint& point) {
 
 bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point) {
   const std::string csv = MonthlyCsv(point);
-  std::FILE* file = OpenFile(path, "wb");
+  FilePtr file = OpenFile(path, "wb");
   if (!file) return false;
-  bool ok = std::fwrite(csv.data(), 1, csv.size(), file) == csv.size();
-  if (std::fclose(file) != 0) ok = false;
+  bool ok = std::fwrite(csv.data(), 1, csv.size(), file.get()) == csv.size();
+  // Closing flushes: a full disk shows here.
+  if (std::fclose(file.release()) != 0) ok = false;
   return ok;
 }
 

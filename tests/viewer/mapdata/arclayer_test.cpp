@@ -249,7 +249,7 @@ std::vector<fx::XY> RandomRing(std::mt19937& rng, int n, float cx, float cy, flo
   return ring;
 }
 
-TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInPolygon) {
+TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInRing) {
   std::mt19937 rng(12345);
   std::vector<fx::ArcSpec> arcs;
   std::vector<std::vector<fx::XY>> rings;
@@ -290,7 +290,7 @@ TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInPolygon) {
   for (const auto& [x, y] : probes) {
     int expected = -1;
     for (int i = 0; i < layer->Count() && expected < 0; ++i)
-      if (PointInPolygon(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
+      if (PointInRing(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
     ASSERT_EQ(layer->PolygonAt(x, y), expected) << "at " << x << ", " << y;
     ASSERT_EQ(layer->PolygonAtPlain(x, y), expected);
     inside += expected >= 0;

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/region_fixture.h"
@@ -396,6 +398,23 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
   std::string bad = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/9NA -o " + out +
                     " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+// A relative -o names a file in the directory the command was started in, not
+// in the --data directory; stderr holds nothing of Qt's own (no runtime
+// directory note even when XDG_RUNTIME_DIR is unset).
+TEST(RenderTest, RelativeOutputGoesToTheStartingDirectoryAndStderrStaysQuiet) {
+  RegionFixture region;
+  fixtures::TempDirectory caller;
+  const std::string err = caller.path() + "/err.txt";
+  std::string command = "cd " + caller.path() + " && env -u XDG_RUNTIME_DIR " + std::string(ATACOR_CLI) +
+                        " --data " + region.root() + " render REGIONES/1ERA -o sub.png --size 120x90 2>" + err;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(std::filesystem::exists(caller.path() + "/sub.png"));
+  EXPECT_FALSE(std::filesystem::exists(region.root() + "/sub.png"));
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

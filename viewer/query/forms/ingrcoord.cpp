@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "platform/ui.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/typedcoordinates.h"
 
 namespace atacor {
@@ -69,7 +69,7 @@ int TFormIngrCoordenadas::AskCoordinates(double& X, double& Y, int& result) {
 }
 
 void TFormIngrCoordenadas::ShowConversionError(QLineEdit* edit) {
-  CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor numerico valido");
+  CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor num\xE9rico v\xE1lido");
   edit->setFocus();
 }
 

@@ -12,7 +12,7 @@
 #include <QPdfWriter>
 
 #include "platform/qt/qt_canvas.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/reportdocument.h"
 

@@ -172,24 +172,29 @@ TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
 
 // --- text entry -----------------------------------------------------------------
 
-TEST(TextDialog, ButtonsAnswerKeysDoNot) {
+TEST(TextDialog, ButtonsEnterAndEscapeAnswer) {
   ModalWatchdog watchdog;
   TFormIngresoTexto dialog;
   EXPECT_EQ(dialog.windowTitle(), "Texto Buscar");
   std::string output = "previo";
   int result = 0;
-  bool openAfterKeys = false;
   WhenModal([&] {
     QTest::keyClicks(dialog.EditTexto, "arica ");
     dialog.EditTexto->insert(QString::fromLatin1("\xE1") + QString(60, 'x'));
-    QTest::keyClick(dialog.EditTexto, Qt::Key_Return);
-    QTest::keyClick(dialog.EditTexto, Qt::Key_Escape);
-    openAfterKeys = dialog.isVisible();
-    QTest::mouseClick(dialog.SpeedButtonAceptar, Qt::LeftButton);
+    QTest::keyClick(dialog.EditTexto, Qt::Key_Return);  // Enter accepts, as "Aceptar"
   });
   EXPECT_EQ(dialog.AskText("", output, 50, result), 1);
-  EXPECT_TRUE(openAfterKeys) << "Enter and Escape do not act on the dialog";
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(output, "arica \xE1" + std::string(42, 'x'));  // cut to 49 bytes
+
+  output = "kept";
+  WhenModal([&] { QTest::keyClick(dialog.EditTexto, Qt::Key_Escape); });
+  EXPECT_EQ(dialog.AskText("concepci\xF3n", output, 50, result), 0) << "Escape cancels with 0";
+  EXPECT_EQ(output, "kept");
+
+  WhenModal([&] { QTest::mouseClick(dialog.SpeedButtonAceptar, Qt::LeftButton); });
+  EXPECT_EQ(dialog.AskText("lluta", output, 50, result), 1);
+  EXPECT_EQ(output, "lluta");
 
   WhenModal([&] { QTest::mouseClick(dialog.SpeedButtonCancelar, Qt::LeftButton); });
   output = "kept";
@@ -239,6 +244,55 @@ TEST_F(ListDialog, SortedListTypingJumpsAndOkReturnsTheCallersPosition) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(text, "calama");
   EXPECT_EQ(index, 0);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// The arrow and page keys typed in the typing field move the list's
+// selection; the field follows, and Enter takes the entry reached.
+TEST_F(ListDialog, ArrowKeysInTheTypingFieldMoveTheSelection) {
+  std::vector<QString> selections, typed;
+  int result = Choose(kPlaces, [&] {
+    auto step = [&](Qt::Key key) {
+      QTest::keyClick(dialog.AreaDigitacion, key);
+      selections.push_back(Selected());
+      typed.push_back(dialog.AreaDigitacion->text());
+    };
+    step(Qt::Key_Down);
+    step(Qt::Key_Down);
+    step(Qt::Key_Up);
+    step(Qt::Key_Up);
+    step(Qt::Key_Up);  // stays on the first entry
+    step(Qt::Key_PageDown);  // a page is more than five entries: the last
+    QTest::keyClick(dialog.AreaDigitacion, Qt::Key_Up);
+    QTest::keyClick(dialog.AreaDigitacion, Qt::Key_Return);
+  });
+  const std::vector<QString> expected = {"ARICA", "calama", "ARICA", "Antofagasta", "Antofagasta", "iquique"};
+  EXPECT_EQ(selections, expected);
+  EXPECT_EQ(typed, expected);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(text, "COPIAPO");
+  EXPECT_EQ(index, 3);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// The list holds every entry it is given (an empty search lists every name)
+// and sorts without regard to accents: "CH\xC9PICA" before "CHOLCHOL".
+TEST_F(ListDialog, HoldsEveryEntrySortedWithoutAccents) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 420; ++i) entries.push_back("LUGAR " + std::to_string(1000 + i));
+  entries.push_back("CHOLCHOL");
+  entries.push_back("CH\xC9PICA");
+  int count = 0;
+  QString first, second;
+  Choose(entries, [&] {
+    count = dialog.AreaLista->count();
+    first = dialog.AreaLista->item(0)->text();
+    second = dialog.AreaLista->item(1)->text();
+    QTest::mouseClick(dialog.SpeedButtonCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(count, 422);
+  EXPECT_EQ(first, QString::fromLatin1("CH\xC9PICA"));
+  EXPECT_EQ(second, "CHOLCHOL");
   EXPECT_FALSE(watchdog.Fired());
 }
 

@@ -217,8 +217,8 @@ TEST(ReportWindow, NoPrinterGivesAMessage) {
   report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
   report.Print1->trigger();
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].caption, "ERROR DE IMPRESION");
-  EXPECT_NE(ui.messages[0].text.find("impresora"), std::string::npos);
+  EXPECT_EQ(ui.messages[0], (RecordedMessage{"ERROR DE IMPRESI\xD3N",
+                                             "No hay impresora instalada; el informe no se imprimi\xF3."}));
 }
 
 }  // namespace
