@@ -67,12 +67,14 @@ atacor-import cover --region DIR --name NAME --src SRC [options]
     Capacities of the viewer are checked: 10000 arcs, 1000 points and 2000
     annotations per coverage; a coverage beyond them is not written.
 
-atacor-import raster --src SRC --out FILE [--size COLUMNSxROWS]
+atacor-import raster --src SRC --out FILE [--size COLUMNSxROWS] [--clip SRC]
     Resamples band 1 of SRC (bilinear) onto the viewer's fixed grid: cell
     centre of row 0, column 0 at (-50552.133, 8074538.0), 1000 m cells,
     rows from north to south, and writes an uncompressed 16-bit GeoTIFF
-    whose strips follow one another. Cells without data become 0. Without
-    --size the grid covers the source's extent.
+    whose strips follow one another. Cells without data become 0, the
+    value the file's no-data tag (42113) names; with --clip, so do the
+    cells that no polygon of the clip source touches. Without --size the
+    grid covers the source's extent.
 
 Exit status: 0 done, 1 the import failed, 2 bad arguments.
 )";
@@ -204,7 +206,7 @@ int RunRaster(const Arguments& args) {
     grid.rows = int(rows);
   }
   std::string error;
-  if (!atacor::import::ImportRaster(source, out, grid, error)) return Failure(error);
+  if (!atacor::import::ImportRaster(source, out, grid, error, args.Get("--clip"))) return Failure(error);
   std::printf("%s written\n", out.c_str());
   return 0;
 }
