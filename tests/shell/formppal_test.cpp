@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "common/version.h"
 #include "platform/recording_ui.h"
 #include "tests/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
@@ -335,7 +336,7 @@ TEST_F(FormTest, AboutBoxText) {
   EXPECT_EQ(ui.messages[0].caption, "Acerca de ...");
   EXPECT_EQ(ui.messages[0].text,
             "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
-            "\t     Rep\xFA" "blica de Chile");
+            "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
 }
 
 }  // namespace

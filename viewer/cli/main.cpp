@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/version.h"
+#include "platform/datadirectory.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
 
@@ -21,7 +23,7 @@ std::vector<Command>& Table() {
 }
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n\ncommands:\n");
+  std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n       atacor-cli --version\n\ncommands:\n");
   for (const Command& c : Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
 }
 }  // namespace
@@ -68,11 +70,17 @@ int main(int argc, char** argv) {
     PrintUsage();
     return kDone;
   }
+  if (i < argc && std::strcmp(argv[i], "--version") == 0) {
+    std::printf("atacor-cli %s\n", atacor::kVersion);
+    return kDone;
+  }
+  bool dataGiven = false;
   if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
     if (chdir(argv[i + 1]) != 0) {
       std::fprintf(stderr, "atacor-cli: cannot enter data directory %s: %s\n", argv[i + 1], std::strerror(errno));
       return kBadArguments;
     }
+    dataGiven = true;
     i += 2;
   }
   if (i >= argc) {
@@ -82,7 +90,12 @@ int main(int argc, char** argv) {
   std::string name = argv[i];
   std::vector<std::string> args(argv + i + 1, argv + argc);
   for (const Command& c : Commands()) {
-    if (name == c.name) return c.run(args);
+    if (name != c.name) continue;
+    // Without --data, a working directory that holds no data is replaced by
+    // the first data directory found; none found is a bad argument.
+    if (c.needsData && !dataGiven && !atacor::EnterDataDirectory(atacor::SearchOfThisProcess(), ui))
+      return kBadArguments;
+    return c.run(args);
   }
   std::fprintf(stderr, "atacor-cli: unknown command %s\n", name.c_str());
   PrintUsage();

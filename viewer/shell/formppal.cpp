@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "common/version.h"
 #include "platform/ui.h"
 #include "viewer/shell/glyphs.h"
 
@@ -277,7 +278,9 @@ std::string TFormPpal::AboutText() {
          "\n"
          "\n"
          "\t     Rep\xFA"
-         "blica de Chile";
+         "blica de Chile"
+         "\n\n\t     Versi\xF3n " +
+         std::string(kVersion);
 }
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }
