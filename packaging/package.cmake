@@ -42,14 +42,17 @@ install(FILES ${package_out}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${package_dir}/copyright DESTINATION ${doc_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/data/README.md DESTINATION ${doc_dir} RENAME README.data.md)
 
-configure_file(${package_dir}/${app_id}.metainfo.xml.in ${package_out}/${app_id}.metainfo.xml @ONLY)
-install(FILES ${package_out}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${package_dir}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${package_dir}/icons/atacor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 48 256)
-  install(FILES ${package_dir}/icons/atacor-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME atacor.png)
-endforeach()
+# The menu entry, its icon and the AppStream metadata belong to the viewer.
+if(TARGET atacor)
+  configure_file(${package_dir}/${app_id}.metainfo.xml.in ${package_out}/${app_id}.metainfo.xml @ONLY)
+  install(FILES ${package_out}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${package_dir}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${package_dir}/icons/atacor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size 48 256)
+    install(FILES ${package_dir}/icons/atacor-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME atacor.png)
+  endforeach()
+endif()
 
 if(ATACOR_PACKAGE)
   add_custom_target(package_contents ALL DEPENDS ${package_files})
@@ -90,7 +93,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time; dpkg-shlibdeps cannot see that.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(TARGET atacor)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
 # The map asks for fonts by name; these are their metric stand-ins.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
