@@ -1,6 +1,7 @@
 // Data lookup shared by the viewer and atacor-cli; see datadirectory.h.
 #include "platform/datadirectory.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,9 @@ namespace {
 // A setting line longer than this is no path this system would write; it is
 // skipped without being kept in memory.
 constexpr size_t kMaxSettingLine = 8192;
+// The installer appends a line or two; a larger file is not a setting file
+// and is not read through.
+constexpr std::uintmax_t kMaxSettingFile = 1 << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -82,6 +86,8 @@ std::string ReadDataDirectorySetting(const std::string& settingFile) {
   std::error_code ec;
   // A FIFO or device under that name would block or never end; only a regular file is read.
   if (settingFile.empty() || !fs::is_regular_file(settingFile, ec)) return "";
+  std::uintmax_t size = fs::file_size(settingFile, ec);
+  if (ec || size > kMaxSettingFile) return "";
   std::FILE* file = std::fopen(settingFile.c_str(), "rb");
   if (!file) return "";
   std::string value, line;

@@ -23,8 +23,8 @@ inline constexpr const char* kNoDataCaption = "DATOS NO ENCONTRADOS";
 bool HoldsData(const std::string& directory);
 
 // The value of the last DATA_DIRECTORY= line of a setting file; empty when the
-// file is missing, not a regular file or has no such line (a last line with an
-// empty value also means none). Backslashes become separators; a relative
+// file is missing, not a regular file, larger than 1 MiB or has no such line
+// (a last line with an empty value also means none). Backslashes become separators; a relative
 // value is taken relative to the setting file's directory.
 std::string ReadDataDirectorySetting(const std::string& settingFile);
 

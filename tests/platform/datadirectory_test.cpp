@@ -166,6 +166,9 @@ TEST_F(Machine, SettingFileLines) {
     EXPECT_EQ(ReadDataDirectorySetting(Dir("bin") + "/atacor.conf"), c.expected) << c.name;
   }
   EXPECT_EQ(ReadDataDirectorySetting(Dir("bin") + "/missing.conf"), "");
+  // A file far larger than any setting file is not read through.
+  Setting(std::string(2 << 20, '\n') + "DATA_DIRECTORY=" + a + "\n");
+  EXPECT_EQ(ReadDataDirectorySetting(Dir("bin") + "/atacor.conf"), "");
 }
 
 TEST_F(Machine, SettingThatIsNoRegularFileIsIgnoredWithoutBlocking) {
