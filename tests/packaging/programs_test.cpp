@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/datadirectory.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 
 namespace fs = std::filesystem;
-namespace fx = atacor::fixtures;
+namespace fx = atacor::formats;
 
 namespace {
 
