@@ -17,6 +17,7 @@ set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/atacor)
 # Man pages, with the version and date filled in, compressed as Debian wants them.
 set(man_programs atacor atacor-cli atacor-import atacor-install atacor-fields)
 set(package_files "")
+set(provided "")
 foreach(program ${man_programs})
   if(NOT TARGET ${program})
     continue()
@@ -29,7 +30,9 @@ foreach(program ${man_programs})
     VERBATIM)
   list(APPEND package_files ${package_out}/man/${program}.1.gz)
   install(FILES ${package_out}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND provided "    <binary>${program}</binary>")
 endforeach()
+list(JOIN provided "\n" ATACOR_PROVIDED_BINARIES)
 
 configure_file(${package_dir}/changelog.in ${package_out}/changelog @ONLY)
 add_custom_command(OUTPUT ${package_out}/changelog.gz
