@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "common/version.h"
 #include "platform/qt/latin1.h"
 #include "platform/ui.h"
 #include "viewer/shell/glyphs.h"
@@ -354,7 +355,9 @@ std::string TFormPpal::AboutText() {
          "\n"
          "\n"
          "\t     Rep\xFA"
-         "blica de Chile";
+         "blica de Chile"
+         "\n\n\t     Versi\xF3n " +
+         std::string(kVersion);
 }
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }

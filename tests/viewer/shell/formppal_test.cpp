@@ -12,6 +12,7 @@
 #include <functional>
 #include <fstream>
 
+#include "common/version.h"
 #include "formats/temp_directory.h"
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/on_screen.h"
@@ -483,7 +484,7 @@ TEST_F(FormTest, AboutBoxText) {
   EXPECT_EQ(ui.messages[0].caption, "Acerca de ...");
   EXPECT_EQ(ui.messages[0].text,
             "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
-            "\t     Rep\xFA" "blica de Chile");
+            "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
 }
 
 }  // namespace
