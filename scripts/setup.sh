@@ -10,7 +10,8 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools
           fonts-liberation fonts-dejavu-core
           unrtf poppler-utils
-          locales)
+          locales
+          libzip-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,192 @@
+// Reading INSTALL.DAT: settings by key, bracketed record fields, copy
+// specifications and the substitution of the chosen directories.
+#include "installer/installdat.h"
+
+#include <memory>
+
+#include "common/texttools.h"
+#include "platform/files.h"
+
+namespace atacor {
+
+namespace {
+
+constexpr const char* kProgramPlaceholder = "@PROGRAMM_DIRECTORY";
+constexpr const char* kDataPlaceholder = "@DATA_DIRECTORY";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string ExpandHome(std::string directory, const std::string& home) {
+  if (home.empty() || directory.empty() || directory[0] != '~') return directory;
+  if (directory.size() > 1 && !IsSeparator(directory[1])) return directory;
+  return home + directory.substr(1);
+}
+
+// Replaces the first occurrence of name when accept says its place is right.
+template <typename Accept>
+void SubstituteFirst(std::string& text, const std::string& name, const std::string& value,
+                     Accept accept) {
+  size_t at = text.find(name);
+  if (at == std::string::npos) return;
+  if (accept(text, at, at + name.size())) text.replace(at, name.size(), value);
+}
+
+template <typename Accept>
+std::optional<std::string> Substitute(const std::string& text, const PlaceholderTable& table,
+                                      Accept accept) {
+  std::string result = text;
+  Trim(result);
+  if (result.size() > kSubstitutionInputLength) return std::nullopt;
+  SubstituteFirst(result, kProgramPlaceholder, table.programDirectory, accept);
+  SubstituteFirst(result, kDataPlaceholder, table.dataDirectory, accept);
+  if (result.size() > kSubstitutionResultLength) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+bool ReadLinePiece(std::FILE* file, size_t atMost, std::string& piece) {
+  piece.clear();
+  if (atMost == 0) return false;
+  int c = 0;
+  while (piece.size() < atMost && (c = std::fgetc(file)) != EOF) {
+    piece += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !piece.empty();
+}
+
+bool ReadSetting(std::FILE* file, const std::string& key, const std::string& separator,
+                 std::string& destination, size_t atMost) {
+  if (!file || key.empty()) return false;
+  std::rewind(file);
+  std::string line;
+  while (ReadLinePiece(file, kSettingLineLength, line)) {
+    // A NUL byte ends the line as it ends a C string.
+    size_t nul = line.find('\0');
+    if (nul != std::string::npos) line.erase(nul);
+    StripComment(line);
+    size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    size_t valueStart = at + key.size();
+    if (!separator.empty()) {
+      size_t sep = line.find(separator, valueStart);
+      if (sep != std::string::npos) valueStart = sep + separator.size();
+    }
+    destination = line.substr(valueStart, atMost);
+    Trim(destination);
+    return true;
+  }
+  return false;
+}
+
+InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
+  InstallSettings s;
+  if (!file) return s;
+  ReadSetting(file, "BACKIMAGE", "=", s.backImage, 260);
+  ReadSetting(file, "BACKTITLE", "=", s.backTitle, 100);
+  ReadSetting(file, "BACK_SUBTITLE", "=", s.backSubtitle, 100);
+  ReadSetting(file, "MAIN_FORM_CAPTION", "=", s.mainFormCaption, 100);
+  ReadSetting(file, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
+  ReadSetting(file, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
+  ReadSetting(file, "THIS_MEDIA", "=", s.thisMedia, 8);
+  s.systemDefDirectory = ExpandHome(s.systemDefDirectory, home);
+  s.dataDefDirectory = ExpandHome(s.dataDefDirectory, home);
+  for (size_t i = 0; i < s.drives.size(); ++i) {
+    std::string key = "DRIVE_";
+    key += static_cast<char>('A' + i);
+    ReadSetting(file, key, "=", s.drives[i], 260);
+    s.drives[i] = ExpandHome(s.drives[i], home);
+  }
+  return s;
+}
+
+InstallSettings ReadInstallSettings(const std::string& path, const std::string& home) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
+  if (!file) return InstallSettings{};
+  return ReadInstallSettings(file.get(), home);
+}
+
+int SplitBracketFields(const std::string& line, std::vector<std::string>& fields, int count) {
+  fields.clear();
+  size_t open = line.substr(0, kFieldTextLength).find('[');
+  if (open == std::string::npos || count <= 0) return 0;
+  std::string rest = line.substr(open + 1, kFieldTextLength);
+  Trim(rest);
+  if (rest.empty()) return 0;
+  size_t start = 0;
+  for (int k = 0; k < count; ++k) {
+    size_t close = rest.find(']', start);
+    if (close == std::string::npos) break;
+    std::string field = rest.substr(start, close - start);
+    fields.push_back(Trim(field));
+    if (k + 1 == count) break;
+    size_t next = rest.find('[', close + 1);
+    if (next == std::string::npos) break;
+    start = next + 1;
+  }
+  return static_cast<int>(fields.size());
+}
+
+int SplitCopySpec(const std::string& text, std::vector<std::string>& parts, int count) {
+  parts.clear();
+  std::string spec = text.substr(0, kFieldTextLength);
+  Trim(spec);
+  if (spec.empty() || count <= 0) return 0;
+  size_t start = 0;
+  for (int k = 0; k < count; ++k) {
+    size_t semicolon = spec.find(';', start);
+    if (semicolon == std::string::npos) {
+      parts.push_back(spec.substr(start));
+      break;
+    }
+    parts.push_back(spec.substr(start, semicolon - start));
+    start = semicolon + 1;
+  }
+  return static_cast<int>(parts.size());
+}
+
+std::optional<std::string> SubstitutePathPlaceholders(const std::string& text,
+                                                      const PlaceholderTable& table) {
+  return Substitute(text, table, [](const std::string& t, size_t at, size_t end) {
+    if (end == t.size()) return true;
+    if (!IsSeparator(t[end])) return false;
+    return at == 0 || IsSeparator(t[at - 1]);
+  });
+}
+
+std::optional<std::string> SubstituteLinePlaceholders(const std::string& text,
+                                                      const PlaceholderTable& table) {
+  return Substitute(text, table, [](const std::string&, size_t, size_t) { return true; });
+}
+
+std::string RoleCode(bool server, bool privileged) {
+  return std::string(server ? "SE" : "CL") + (privileged ? "-WP" : "-NP");
+}
+
+RecordKind KindOfRecord(const std::string& line) {
+  std::string head = ToUpperAscii(line.substr(0, 3));
+  if (head == "PFC") return RecordKind::ProgramFiles;
+  if (head == "DFC") return RecordKind::DataFiles;
+  if (head == "CFG") return RecordKind::Config;
+  return RecordKind::Other;
+}
+
+int FieldsOfRecord(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::ProgramFiles:
+    case RecordKind::DataFiles:
+      return 5;
+    case RecordKind::Config:
+      return 4;
+    case RecordKind::Other:
+      break;
+  }
+  return 0;
+}
+
+bool IsDisketteMedium(const std::string& medium) {
+  return !medium.empty() && (medium[0] == 'A' || medium[0] == 'a');
+}
+
+}  // namespace atacor
