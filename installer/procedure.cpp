@@ -141,7 +141,7 @@ struct Installation::RecordContext {
   std::string sourceRoot;       // native top source directory
   std::string destinationRoot;  // native top destination directory
   int matched = 0;
-  bool listingFailed = false;
+  bool reported = false;  // a failure of the whole record was reported already
 };
 
 Installation::Installation(InstallSettings settings, Ui& ui, InstallerView* view, std::string home)
@@ -255,7 +255,7 @@ void Installation::CopyFiles(const std::string& source, const std::string& desti
   }
   record.sourceRoot = *sourceRoot;
   CopyTree(record, source, destination, options, 0);
-  if (record.matched == 0 && !record.listingFailed && pattern != ".") {
+  if (record.matched == 0 && !record.reported && pattern != ".") {
     Fail("ning\xFAn archivo coincide con " + source);
   }
 }
@@ -280,6 +280,7 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
                                       record.mediumDrive);
   if (!nativeDestination) {
     Fail("la unidad de " + destination + " no corresponde a ning\xFAn directorio");
+    record.reported = true;
     return;
   }
   std::string toCreate = WithoutTrailingSeparator(destinationDirectory);
@@ -299,7 +300,7 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
   if (!ListDirectory(*nativeSource, entries, error)) {
     Fail("no se pudo leer el directorio " + (sourceDirectory.empty() ? "." : sourceDirectory) + ": " +
          error);
-    record.listingFailed = true;
+    record.reported = true;
     return;
   }
   for (const DirectoryEntry& entry : entries) {
@@ -355,7 +356,7 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
 
 void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options,
                                const std::string& sourceFile, const std::string& destinationFile,
-                               const std::string& destinationDirectory) {
+                               const std::string& nativeDirectory) {
   auto nativeSource = NativePath(sourceFile, record.mediumDrive);
   auto nativeDestination = NativePath(destinationFile, record.mediumDrive);
   if (!nativeSource || !nativeDestination) return;
@@ -380,11 +381,13 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
         Fail("no se pudo ejecutar PKUNZIP.EXE: " + error);
       }
     } else {
-      UnpackResult result = UnpackZip(*nativeDestination, destinationDirectory);
+      UnpackResult result = UnpackZip(*nativeDestination, nativeDirectory);
       if (!result.opened) {
-        Fail("no se pudo leer el archivo comprimido " + destinationFile);
+        std::string why = result.problems.empty() ? std::string() : ": " + Utf8ToLatin1(result.problems[0]);
+        Fail("no se pudo leer el archivo comprimido " + destinationFile + why);
+      } else {
+        for (const auto& problem : result.problems) Fail(Utf8ToLatin1(problem));
       }
-      for (const auto& problem : result.problems) Fail(Utf8ToLatin1(problem));
     }
   }
 }

@@ -96,7 +96,7 @@ class Installation {
   void CopyTree(RecordContext& record, const std::string& source, const std::string& destination,
                 const std::string& options, int depth);
   void CopyOneFile(RecordContext& record, const CopyOptions& options, const std::string& sourceFile,
-                   const std::string& destinationFile, const std::string& destinationDirectory);
+                   const std::string& destinationFile, const std::string& nativeDirectory);
   void AppendLogLine(const std::string& source, const std::string& destination);
 
   InstallSettings settings_;

@@ -153,8 +153,8 @@ bool MakeDirectory(const std::string& directory, std::string& error) {
     if (IsRealDirectory(directory)) return true;
     struct stat st;
     error = (::lstat(directory.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                ? "is a symbolic link"
-                : "exists and is not a directory";
+                ? "es un enlace simbolico"
+                : "existe y no es un directorio";
     return false;
   }
   error = ErrnoText(code);
@@ -183,7 +183,7 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
   bool destinationExists = ::lstat(destination.c_str(), &existing) == 0;
   if (destinationExists && !overwrite) return CopyOutcome::Kept;
   if (destinationExists && S_ISDIR(existing.st_mode)) {
-    error = "the destination is a directory";
+    error = "el destino es un directorio";
     return CopyOutcome::Failed;
   }
   Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
@@ -193,7 +193,7 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
   }
   struct stat st;
   if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    error = "no es un archivo regular";
     return CopyOutcome::Failed;
   }
   std::string temporary;
@@ -304,7 +304,7 @@ int RunProgramAndWait(const std::string& program, const std::vector<std::string>
     }
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  error = "ended by signal " + std::to_string(WTERMSIG(status));
+  error = "terminado por la senal " + std::to_string(WTERMSIG(status));
   return -1;
 }
 

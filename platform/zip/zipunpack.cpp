@@ -67,7 +67,7 @@ bool MakeDirectories(const std::string& root, const std::vector<std::string>& pa
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
       if (!S_ISDIR(st.st_mode)) {
-        error = path + " is not a directory";
+        error = path + " no es un directorio";
         return false;
       }
       continue;
@@ -116,7 +116,7 @@ bool WriteEntry(zip_file_t* entry, zip_uint64_t expected, const std::string& des
       left -= static_cast<size_t>(written);
     }
   }
-  if (total != expected) return fail("size differs from the archive's directory");
+  if (total != expected) return fail("el tama\xC3\xB1o no coincide con el del directorio del archivo");
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(std::strerror(errno));
   if (::close(fd) != 0) {
     error = std::strerror(errno);
@@ -153,7 +153,7 @@ UnpackResult UnpackZip(const std::string& archivePath, const std::string& direct
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    result.problems.push_back(archivePath + ": " + zip_error_strerror(&error));
+    result.problems.push_back(zip_error_strerror(&error));
     zip_error_fini(&error);
     return result;
   }
@@ -164,42 +164,42 @@ UnpackResult UnpackZip(const std::string& archivePath, const std::string& direct
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      result.problems.push_back(archivePath + ": entry " + std::to_string(i) + " cannot be read");
+      result.problems.push_back(archivePath + ": la entrada " + std::to_string(i) + " no se puede leer");
       continue;
     }
     std::string name = st.name;
     std::string relative = SafeEntryPath(name);
     if (relative.empty()) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\" refused (outside the destination)");
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\" rechazada (fuera del destino)");
       continue;
     }
     if (IsSymbolicLinkEntry(archive.get(), index)) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\" refused (symbolic link)");
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\" rechazada (enlace simb\xC3\xB3lico)");
       continue;
     }
     std::vector<std::string> parts = Components(relative);
     bool isDirectory = name.back() == '/' || name.back() == '\\';
     std::string error;
     if (!MakeDirectories(directory, parts, isDirectory, error)) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\": " + error);
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\": " + error);
       continue;
     }
     if (isDirectory) continue;
     std::string destination = directory + "/" + relative;
     struct stat existing;
     if (::lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\": a directory of that name exists");
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\": existe un directorio con ese nombre");
       continue;
     }
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), index, 0));
     if (!entry) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\": " +
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\": " +
                                 zip_error_strerror(zip_get_error(archive.get())));
       continue;
     }
     zip_uint64_t expected = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (!WriteEntry(entry.get(), expected, destination, EntryMode(archive.get(), index), error)) {
-      result.problems.push_back(archivePath + ": entry \"" + name + "\": " + error);
+      result.problems.push_back(archivePath + ": entrada \"" + name + "\": " + error);
       continue;
     }
     ++result.filesWritten;
