@@ -161,7 +161,7 @@ void BM_PolygonAt_PerRingFileReads(benchmark::State& state) {
       if (std::fread(buffer.data(), 8, static_cast<size_t>(a.VertexCount), file.get()) !=
           static_cast<size_t>(a.VertexCount))
         continue;
-      if (PointInPolygon(p.x, p.y, buffer.data(), a.VertexCount)) found = k;
+      if (PointInRing(p.x, p.y, buffer.data(), a.VertexCount)) found = k;
     }
     benchmark::DoNotOptimize(found);
   }

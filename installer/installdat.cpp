@@ -2,8 +2,6 @@
 // specifications and the substitution of the chosen directories.
 #include "installer/installdat.h"
 
-#include <memory>
-
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -102,7 +100,7 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
 }
 
 InstallSettings ReadInstallSettings(const std::string& path, const std::string& home) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
+  FilePtr file = OpenFile(path, "rb");
   if (!file) return InstallSettings{};
   return ReadInstallSettings(file.get(), home);
 }

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <memory>
-
 #include "common/encoding.h"
 #include "common/texttools.h"
 #include "platform/fileops.h"
@@ -200,7 +198,7 @@ void Installation::RunInstallation() {
 }
 
 void Installation::CopyPass(bool installData) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(kInstallFileName, "rb"), &std::fclose);
+  FilePtr file = OpenFile(kInstallFileName, "rb");
   if (!file) return;
   const std::string role = RoleCode(server, privileged);
   std::string line;
@@ -402,7 +400,7 @@ void Installation::AppendLogLine(const std::string& source, const std::string& d
 }
 
 void Installation::ConfigPass() {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(kInstallFileName, "rb"), &std::fclose);
+  FilePtr file = OpenFile(kInstallFileName, "rb");
   if (!file) return;
   const std::string role = RoleCode(server, privileged);
   std::string line;

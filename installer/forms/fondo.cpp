@@ -10,6 +10,7 @@
 
 #include "common/encoding.h"
 #include "platform/files.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 
@@ -22,7 +23,7 @@ void WriteOn(QPainter& painter, QPoint topLeft, const std::string& latin1, int p
   QFont font = painter.font();
   font.setPointSize(pointSize);
   painter.setFont(font);
-  QString text = " " + QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())) + " ";
+  QString text = " " + FromLatin1(latin1) + " ";
   QFontMetrics metrics(font);
   QRect box(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height()));
   painter.fillRect(box, brush);

@@ -19,6 +19,7 @@
 
 #include "common/texttools.h"
 #include "installer/dialogrules.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 
@@ -27,11 +28,6 @@ namespace {
 constexpr int kPanel1Width = 439;
 constexpr int kPanel2Width = 306;
 constexpr int kBrowserHeight = 328;
-
-QString Text(const std::string& latin1) {
-  return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, int border) {
   auto* panel = new QFrame(parent);
@@ -179,9 +175,9 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
   FitWidth();
 
   const InstallSettings& s = Settings();
-  setWindowTitle(Text(s.mainFormCaption));
-  if (s.systemDefDirectory.size() > 1) EditDirectorioRaiz->setText(Text(s.systemDefDirectory));
-  if (s.dataDefDirectory.size() > 1) EditDirectorioDatos->setText(Text(s.dataDefDirectory));
+  setWindowTitle(FromLatin1(s.mainFormCaption));
+  if (s.systemDefDirectory.size() > 1) EditDirectorioRaiz->setText(FromLatin1(s.systemDefDirectory));
+  if (s.dataDefDirectory.size() > 1) EditDirectorioDatos->setText(FromLatin1(s.dataDefDirectory));
   installation_.programDirectory = s.systemDefDirectory;
   RefreshState();
 }
@@ -200,11 +196,11 @@ QString TInstallFRM::BrowserDirectory() const {
 }
 
 void TInstallFRM::RefreshState() {
-  RefreshedState state = RefreshDirectories(Latin1(EditDirectorioRaiz->text()),
-                                            Latin1(EditDirectorioDatos->text()),
+  RefreshedState state = RefreshDirectories(ToLatin1(EditDirectorioRaiz->text()),
+                                            ToLatin1(EditDirectorioDatos->text()),
                                             installation_.programDirectory,
                                             RadioButtonServidor->isChecked());
-  if (RadioButtonServidor->isChecked()) EditDirectorioDatos->setText(Text(state.dataEdit));
+  if (RadioButtonServidor->isChecked()) EditDirectorioDatos->setText(FromLatin1(state.dataEdit));
   EditDirectorioDatos->setEnabled(state.dataControlsEnabled);
   ButtonBuscarDatos->setEnabled(state.dataControlsEnabled);
   ButtonContinuar->setEnabled(state.continueEnabled);
@@ -255,13 +251,13 @@ void TInstallFRM::ButtonBuscarDirectorioClick() { OpenBrowser(0, installation_.p
 void TInstallFRM::ButtonBuscarDatosClick() { OpenBrowser(1, installation_.dataDirectory); }
 
 void TInstallFRM::ButtonSelDirACCEPTClick() {
-  std::string chosen = Latin1(BrowserDirectory());
+  std::string chosen = ToLatin1(BrowserDirectory());
   if (browseTarget_ == 0) {
     installation_.programDirectory = chosen;
-    EditDirectorioRaiz->setText(Text(chosen));
+    EditDirectorioRaiz->setText(FromLatin1(chosen));
   } else if (browseTarget_ == 1) {
     installation_.dataDirectory = chosen;
-    EditDirectorioDatos->setText(Text(chosen));
+    EditDirectorioDatos->setText(FromLatin1(chosen));
   }
   CloseBrowser();
 }
@@ -269,7 +265,7 @@ void TInstallFRM::ButtonSelDirACCEPTClick() {
 void TInstallFRM::ButtonSelDirCANCELClick() { CloseBrowser(); }
 
 void TInstallFRM::EditDirectorioRaizExit() {
-  installation_.programDirectory = Latin1(EditDirectorioRaiz->text());
+  installation_.programDirectory = ToLatin1(EditDirectorioRaiz->text());
   RefreshState();
 }
 
@@ -277,7 +273,7 @@ void TInstallFRM::EditDirectorioDatosExit() { RefreshState(); }
 
 bool TInstallFRM::EditDirectorioRaizKeyPress(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  installation_.programDirectory = Latin1(EditDirectorioRaiz->text());
+  installation_.programDirectory = ToLatin1(EditDirectorioRaiz->text());
   if (Panel2->isVisible()) {
     MarkTarget(0);
     browseTarget_ = 0;
@@ -289,7 +285,7 @@ bool TInstallFRM::EditDirectorioRaizKeyPress(int key) {
 
 bool TInstallFRM::EditDirectorioDatosKeyPress(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  installation_.dataDirectory = Latin1(EditDirectorioDatos->text());
+  installation_.dataDirectory = ToLatin1(EditDirectorioDatos->text());
   if (Panel2->isVisible()) {
     MarkTarget(1);
     browseTarget_ = 1;
@@ -334,7 +330,7 @@ void TInstallFRM::ButtonCancelarClick() {
 void TInstallFRM::ShowAction(const std::string& description) {
   EditAccionActual->setEnabled(true);
   EditAccionActual->clear();
-  EditAccionActual->setText(Text(description));
+  EditAccionActual->setText(FromLatin1(description));
   EditAccionActual->repaint();
 }
 

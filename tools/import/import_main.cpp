@@ -13,6 +13,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include "common/numbers.h"
 #include "tests/fixtures/layer_writer.h"
 #include "tools/import/cover_import.h"
 #include "tools/import/geometry_tools.h"
@@ -100,10 +101,10 @@ int Failure(const std::string& problem) {
 }
 
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  double number = 0;
+  if (text.empty() || atacor::ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
+  out = number;
+  return true;
 }
 
 int RunMap(const Arguments& args) {

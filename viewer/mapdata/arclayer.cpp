@@ -291,7 +291,7 @@ int PvArcLayer::PolygonAtPlain(double x, double y) {
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
     if (!a.Active || !ReadVertices(a, lookupBuffer_.data())) continue;
-    if (PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
+    if (PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
   }
   return -1;
 }
@@ -303,7 +303,7 @@ int PvArcLayer::PolygonAt(double x, double y) {
   return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    return ReadVertices(a, lookupBuffer_.data()) && PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount);
+    return ReadVertices(a, lookupBuffer_.data()) && PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount);
   });
 }
 

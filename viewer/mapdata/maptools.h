@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files.h"
 #include "viewer/drawing/displaycontext.h"
 
 namespace atacor {
@@ -29,14 +30,6 @@ struct LayerHeader {
   int32_t Kind() const;
   int32_t Count() const;
 };
-
-// Closes a FILE* when it goes out of scope.
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Version number of a layer file: 0 when it cannot be read or holds fewer
 // than 10 bytes, 90 when it does not start with '@', otherwise the decimal

@@ -27,11 +27,14 @@ constexpr int kArcNameFileKind = 11;  // TAA
 // file cannot be opened. A short record at the end is ignored.
 bool ForEachArcName(const std::string& path, const std::function<void(int32_t, const std::string&)>& visit);
 
-// The search text as the search uses it: a to z upper-cased, then trimmed.
+// The search text as the search uses it: Latin-1 letters upper-cased, then
+// trimmed. Matching also ignores accents (FoldLatin1).
 std::string NormalizeSearchText(std::string text);
 
 // Candidate entries in the order found ("%-50s   (Toponimo)" and the like),
-// without case-insensitive duplicates, at most kMaxPlaceCandidates.
+// without case-insensitive duplicates, at most kMaxPlaceCandidates. Comunas
+// are offered only when the region's "Comunas" coverage has a polygon of
+// their code.
 // search must already be normalised.
 std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search);
 
