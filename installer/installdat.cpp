@@ -45,13 +45,13 @@ std::optional<std::string> Substitute(const std::string& text, const Placeholder
 
 bool ReadLinePiece(std::FILE* file, size_t atMost, std::string& piece) {
   piece.clear();
-  if (atMost == 0) return false;
-  int c = 0;
-  while (piece.size() < atMost && (c = std::fgetc(file)) != EOF) {
-    piece += static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  return !piece.empty();
+  if (!file || atMost == 0) return false;
+  // fgets with room for atMost characters: the piece ends at its line break,
+  // and a NUL byte read into it ends its text as it would in a C buffer.
+  std::vector<char> buffer(atMost + 1);
+  if (!std::fgets(buffer.data(), static_cast<int>(buffer.size()), file)) return false;
+  piece.assign(buffer.data());
+  return true;
 }
 
 bool ReadSetting(std::FILE* file, const std::string& key, const std::string& separator,
@@ -60,9 +60,6 @@ bool ReadSetting(std::FILE* file, const std::string& key, const std::string& sep
   std::rewind(file);
   std::string line;
   while (ReadLinePiece(file, kSettingLineLength, line)) {
-    // A NUL byte ends the line as it ends a C string.
-    size_t nul = line.find('\0');
-    if (nul != std::string::npos) line.erase(nul);
     StripComment(line);
     size_t at = line.find(key);
     if (at == std::string::npos) continue;

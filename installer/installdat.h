@@ -38,7 +38,8 @@ struct InstallSettings {
 };
 
 // One piece of a line as fgets with a buffer of atMost + 1 reads it: up to and
-// including the line break, or atMost characters. False at the end of the file.
+// including the line break, or atMost characters (a NUL byte ends the text).
+// False at the end of the file.
 bool ReadLinePiece(std::FILE* file, size_t atMost, std::string& piece);
 
 // Finds the value of key: the first line (cut at its comment) that contains

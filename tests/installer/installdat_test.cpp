@@ -50,6 +50,9 @@ TEST(ReadSetting, FindsTheFirstLineHoldingTheKeyOutsideComments) {
       {"key across two pieces", splitKey, "THIS_MEDIA", 8, false, ""},
       {"last line without a line break", "A=1\nTHIS_MEDIA=A2", "THIS_MEDIA", 8, true, "A2"},
       {"empty file", "", "THIS_MEDIA", 8, false, ""},
+      {"NUL ends the line", std::string("THIS_MEDIA=A1\0junk\n", 19), "THIS_MEDIA", 8, true, "A1"},
+      {"key behind a NUL is not seen", std::string("X\0THIS_MEDIA=A2\nTHIS_MEDIA=A3\n", 31), "THIS_MEDIA", 8,
+       true, "A3"},
   };
   for (const auto& c : cases) {
     File file = Stream(c.file);
