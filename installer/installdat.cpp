@@ -48,19 +48,34 @@ bool ReadLinePiece(std::FILE* file, size_t atMost, std::string& piece) {
   if (!file || atMost == 0) return false;
   // fgets with room for atMost characters: the piece ends at its line break,
   // and a NUL byte read into it ends its text as it would in a C buffer.
-  std::vector<char> buffer(atMost + 1);
-  if (!std::fgets(buffer.data(), static_cast<int>(buffer.size()), file)) return false;
-  piece.assign(buffer.data());
+  char small[512];
+  std::vector<char> large;
+  char* buffer = small;
+  if (atMost + 1 > sizeof small) {
+    large.resize(atMost + 1);
+    buffer = large.data();
+  }
+  if (!std::fgets(buffer, static_cast<int>(atMost + 1), file)) return false;
+  piece.assign(buffer);
   return true;
 }
 
-bool ReadSetting(std::FILE* file, const std::string& key, const std::string& separator,
-                 std::string& destination, size_t atMost) {
-  if (!file || key.empty()) return false;
+namespace {
+
+// The setting lines of a file, read once: pieces of at most 398 characters,
+// each cut at its comment.
+std::vector<std::string> SettingLines(std::FILE* file) {
+  std::vector<std::string> lines;
   std::rewind(file);
   std::string line;
-  while (ReadLinePiece(file, kSettingLineLength, line)) {
-    StripComment(line);
+  while (ReadLinePiece(file, kSettingLineLength, line)) lines.push_back(StripComment(line));
+  return lines;
+}
+
+bool FindSetting(const std::vector<std::string>& lines, const std::string& key,
+                 const std::string& separator, std::string& destination, size_t atMost) {
+  if (key.empty()) return false;
+  for (const std::string& line : lines) {
     size_t at = line.find(key);
     if (at == std::string::npos) continue;
     size_t valueStart = at + key.size();
@@ -75,23 +90,44 @@ bool ReadSetting(std::FILE* file, const std::string& key, const std::string& sep
   return false;
 }
 
+}  // namespace
+
+bool ReadSetting(std::FILE* file, const std::string& key, const std::string& separator,
+                 std::string& destination, size_t atMost) {
+  if (!file) return false;
+  return FindSetting(SettingLines(file), key, separator, destination, atMost);
+}
+
 InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
   InstallSettings s;
   if (!file) return s;
-  ReadSetting(file, "BACKIMAGE", "=", s.backImage, 260);
-  ReadSetting(file, "BACKTITLE", "=", s.backTitle, 100);
-  ReadSetting(file, "BACK_SUBTITLE", "=", s.backSubtitle, 100);
-  ReadSetting(file, "MAIN_FORM_CAPTION", "=", s.mainFormCaption, 100);
-  ReadSetting(file, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
-  ReadSetting(file, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
-  ReadSetting(file, "THIS_MEDIA", "=", s.thisMedia, 8);
+  const std::vector<std::string> lines = SettingLines(file);
+  FindSetting(lines, "BACKIMAGE", "=", s.backImage, 260);
+  FindSetting(lines, "BACKTITLE", "=", s.backTitle, 100);
+  FindSetting(lines, "BACK_SUBTITLE", "=", s.backSubtitle, 100);
+  FindSetting(lines, "MAIN_FORM_CAPTION", "=", s.mainFormCaption, 100);
+  FindSetting(lines, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
+  FindSetting(lines, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
+  FindSetting(lines, "THIS_MEDIA", "=", s.thisMedia, 8);
   s.systemDefDirectory = ExpandHome(s.systemDefDirectory, home);
   s.dataDefDirectory = ExpandHome(s.dataDefDirectory, home);
-  for (size_t i = 0; i < s.drives.size(); ++i) {
-    std::string key = "DRIVE_";
-    key += static_cast<char>('A' + i);
-    ReadSetting(file, key, "=", s.drives[i], 260);
-    s.drives[i] = ExpandHome(s.drives[i], home);
+  // DRIVE_A ... DRIVE_Z in one pass: for each letter the first line, and in it
+  // the first place, that holds its key, as FindSetting would find it.
+  std::array<bool, 26> found{};
+  for (const std::string& line : lines) {
+    for (size_t at = line.find("DRIVE_"); at != std::string::npos; at = line.find("DRIVE_", at + 1)) {
+      size_t letterAt = at + 6;
+      if (letterAt >= line.size() || line[letterAt] < 'A' || line[letterAt] > 'Z') continue;
+      size_t i = static_cast<size_t>(line[letterAt] - 'A');
+      if (found[i]) continue;
+      found[i] = true;
+      size_t valueStart = letterAt + 1;
+      size_t sep = line.find('=', valueStart);
+      if (sep != std::string::npos) valueStart = sep + 1;
+      s.drives[i] = line.substr(valueStart, 260);
+      Trim(s.drives[i]);
+      s.drives[i] = ExpandHome(s.drives[i], home);
+    }
   }
   return s;
 }
