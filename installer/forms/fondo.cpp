@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "common/encoding.h"
 #include "platform/files.h"
@@ -57,10 +57,10 @@ TFormFondo::TFormFondo(const InstallSettings& settings, QWidget* dialog)
   setWindowTitle("Pelvanto Install Commander");
   setAcceptDrops(true);
   setMouseTracking(true);
+  // The picture fills the window; it follows the window's size (a layout
+  // here keeps some window managers from mapping the maximised window).
   ImageFondo = new TImageFondo(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(ImageFondo);
+  ImageFondo->setGeometry(rect());
   if (!settings.backImage.empty()) {
     QImageReader reader(QString::fromStdString(ResolvePath(Latin1ToUtf8(settings.backImage))));
     reader.setAutoTransform(true);
@@ -71,6 +71,11 @@ TFormFondo::TFormFondo(const InstallSettings& settings, QWidget* dialog)
   ImageFondo->installEventFilter(this);
   connect(ImageFondo, &TImageFondo::clicked, this, &TFormFondo::ImageFondoClick);
   setWindowState(Qt::WindowMaximized);
+}
+
+void TFormFondo::resizeEvent(QResizeEvent* event) {
+  ImageFondo->setGeometry(rect());
+  QWidget::resizeEvent(event);
 }
 
 void TFormFondo::BringDialogToFront() {
