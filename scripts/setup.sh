@@ -10,9 +10,14 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
+<<<<<<< HEAD
           unrtf poppler-utils
           locales
           libzip-dev)
+=======
+          unrtf poppler-utils python3-pil
+          locales)
+>>>>>>> main
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
