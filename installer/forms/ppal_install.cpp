@@ -166,6 +166,9 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
   connect(RadioButtonAdministrador, &QRadioButton::clicked, this, &TInstallFRM::RadioButtonAdministradorClick);
   connect(ButtonContinuar, &QPushButton::clicked, this, &TInstallFRM::ButtonContinuarClick);
   connect(ButtonCancelar, &QPushButton::clicked, this, &TInstallFRM::ButtonCancelarClick);
+  // The tree fills in as directories are read; keep the chosen one in view.
+  connect(directoryModel_, &QFileSystemModel::directoryLoaded, this,
+          [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
   EditDirectorioRaiz->installEventFilter(this);
   EditDirectorioDatos->installEventFilter(this);
 

@@ -219,6 +219,16 @@ TEST_F(InstallDialog, ContinuingInstallsAndClosesTheDialog) {
   EXPECT_FALSE(Exists("target/datos"));
   EXPECT_EQ(dialog->EditAccionActual->text(), "Copiando programas ");
   EXPECT_FALSE(dialog->EditAccionActual->isEnabled());
+  // The action field writes in maroon.
+  QImage action = dialog->EditAccionActual->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int maroon = 0;
+  for (int y = 0; y < action.height(); ++y) {
+    for (int x = 0; x < action.width(); ++x) {
+      QColor c = action.pixelColor(x, y);
+      if (c.red() > 90 && c.red() < 170 && c.green() < 40 && c.blue() < 40) ++maroon;
+    }
+  }
+  EXPECT_GT(maroon, 20);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(closed.count(), 1);
 }
