@@ -46,7 +46,15 @@ bool ParseUnattendedOptions(const std::vector<std::string>& arguments, Unattende
         error = a + " needs a directory";
         return false;
       }
-      (a == "--program" ? options.program : options.data) = Utf8ToLatin1(arguments[++i]);
+      const std::string& directory = arguments[++i];
+      std::string latin1 = Utf8ToLatin1(directory);
+      // The installer's texts are Latin-1; a name it cannot hold would be
+      // installed under another name.
+      if (Latin1ToUtf8(latin1) != directory) {
+        error = a + " " + directory + ": the name has characters outside Latin-1";
+        return false;
+      }
+      (a == "--program" ? options.program : options.data) = latin1;
     } else {
       error = "unknown option " + a;
       return false;

@@ -316,6 +316,16 @@ void TInstallFRM::RadioButtonAdministradorClick() { RefreshState(); }
 
 void TInstallFRM::ButtonContinuarClick() {
   MarkTarget(-1);
+  // The installer's texts are Latin-1: a directory name it cannot hold would
+  // be installed under another name.
+  for (QLineEdit* edit : {EditDirectorioRaiz, EditDirectorioDatos}) {
+    if (FromLatin1(ToLatin1(edit->text())) != edit->text()) {
+      ui_.ShowMessage("DIRECTORIO NO VALIDO",
+                      "El nombre del directorio tiene caracteres que el instalador no puede usar: " +
+                          ToLatin1(edit->text()));
+      return;
+    }
+  }
   installation_.server = RadioButtonServidor->isChecked();
   installation_.privileged = RadioButtonAdministrador->isChecked();
   installation_.RunInstallation();

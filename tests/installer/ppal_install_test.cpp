@@ -233,6 +233,18 @@ TEST_F(InstallDialog, ContinuingInstallsAndClosesTheDialog) {
   EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(InstallDialog, ADirectoryNameOutsideLatin1IsRefused) {
+  WriteSettings();
+  auto dialog = Show();
+  dialog->EditDirectorioDatos->setText(QString::fromUtf8("/srv/数据"));
+  QString text;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_TRUE(text.startsWith("El nombre del directorio")) << text.toStdString();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(Files("target").empty());
+}
+
 TEST_F(InstallDialog, CancellingFromADisketteAsksForTheFirstOne) {
   WriteInstallDat("THIS_MEDIA = A1\nSYSTEM_DEF_DIRECTORY = /x\n");
   auto dialog = Show();

@@ -24,9 +24,13 @@ TEST(UnattendedOptions, ParsesRoleDirectoriesAndTheDataAnswer) {
   EXPECT_TRUE(o.noData);
   EXPECT_EQ(o.program, "/opt/a");
   EXPECT_EQ(o.data, "/srv/d");
+  UnattendedOptions accented;
+  ASSERT_TRUE(ParseUnattendedOptions({"--data", "/srv/a\xC3\xB1o"}, accented, error));
+  EXPECT_EQ(accented.data, "/srv/a\xF1o");  // kept as Latin-1
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--unattended", "--program"}, {"--unattended", "--verbose"}, {"--data"}, {"x"}};
+      {"--unattended", "--program"}, {"--unattended", "--verbose"}, {"--data"}, {"x"},
+      {"--program", "/home/\xE7\x94\xA8/atacor"}};
   for (const auto& arguments : bad) {
     UnattendedOptions ignored;
     EXPECT_FALSE(ParseUnattendedOptions(arguments, ignored, error)) << arguments.back();
