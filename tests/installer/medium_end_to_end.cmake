@@ -52,4 +52,24 @@ foreach(query "Chile;350000;6300000" "REGIONES/5_METRO;270000;6340000" "Chile;40
     message(FATAL_ERROR "report ${query} differs:\n--- build tree\n${expected}\n--- installed (${installed_status})\n${installed}\n${installed_err}")
   endif()
 endforeach()
+# The other roles of the medium's INSTALL.DAT: a privileged server keeps the
+# data in the program directory and gets atacor-import; "No" to the data
+# question installs the programs and the configuration only.
+set(server ${SCRATCH}/home/servidor)
+execute_process(COMMAND ${SCRATCH}/copied-medium/atacor-install --unattended --server --privileged --program ${server}
+                WORKING_DIRECTORY ${SCRATCH}/copied-medium RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS ${server}/atacor-import OR NOT EXISTS ${server}/MODETP.tif)
+  message(FATAL_ERROR "server installation: ${status}\n${err}")
+endif()
+file(READ ${server}/atacor.conf conf)
+if(NOT conf STREQUAL "DATA_DIRECTORY=${server}\n")
+  message(FATAL_ERROR "server atacor.conf holds \"${conf}\"")
+endif()
+set(nodata ${SCRATCH}/home/sin-datos)
+execute_process(COMMAND ${SCRATCH}/copied-medium/atacor-install --unattended --no-data --program ${nodata}
+                        --data ${nodata}/datos
+                WORKING_DIRECTORY ${SCRATCH}/copied-medium RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS ${nodata}/atacor-cli OR EXISTS ${nodata}/datos OR NOT EXISTS ${nodata}/atacor.conf)
+  message(FATAL_ERROR "installation without data: ${status}\n${err}")
+endif()
 message(STATUS "installed from the medium; reports agree")
