@@ -1,7 +1,9 @@
 // atacor-install: the installer dialog over its background window, or with
-// --unattended the same installation without any window.
+// --unattended the same installation without any window; --version prints the
+// version.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
+#include "common/version.h"
 #include "installer/unattended.h"
 #include "platform/ui.h"
 
@@ -44,6 +47,10 @@ class InstallerApplication : public QApplication {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::printf("atacor-install %s\n", atacor::kVersion);
+    return 0;
+  }
   for (const std::string& a : arguments) {
     if (a == "--unattended") return atacor::RunUnattended(arguments, Home());
   }
