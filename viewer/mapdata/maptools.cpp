@@ -12,8 +12,8 @@
 
 namespace atacor {
 
-int32_t LayerHeader::Kind() const { return GetInt32(bytes + 147); }
-int32_t LayerHeader::Count() const { return GetInt32(bytes + 151); }
+int32_t LayerHeader::Kind() const { return GetInt32(bytes + layout::LayerHeader::kKind); }
+int32_t LayerHeader::Count() const { return GetInt32(bytes + layout::LayerHeader::kCount); }
 
 int FileVersion(const std::string& path) {
   FilePtr file(OpenFile(path, "rb"));
@@ -23,7 +23,7 @@ int FileVersion(const std::string& path) {
   if (n < 10) return 0;
   if (bytes[0] != '@') return 90;
   // The text ends at its terminator or at the end of what was read.
-  const char* begin = bytes + 1;
+  const char* begin = bytes + layout::LayerHeader::kVersionText;
   const char* end = begin;
   while (end < bytes + n && *end != '\0') ++end;
   double number = 0;  // stays 0 when the text holds no number

@@ -11,19 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "formats/layouts.h"
 #include "platform/files.h"
 #include "viewer/drawing/displaycontext.h"
 
 namespace atacor {
 
-constexpr int kLayerHeaderSize = 167;
-constexpr int32_t kKindArcs = 1;
-constexpr int32_t kKindPoints = 2;
-constexpr int32_t kKindAnnotations = 3;
-
-// Oldest accepted version and the first one read with a warning.
-constexpr int kOldestVersion = 98;
-constexpr int kNewerVersion = 100;
+constexpr int kLayerHeaderSize = layout::LayerHeader::kSize;
+using layout::kKindAnnotations;
+using layout::kKindArcs;
+using layout::kKindPoints;
+using layout::kNewerVersion;
+using layout::kOldestVersion;
 
 struct LayerHeader {
   uint8_t bytes[kLayerHeaderSize] = {};

@@ -76,11 +76,12 @@ bool ForEachArcName(const std::string& path, const std::function<void(int32_t, c
   if (!file) return false;
   unsigned char record[kArcNameRecordSize];
   while (std::fread(record, 1, sizeof record, file.get()) == sizeof record) {
-    if (record[105] == 0) continue;
+    using L = layout::NameRecord;
+    if (record[L::kActive] == 0) continue;
     int32_t id = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | static_cast<uint32_t>(record[1]) << 8 |
                                       static_cast<uint32_t>(record[2]) << 16 |
                                       static_cast<uint32_t>(record[3]) << 24);
-    const char* name = reinterpret_cast<const char*>(record + 4);
+    const char* name = reinterpret_cast<const char*>(record + L::kName);
     size_t length = strnlen(name, kPlaceNameWidth);
     visit(id, std::string(name, length));
   }

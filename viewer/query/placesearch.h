@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layouts.h"
 #include "platform/ui.h"
 #include "viewer/mapdata/map.h"
 #include "viewer/query/mapview.h"
@@ -19,7 +20,7 @@ namespace atacor {
 constexpr int kMaxPlaceCandidates = 499;
 constexpr int kPlaceNameWidth = 50;
 constexpr int kSearchTextSize = 50;  // the text entry's output: 49 characters
-constexpr int kArcNameRecordSize = 106;
+constexpr int kArcNameRecordSize = layout::NameRecord::kSize;
 constexpr int kArcNameFileKind = 11;  // TAA
 
 // Calls visit(arc id, name) for every active record of a TAA file, the name

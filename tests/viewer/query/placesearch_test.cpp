@@ -173,10 +173,10 @@ TEST_F(PlaceSearch, ChoiceThatNoLongerMatchesStillRedraws) {
 }
 
 TEST(ArcNames, ReadsRecordsAndIgnoresATruncatedTail) {
-  fixtures::TempDirectory dir;
-  std::string bytes = fixtures::NameTableBytes(
+  formats::TempDirectory dir;
+  std::string bytes = formats::NameTableBytes(
       {{7, std::string(101, 'N'), true}, {-3, "Corto", true}, {9, "Apagado", false}});
-  fixtures::WriteBytes(dir.File("A.TAA"), bytes + bytes.substr(0, 50));
+  formats::WriteBytes(dir.File("A.TAA"), bytes + bytes.substr(0, 50));
   std::vector<std::pair<int, std::string>> seen;
   ASSERT_TRUE(ForEachArcName(dir.File("A.TAA"), [&](int32_t id, const std::string& name) {
     seen.emplace_back(id, name);

@@ -11,15 +11,16 @@
 
 #include "platform/recording_ui.h"
 #include "tests/fixtures/decimal_comma_locale.h"
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tables.h"
 
 namespace atacor {
 namespace {
 
-using fixtures::TempDirectory;
-using fixtures::WriteBytes;
+using formats::TempDirectory;
+using formats::WriteBytes;
 
 std::vector<float> Flat(const ZoneTable& table) {
   std::vector<float> values;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/temp_directory.h"
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
@@ -442,7 +443,7 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
 // directory note even when XDG_RUNTIME_DIR is unset).
 TEST(RenderTest, RelativeOutputGoesToTheStartingDirectoryAndStderrStaysQuiet) {
   RegionFixture region;
-  fixtures::TempDirectory caller;
+  formats::TempDirectory caller;
   const std::string err = caller.path() + "/err.txt";
   std::string command = "cd " + caller.path() + " && env -u XDG_RUNTIME_DIR " + std::string(ATACOR_CLI) +
                         " --data " + region.root() + " render REGIONES/1ERA -o sub.png --size 120x90 2>" + err;
