@@ -114,6 +114,39 @@ TEST_F(HighDpiTest, NoControlIsCutOff) {
   EXPECT_FALSE(form->StatusPanels[kGeographicPanel]->text().isEmpty());
 }
 
+// The bounding box of the black (label) pixels of a picture.
+QRect DarkPixels(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (QRgb c = image.pixel(x, y); qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A place name is as tall on screen at 200 % as at 100 %: twice the bitmap
+// pixels, compared with atacor-cli render's picture of the same view at 100 %.
+TEST_F(HighDpiTest, PlaceNamesKeepTheirSizeOnScreen) {
+  form->resize(520, 420);  // small, so the label stays below the largest font size
+  QCoreApplication::processEvents();
+  form->RegionItems[0]->trigger();
+  form->State().showScaleBar = false;
+  form->State().DrawMap();
+  const QImage doubled = form->ImageMapa->Canvas().Image().copy();
+  const QSize logical = form->ImageMapa->size();
+  ASSERT_EQ(doubled.size(), logical * 2);
+  const std::string out = region.root() + "/single.png";
+  const std::string command = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/1ERA -o " + out +
+                              " --no-scale-bar --size " + std::to_string(logical.width()) + "x" +
+                              std::to_string(logical.height());
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const QImage single(QString::fromStdString(out));
+  ASSERT_EQ(single.size(), logical);
+  const QRect a = DarkPixels(single), b = DarkPixels(doubled);
+  ASSERT_GT(a.height(), 3) << "the place name is drawn at 100 %";
+  EXPECT_NEAR(double(b.height()) / a.height(), 2.0, 0.35) << a.height() << " and " << b.height() << " pixels";
+  EXPECT_NEAR(double(b.width()) / a.width(), 2.0, 0.35) << a.width() << " and " << b.width() << " pixels";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
