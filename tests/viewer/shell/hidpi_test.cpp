@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,26 @@ TEST_F(HighDpiTest, NoControlIsCutOff) {
   for (int i = 0; i < kStatusPanelCount; ++i)
     EXPECT_TRUE(fits(form->StatusPanels[i], form->StatusPanels[i]->text(), 0)) << i;
   EXPECT_FALSE(form->StatusPanels[kGeographicPanel]->text().isEmpty());
+}
+
+// The wheel keeps the ground under the pointer in place at 200 % too: its
+// logical position is turned into the bitmap pixel.
+TEST_F(HighDpiTest, WheelZoomsAroundTheBitmapPixelUnderThePointer) {
+  form->RegionItems[0]->trigger();
+  const DisplayContext& c = form->State().mainContext;
+  form->BotonZoomAcercar->click();
+  Point p = WorldToPixel(30000, 40000, c);
+  p = Point{p.x / 2 * 2, p.y / 2 * 2};
+  double wx = 0, wy = 0;
+  PixelToWorld(p.x, p.y, c, wx, wy);
+  QPoint logical = form->ImageMapa->mapTo(form.get(), QPoint(p.x / 2, p.y / 2));
+  QWheelEvent wheel(logical, form->mapToGlobal(logical), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(form.get(), &wheel);
+  double ax = 0, ay = 0;
+  PixelToWorld(p.x, p.y, c, ax, ay);
+  EXPECT_NEAR(ax, wx, 2 / c.scaleX);
+  EXPECT_NEAR(ay, wy, 2 / c.scaleY);
 }
 
 // The bounding box of the black (label) pixels of a picture.

@@ -458,6 +458,10 @@ TEST_F(QueryWindow, ReportShowsItsChartAndExportsPdfAndCsv) {
     EXPECT_EQ(m3, months[m].m3) << month;
   }
 
+  // Files that cannot be written are failures, not silent successes.
+  EXPECT_FALSE(report->ExportPdf(dir + "/no-such-folder/informe.pdf"));
+  EXPECT_FALSE(report->ExportCsv(dir + "/no-such-folder/meses.csv"));
+
   // The PDF: one A4 page whose text holds the report's lines and the point's
   // latitude and longitude, and whose pictures are the map excerpt and the chart.
   const std::string pdf = pdfPath.toStdString();
