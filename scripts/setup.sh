@@ -12,6 +12,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libproj-dev
           unrtf poppler-utils python3-pil
           locales
+          libzip-dev
           dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
