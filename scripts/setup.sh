@@ -10,14 +10,10 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
-<<<<<<< HEAD
-          unrtf poppler-utils
-          locales
-          libzip-dev)
-=======
           unrtf poppler-utils python3-pil
-          locales)
->>>>>>> main
+          locales
+          dpkg-dev lintian appstream desktop-file-utils man-db
+          libzip-dev)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
