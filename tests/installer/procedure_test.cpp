@@ -252,13 +252,22 @@ TEST_F(Procedure, ACopyThatFailsHalfWayLeavesTheOldFileIntact) {
   EXPECT_NE(installation->Failures()[0].find("no se pudo copiar P\\big.dat"), std::string::npos);
 }
 
+// An entry whose name starts with "@link:" is stored as a symbolic link.
 void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
-  for (const auto& [name, bytes] : entries) {
+  for (const auto& [given, bytes] : entries) {
+    bool link = given.rfind("@link:", 0) == 0;
+    std::string name = link ? given.substr(6) : given;
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW), 0) << name;
+    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0) << name;
+    if (link) {
+      ASSERT_EQ(zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+                0);
+    }
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -271,6 +280,7 @@ TEST_F(Procedure, UnpackingRefusesEntriesOutsideTheDestination) {
                                         {absolute, "absolute"},
                                         {"a\\..\\..\\y.txt", "climbed"},
                                         {"C:\\z.txt", "drive"},
+                                        {"@link:escape", At("outside")},
                                         {"top.txt", "top"}});
   WriteInstallDat("PFC [CL-NP] [1] [CD1] [zip] [ARCH\\pack.zip;@PROGRAMM_DIRECTORY\\;/U]\n");
   auto installation = Make();
@@ -282,7 +292,7 @@ TEST_F(Procedure, UnpackingRefusesEntriesOutsideTheDestination) {
   EXPECT_FALSE(Exists("outside/abs.txt"));
   EXPECT_EQ(Files("target"), std::vector<std::string>{"prog"});
   EXPECT_EQ(Files("target/prog"), (std::vector<std::string>{"pack.zip", "sub", "top.txt"}));
-  EXPECT_EQ(installation->Failures().size(), 4u);
+  EXPECT_EQ(installation->Failures().size(), 5u);
   for (const auto& f : installation->Failures()) EXPECT_NE(f.find("rechazada"), std::string::npos) << f;
 }
 
