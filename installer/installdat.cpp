@@ -2,6 +2,9 @@
 // specifications and the substitution of the chosen directories.
 #include "installer/installdat.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -13,6 +16,8 @@ constexpr const char* kProgramPlaceholder = "@PROGRAMM_DIRECTORY";
 constexpr const char* kDataPlaceholder = "@DATA_DIRECTORY";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+constexpr size_t kMaxSettingBytes = size_t{16} << 20;
 
 std::string ExpandHome(std::string directory, const std::string& home) {
   if (home.empty() || directory.empty() || directory[0] != '~') return directory;
@@ -68,7 +73,15 @@ std::vector<std::string> SettingLines(std::FILE* file) {
   std::vector<std::string> lines;
   std::rewind(file);
   std::string line;
-  while (ReadLinePiece(file, kSettingLineLength, line)) lines.push_back(StripComment(line));
+  size_t kept = 0;
+  while (ReadLinePiece(file, kSettingLineLength, line)) {
+    StripComment(line);
+    // A description file is a few kilobytes; settings are looked for in its
+    // first 16 MiB only, so a huge file cannot exhaust the memory.
+    kept += line.size() + 1;
+    if (kept > kMaxSettingBytes) break;
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -133,6 +146,7 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
 }
 
 InstallSettings ReadInstallSettings(const std::string& path, const std::string& home) {
+  if (!IsRegularFile(path)) return InstallSettings{};
   FilePtr file = OpenFile(path, "rb");
   if (!file) return InstallSettings{};
   return ReadInstallSettings(file.get(), home);
@@ -214,6 +228,11 @@ int FieldsOfRecord(RecordKind kind) {
       break;
   }
   return 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(ResolvePath(path), ec);
 }
 
 bool IsDisketteMedium(const std::string& medium) {

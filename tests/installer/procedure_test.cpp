@@ -442,6 +442,27 @@ TEST_F(Procedure, LongLinesAreReadInPieces) {
   EXPECT_EQ(Files("target/prog"), std::vector<std::string>{"b"});
 }
 
+TEST_F(Procedure, PipesNeitherBlockNorGetCopied) {
+  // A pipe as the description file and as a source file: a reader of either
+  // would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo(At("medium/INSTALL.DAT").c_str(), 0600), 0);
+  auto blocked = Make();
+  EXPECT_EQ(ReadInstallSettings("INSTALL.DAT", "").thisMedia, "");
+  blocked->CopyPass(true);
+  blocked->ConfigPass();
+  EXPECT_TRUE(blocked->Failures().empty());
+  fs::remove(At("medium/INSTALL.DAT"));
+
+  Write("medium/P/a", "a");
+  ASSERT_EQ(mkfifo(At("medium/P/pipe").c_str(), 0600), 0);
+  WriteInstallDat("PFC [CL-NP] [1] [CD1] [x] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n");
+  auto installation = Make();
+  installation->CopyPass(false);
+  EXPECT_EQ(Files("target/prog"), std::vector<std::string>{"a"});
+  ASSERT_EQ(installation->Failures().size(), 1u);
+  EXPECT_NE(installation->Failures()[0].find("no es un archivo regular"), std::string::npos);
+}
+
 TEST_F(Procedure, MissingInstallFileDoesNothing) {
   ui.yesNoReplies = {true};
   auto installation = Make();
