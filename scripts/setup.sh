@@ -12,8 +12,8 @@ packages=(g++ clang cmake ninja-build pkg-config
           libproj-dev
           unrtf poppler-utils python3-pil
           locales
-          dpkg-dev lintian appstream desktop-file-utils man-db
-          libzip-dev)
+          libzip-dev
+          dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
