@@ -19,7 +19,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr size_t kMaxSettingBytes = size_t{16} << 20;
 
-std::string ExpandHome(std::string directory, const std::string& home) {
+std::string ExpandHomeIn(std::string directory, const std::string& home) {
   if (home.empty() || directory.empty() || directory[0] != '~') return directory;
   if (directory.size() > 1 && !IsSeparator(directory[1])) return directory;
   return home + directory.substr(1);
@@ -122,8 +122,8 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
   FindSetting(lines, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
   FindSetting(lines, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
   FindSetting(lines, "THIS_MEDIA", "=", s.thisMedia, 8);
-  s.systemDefDirectory = ExpandHome(s.systemDefDirectory, home);
-  s.dataDefDirectory = ExpandHome(s.dataDefDirectory, home);
+  s.systemDefDirectory = ExpandHomeIn(s.systemDefDirectory, home);
+  s.dataDefDirectory = ExpandHomeIn(s.dataDefDirectory, home);
   // DRIVE_A ... DRIVE_Z in one pass: for each letter the first line, and in it
   // the first place, that holds its key, as FindSetting would find it.
   std::array<bool, 26> found{};
@@ -139,7 +139,7 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
       if (sep != std::string::npos) valueStart = sep + 1;
       s.drives[i] = line.substr(valueStart, 260);
       Trim(s.drives[i]);
-      s.drives[i] = ExpandHome(s.drives[i], home);
+      s.drives[i] = ExpandHomeIn(s.drives[i], home);
     }
   }
   return s;
@@ -228,6 +228,10 @@ int FieldsOfRecord(RecordKind kind) {
       break;
   }
   return 0;
+}
+
+std::string ExpandHome(const std::string& directory, const std::string& home) {
+  return ExpandHomeIn(directory, home);
 }
 
 bool IsRegularFile(const std::string& path) {

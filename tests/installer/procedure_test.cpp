@@ -222,6 +222,23 @@ TEST_F(Procedure, ConfigRecordsDeleteAndAppendInFileOrder) {
   EXPECT_TRUE(installation->Failures().empty());
 }
 
+TEST_F(Procedure, AHomeDirectoryTypedAsTildeIsWrittenOut) {
+  Write("medium/P/a", "a");
+  fs::create_directories(At("home"));
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  Installation installation(ReadInstallSettings("INSTALL.DAT", ""), ui, &view, At("home"));
+  installation.echoFailures = false;
+  installation.programDirectory = "~/atacor";
+  installation.dataDirectory = "~";
+  installation.CopyPass(false);
+  installation.ConfigPass();
+  EXPECT_EQ(Read("home/atacor/a"), "a");
+  EXPECT_EQ(Read("home/atacor/c.conf"), "DATA_DIRECTORY=" + At("home") + "\n");
+  EXPECT_TRUE(installation.Failures().empty());
+}
+
 TEST_F(Procedure, ConfigFileThatCannotBeOpenedIsReported) {
   WriteInstallDat("CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\missing\\app.conf] [x]\n");
   auto installation = Make();
