@@ -1,5 +1,6 @@
 // atacor-install: the installer dialog over its background window, or with
-// --unattended the same installation without any window.
+// --unattended the same installation without any window; --version prints the
+// version.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "common/version.h"
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
+#include "common/version.h"
 #include "installer/unattended.h"
 #include "platform/ui.h"
 
