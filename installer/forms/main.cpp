@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
-#include "common/version.h"
 #include "installer/unattended.h"
 #include "platform/ui.h"
 
