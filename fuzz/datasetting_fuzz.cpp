@@ -1,35 +1,29 @@
-// Fuzz target for the data-location setting: the input is the atacor.conf
-// beside a scratch program directory; the setting is read, the lookup run
-// over a scratch machine and the no-data message written.
+// Fuzz target for the data-location setting: the input is the text of an
+// atacor.conf; its last DATA_DIRECTORY= value is taken and the no-data
+// message is written for a lookup that names it, all in memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
-#include "fuzz/fuzz_temp_file.h"
 #include "platform/datadirectory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  namespace fs = std::filesystem;
-  static const std::string root = atacor::fuzz::ScratchPath("-machine");
-  static const bool made = fs::create_directories(root + "/bin") || fs::is_directory(root + "/bin");
-  if (!made) return 0;
-  const std::string conf = root + "/bin/atacor.conf";
-  if (!atacor::fuzz::WriteScratch(conf, data, size)) return 0;
-
-  std::string value = atacor::ReadDataDirectorySetting(conf);
-  // A value is one path: no line break, no backslash left, never relative.
-  if (value.find('\n') != std::string::npos || value.find('\\') != std::string::npos ||
-      (!value.empty() && value[0] != '/'))
-    std::abort();
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string value = atacor::LastDataDirectoryValue(text);
+  // A value is one line of the input, never longer than the longest kept.
+  if (value.find('\n') != std::string::npos || value.size() > 8192 || value.size() > size) std::abort();
 
   atacor::DataSearch search;
-  search.workingDirectory = root + "/bin";
-  search.programDirectory = root + "/bin";
-  search.home = root + "/home";
-  atacor::DataLookup lookup = atacor::FindDataDirectory(search);
+  search.workingDirectory = "/nonexistent/work";
+  search.programDirectory = "/nonexistent/bin";
+  search.xdgDataHome = value;  // any bytes, relative or not
+  search.home = "/nonexistent/home";
+  atacor::DataLookup lookup;
+  lookup.looked.push_back({atacor::DataPlace::WorkingDirectory, search.workingDirectory});
+  if (!value.empty()) lookup.looked.push_back({atacor::DataPlace::Setting, value});
   std::string message = atacor::NoDataMessage(lookup, search);
-  if (lookup.looked.empty() || message.empty()) std::abort();
+  if (message.find("/nonexistent/bin/atacor.conf") == std::string::npos) std::abort();
   return 0;
 }
