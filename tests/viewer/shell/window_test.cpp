@@ -500,12 +500,24 @@ TEST_F(QueryWindow, ReportShowsItsChartAndExportsPdfAndCsv) {
   // the cross marker and the scale bar; the window's own map is untouched.
   const QImage windowMap = form->ImageMapa->Canvas().Image().copy();
   const DisplayContext before = Context();
-  QtCanvas excerpt(800, 800);
-  ASSERT_TRUE(form->State().DrawExcerpt(excerpt, X, Y, 40000));
+  QImage excerpt;
+  ASSERT_TRUE(report->mapExcerpt(X, Y, excerpt));
   EXPECT_EQ(form->ImageMapa->Canvas().Image(), windowMap);
   EXPECT_EQ(Context().windowXMin, before.windowXMin);
   EXPECT_EQ(Context().scaleX, before.scaleX);
-  EXPECT_LT(MeanDifference(map, excerpt.Image().convertToFormat(QImage::Format_RGB32)), 2.0);
+  EXPECT_LT(MeanDifference(map, excerpt.convertToFormat(QImage::Format_RGB32)), 2.0);
+  // 40 km of ground across, with the point inside.
+  QtCanvas plain(800, 800);
+  DisplayContext used;
+  ASSERT_TRUE(form->State().DrawExcerpt(plain, X, Y, 40000, &used));
+  EXPECT_NEAR(used.windowXMax - used.windowXMin, 40000, 1.0);
+  EXPECT_NEAR(used.windowYMax - used.windowYMin, 40000, 1.0);
+  EXPECT_LE(used.windowXMin, X - kOriginX);
+  EXPECT_GE(used.windowXMax, X - kOriginX);
+  EXPECT_LE(used.windowYMin, Y - kOriginY);
+  EXPECT_GE(used.windowYMax, Y - kOriginY);
+  EXPECT_EQ(used.canvas, &plain);
+  EXPECT_EQ(Context().canvas, &form->ImageMapa->Canvas());
   // The cross marker inverts the white land to black: a horizontal and a
   // vertical stroke of about 50 pixels that cross (where they overlap the
   // second inversion gives white back), above the scale bar's corner.
