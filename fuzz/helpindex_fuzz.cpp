@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/helpindex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = atacor::fuzz::ScratchPath(".ind");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  const std::string path = atacor::fuzzing::MountInput("INPUT.ind", data, size);
+  std::FILE* file = atacor::OpenFile(path, "r");
   if (!file) return 0;
   std::vector<atacor::HelpTopic> topics = atacor::ReadHelpIndex(file);
   std::fclose(file);

@@ -9,9 +9,9 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::WriteScratch("MAPA.DAT", data, size);
+  fuzzing::MountInput("MAPA.DAT", data, size);
   PvMap map(view.ctx, view.settings);
-  if (map.Open(fuzzing::ScratchDirectory())) {
+  if (map.Open(fuzzing::InputDirectory())) {
     (void)map.Width;
     map.AddCover("Nada");
     map.FindCover("NADA");

@@ -7,12 +7,11 @@
 #include <cstring>
 #include <optional>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/tiff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = atacor::fuzz::ScratchPath(".tif");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  const std::string path = atacor::fuzzing::MountInput("INPUT.tif", data, size);
   atacor::PeTiffFile raster(path);
   atacor::SetViewerGeoreference(raster);
   atacor::PeTiffSession session(raster);

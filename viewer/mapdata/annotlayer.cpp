@@ -58,7 +58,6 @@ PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& draw
       name_(name),
       path_(JoinPath(directory, name + ".ANO")),
       capacity_(std::max(0, capacity)),
-      items_(static_cast<size_t>(capacity_)),
       palette_("DEFAULT", false) {
   Load();
 }
@@ -73,6 +72,7 @@ void PvAnnotLayer::Load() {
   const int recordSize = version == 99 ? 189 : 188;
   count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
     if (r[16] == 0) return false;
+    if (items_.size() <= static_cast<size_t>(slot)) items_.resize(static_cast<size_t>(slot) + 1);
     AnnotRecord& a = items_[static_cast<size_t>(slot)];
     a = AnnotRecord{};
     a.Type = GetInt32(r + 12);

@@ -17,7 +17,6 @@ PvPointLayer::PvPointLayer(DisplayContext& displayContext, DrawingSettings& draw
       name_(name),
       path_(JoinPath(directory, name + ".PTS")),
       capacity_(std::max(0, capacity)),
-      points_(static_cast<size_t>(capacity_)),
       palette_("DEFAULT", false) {
   Load();
 }
@@ -31,6 +30,7 @@ void PvPointLayer::Load() {
   if (!file) return;
   count_ = ReadLayerRecords(file.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
     if (r[16] == 0) return false;
+    if (points_.size() <= static_cast<size_t>(slot)) points_.resize(static_cast<size_t>(slot) + 1);
     PointRecord& p = points_[static_cast<size_t>(slot)];
     p.Active = r[16];
     std::copy(r + 17, r + 25, p.CellMask);
