@@ -10,10 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = atacor::fuzzing::MountInput("INPUT.ind", data, size);
-  std::FILE* file = atacor::OpenFile(path, "r");
+  atacor::FilePtr file = atacor::OpenFile(path, "r");
   if (!file) return 0;
-  std::vector<atacor::HelpTopic> topics = atacor::ReadHelpIndex(file);
-  std::fclose(file);
+  std::vector<atacor::HelpTopic> topics = atacor::ReadHelpIndex(file.get());
+  file.reset();
   if (topics.size() > static_cast<size_t>(atacor::kMaxHelpTopics)) std::abort();
   for (const atacor::HelpTopic& topic : topics)
     if (topic.fileName.empty() || topic.fileName.size() > 38 || topic.title.size() > 80) std::abort();

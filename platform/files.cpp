@@ -124,7 +124,7 @@ void MountMemoryFile(const std::string& path, const void* data, std::size_t size
 
 void UnmountMemoryFiles() { MemoryFiles().clear(); }
 
-std::FILE* OpenMemoryStream(const void* data, std::size_t size) {
+FilePtr OpenMemoryStream(const void* data, std::size_t size) {
   auto* cursor = new MemoryCursor{static_cast<const unsigned char*>(data), size};
   cookie_io_functions_t io{};
   io.read = MemoryRead;
@@ -132,7 +132,7 @@ std::FILE* OpenMemoryStream(const void* data, std::size_t size) {
   io.close = MemoryClose;
   std::FILE* stream = fopencookie(cursor, "r", io);
   if (!stream) delete cursor;
-  return stream;
+  return FilePtr(stream);
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -182,7 +182,7 @@ bool IsDirectory(const std::string& path) {
   return !path.empty() && fs::is_directory(ResolvePath(path), ec);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
+FilePtr OpenFile(const std::string& path, const char* mode) {
   if (path.empty() || !mode) return nullptr;
   if (const MemoryFile* memory = FindMemoryFile(path)) {
     return ReadingMode(mode) ? OpenMemoryStream(memory->data, memory->size) : nullptr;
@@ -191,7 +191,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   if (!ReadingMode(mode)) {
     struct stat st;
     if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-    return std::fopen(native.c_str(), mode);
+    return FilePtr(std::fopen(native.c_str(), mode));
   }
   // Opened without waiting (a pipe with no writer would block the open), then
   // kept only when it is a regular file.
@@ -205,15 +205,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   }
   std::FILE* file = ::fdopen(fd, mode);
   if (!file) ::close(fd);
-  return file;
-}
-
-long long FileSize(const std::string& path) {
-  if (const MemoryFile* memory = FindMemoryFile(path)) return static_cast<long long>(memory->size);
-  std::error_code ec;
-  auto size = fs::file_size(ResolvePath(path), ec);
-  if (ec) return -1;
-  return static_cast<long long>(size);
+  return FilePtr(file);
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {

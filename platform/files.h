@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace atacor {
@@ -19,22 +20,28 @@ std::string ResolvePath(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
-// fopen through ResolvePath; nullptr when the file cannot be opened. For
-// reading ("r", "rb") only regular files open: a directory, a device such as
-// /dev/zero, a pipe or a socket (or a link to one) gives nullptr at once, so
-// no reader ever waits on a pipe or reads without end. Writing refuses an
-// existing entry that is not a regular file.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// Closes its file when it goes out of scope.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Size of a file in bytes, -1 when it cannot be read.
-long long FileSize(const std::string& path);
+// fopen through ResolvePath; empty when the file cannot be opened. The
+// handle closes the file. For reading ("r", "rb") only regular files open: a
+// directory, a device such as /dev/zero, a pipe or a socket (or a link to
+// one) gives an empty handle at once, so no reader ever waits on a pipe or
+// reads without end. Writing refuses an existing entry that is not a regular
+// file.
+FilePtr OpenFile(const std::string& path, const char* mode);
 
 // Joins a directory and a name with the system separator (a backslash).
 std::string JoinPath(const std::string& directory, const std::string& name);
 
 // Files held in memory. While a buffer is mounted under a path, OpenFile
 // opens that path (for reading only) as a stream over the buffer, and
-// FileSize, PathExists and IsDirectory answer for it, without the disk being
+// PathExists and IsDirectory answer for it, without the disk being
 // touched; the directories above it must exist on disk if a reader checks
 // them. Paths match as OpenFile resolves them: either separator, letters in
 // any case. The buffer is not copied and must outlive its mount and every
@@ -44,6 +51,6 @@ void UnmountMemoryFiles();
 
 // Opens a read-only stream over a buffer (which must outlive the stream);
 // an empty buffer gives a stream that is at its end.
-std::FILE* OpenMemoryStream(const void* data, std::size_t size);
+FilePtr OpenMemoryStream(const void* data, std::size_t size);
 
 }  // namespace atacor

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "platform/qt/latin1.h"
+
 namespace atacor {
 
 QColor ToQColor(Colour colour) {
@@ -290,7 +292,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& latin1) {
     p.setFont(font_);
     fontDirty_ = false;
   }
-  QString text = QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+  QString text = FromLatin1(latin1);
   QFontMetrics metrics(font_, &image_);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (brushStyle_ == BrushStyle::Solid && brushColour_ >= 0)
@@ -302,7 +304,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& latin1) {
 
 int QtCanvas::TextWidth(const std::string& latin1) {
   QFontMetrics metrics(font_, &image_);
-  return metrics.horizontalAdvance(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+  return metrics.horizontalAdvance(FromLatin1(latin1));
 }
 
 int QtCanvas::TextHeight(const std::string&) {

@@ -45,12 +45,12 @@ TEST_F(FilesTest, MissingComponentsAreKeptAsWritten) {
 }
 
 TEST_F(FilesTest, OpensFilesButNotDirectories) {
-  std::FILE* f = OpenFile("REGIONES\\1ERA\\MAPA.DAT", "rb");
+  FilePtr f = OpenFile("regiones\\1era\\mapa.dat", "rb");
   ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  EXPECT_EQ(std::fgetc(f.get()), 'x');  // the one byte the fixture wrote
+  EXPECT_EQ(std::fgetc(f.get()), EOF);
   EXPECT_EQ(OpenFile("REGIONES\\1ERA", "rb"), nullptr);
-  EXPECT_EQ(FileSize("regiones\\1era\\mapa.dat"), 1);
-  EXPECT_EQ(FileSize("nothing"), -1);
+  EXPECT_EQ(OpenFile("nothing", "rb"), nullptr);
 }
 
 TEST(JoinPathTest, UsesOneBackslash) {
@@ -77,17 +77,14 @@ TEST_F(FilesTest, ReadsOnlyRegularFiles) {
   };
   for (const Case& c : cases) {
     for (const char* mode : {"r", "rb"}) {
-      std::FILE* f = OpenFile(c.path, mode);
+      FilePtr f = OpenFile(c.path, mode);
       EXPECT_EQ(f != nullptr, c.opens) << c.path << " " << mode;
-      if (f) std::fclose(f);
     }
   }
   // Nor is anything but a regular file written over.
   EXPECT_EQ(OpenFile("pipe", "wb"), nullptr);
   EXPECT_EQ(OpenFile("zero.txt", "w"), nullptr);
-  std::FILE* fresh = OpenFile("new.rtf", "wb");
-  ASSERT_NE(fresh, nullptr);
-  std::fclose(fresh);
+  EXPECT_NE(OpenFile("new.rtf", "wb"), nullptr);
 }
 
 TEST_F(FilesTest, MemoryFilesOpenInPlaceOfTheDisk) {
@@ -96,11 +93,10 @@ TEST_F(FilesTest, MemoryFilesOpenInPlaceOfTheDisk) {
   MountMemoryFile("mem\\EMPTY.TXT", bytes, 0);
   EXPECT_TRUE(PathExists("regiones/1era/mapa.dat"));
   EXPECT_FALSE(IsDirectory("REGIONES\\1ERA\\MAPA.DAT"));
-  EXPECT_EQ(FileSize("REGIONES/1ERA/Mapa.dat"), 10);
-  EXPECT_EQ(FileSize("MEM/empty.txt"), 0);
 
-  std::FILE* f = OpenFile("REGIONES/1era/MAPA.DAT", "rb");
-  ASSERT_NE(f, nullptr);
+  FilePtr file = OpenFile("REGIONES/1era/MAPA.DAT", "rb");
+  ASSERT_NE(file, nullptr);
+  std::FILE* f = file.get();
   char got[16] = {};
   EXPECT_EQ(std::fread(got, 1, 4, f), 4u);
   EXPECT_STREQ(got, "0123");
@@ -111,15 +107,15 @@ TEST_F(FilesTest, MemoryFilesOpenInPlaceOfTheDisk) {
   EXPECT_EQ(std::fseek(f, -11, SEEK_END), -1);
   ASSERT_EQ(std::fseek(f, 20, SEEK_SET), 0);  // beyond the end: reads nothing
   EXPECT_EQ(std::fread(got, 1, 1, f), 0u);
-  std::fclose(f);
 
-  std::FILE* empty = OpenFile("mem/empty.txt", "r");
+  FilePtr empty = OpenFile("mem/empty.txt", "r");
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(std::fgetc(empty), EOF);
-  std::fclose(empty);
+  EXPECT_EQ(std::fgetc(empty.get()), EOF);
   EXPECT_EQ(OpenFile("REGIONES/1ERA/MAPA.DAT", "wb"), nullptr);  // memory files are read-only
 
   UnmountMemoryFiles();
-  EXPECT_EQ(FileSize("REGIONES/1ERA/Mapa.dat"), 1);  // the disk again
+  FilePtr disk = OpenFile("REGIONES/1ERA/Mapa.dat", "rb");  // the disk again: "x"
+  ASSERT_NE(disk, nullptr);
+  EXPECT_EQ(std::fgetc(disk.get()), 'x');
   EXPECT_FALSE(PathExists("mem/empty.txt"));
 }

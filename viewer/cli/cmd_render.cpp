@@ -6,7 +6,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
-#include "viewer/shell/mapwindow.h"
+#include "viewer/mapwindow/mapwindow.h"
 
 namespace atacor::cli {
 namespace {
@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
     if (a == "-o" && hasValue) {
-      output = args[++i];
+      output = UserPath(args[++i]);
     } else if (a == "--size" && hasValue) {
       if (!ParseSize(args[++i], width, height)) {
         std::fprintf(stderr, "atacor-cli render: --size wants WIDTHxHEIGHT\n");
@@ -70,6 +70,9 @@ int Run(const std::vector<std::string>& args) {
   }
 
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's own notes (a missing runtime directory, font set-up) are not the
+  // command's messages: stderr carries only what atacor-cli reports.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   int argc = 1;
   char name[] = "atacor-cli";
   char* argv[] = {name, nullptr};

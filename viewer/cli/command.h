@@ -32,6 +32,11 @@ struct CommandRegistration {
 bool ParseDouble(const std::string& text, double& value);
 bool ParseInt(const std::string& text, int& value);
 
+// A file named by the user (an output, for example) as a path from the
+// directory the command was started in: --data changes the working directory
+// for the data files only. Absolute paths are kept.
+std::string UserPath(const std::string& path);
+
 // Region argument as the region menu names it ("REGIONES\1ERA", "REGIONES/1ERA", "Chile").
 std::string RegionDirectory(const std::string& arg);
 

@@ -1,7 +1,6 @@
 // Batch point queries.
 #include "viewer/query/batchquery.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "common/encoding.h"
+#include "common/numbers.h"
 
 namespace atacor {
 
@@ -47,11 +47,9 @@ void AppendFixed(std::string& out, double value, int precision) {
 
 bool ParseNumber(const char*& p, double& value) {
   while (*p == ' ' || *p == '\t') ++p;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtod(p, &end);
-  if (end == p || errno == ERANGE || !std::isfinite(value)) return false;
-  p = end;
+  std::size_t length = ScanDouble(p, value);
+  if (length == 0 || !std::isfinite(value)) return false;
+  p += length;
   while (*p == ' ' || *p == '\t') ++p;
   return true;
 }

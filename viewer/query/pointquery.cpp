@@ -2,6 +2,7 @@
 // annual total, the month order and the thirty report lines.
 #include "viewer/query/pointquery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,8 @@ namespace atacor {
 
 const char* const kMonthNames[12] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                      "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+const char* const kNoDistributionText = "La zona no tiene distribuci\xF3n mensual";
 
 namespace {
 
@@ -87,6 +90,9 @@ PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointVa
   values.annual = *annual;
   values.zone = *zone;
   const auto& shares = (*query.zones)[static_cast<size_t>(*zone - 1)];
+  // A row of twelve zeros is what a missing or short table leaves: no shares.
+  if (std::all_of(shares.begin(), shares.end(), [](float share) { return share == 0.0f; }))
+    return PointStatus::kNoMonthlyDistribution;
   SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
   for (int m = 0; m < kMonthCount; ++m) {
     double product = static_cast<double>(values.annual) * static_cast<double>(shares[static_cast<size_t>(m)]);
@@ -121,6 +127,7 @@ PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportW
   PointValues values;
   PointStatus status = EvaluatePoint(query, X, Y, values);
   if (status == PointStatus::kZoneUndefined) ui.ShowMessage("ADVERTENCIA", "Zona no definida");
+  if (status == PointStatus::kNoMonthlyDistribution) ui.ShowMessage("ADVERTENCIA", kNoDistributionText);
   if (status != PointStatus::kOk) return status;
   WriteReport(values, X, Y, report);
   report.ReportShow();

@@ -9,16 +9,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/qt/latin1.h"
 #include "platform/ui.h"
 #include "viewer/shell/glyphs.h"
 
 namespace atacor {
 
 namespace {
-
-QString FromLatin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFrame* MakePanel(QWidget* parent, QFrame::Shape shape, QFrame::Shadow shadow, int lineWidth) {
   auto* panel = new QFrame(parent);

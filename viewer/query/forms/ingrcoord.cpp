@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "platform/ui.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 
@@ -67,7 +67,7 @@ bool TFormIngrCoordenadas::Convert(QLineEdit* edit, double& value) {
   bool ok = false;
   double parsed = numbers.toDouble(edit->text().trimmed(), &ok);
   if (!ok || !std::isfinite(parsed)) {
-    CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor numerico valido");
+    CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor num\xE9rico v\xE1lido");
     edit->setFocus();
     return false;
   }

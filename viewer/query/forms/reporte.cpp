@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/rtfwriter.h"
 
 namespace atacor {
@@ -123,11 +123,11 @@ bool TReport::PrintTo(QPrinter& printer) {
 void TReport::Print1Click() {
   std::unique_ptr<QPrinter> printer = printerFactory ? printerFactory() : nullptr;
   if (!printer) {
-    CurrentUi().ShowMessage("ERROR DE IMPRESION", "No hay impresora instalada; el informe no se imprimio.");
+    CurrentUi().ShowMessage("ERROR DE IMPRESI\xD3N", "No hay impresora instalada; el informe no se imprimi\xF3.");
     return;
   }
   if (!PrintTo(*printer))
-    CurrentUi().ShowMessage("ERROR DE IMPRESION", "La impresora no pudo imprimir el informe.");
+    CurrentUi().ShowMessage("ERROR DE IMPRESI\xD3N", "La impresora no pudo imprimir el informe.");
 }
 
 void TReport::Save1Click() {

@@ -1,0 +1,159 @@
+// atacor-cli layers and polygon on small fixture regions: output lines, the
+// layer messages on stderr and the exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+
+namespace {
+
+namespace fx = atacor::formats;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(const std::string& dataDir, const std::string& args) {
+  fx::TempDirectory scratch;
+  const std::string errFile = scratch.File("stderr.txt");
+  const std::string command = std::string("'") + ATACOR_CLI + "' --data '" + dataDir + "' " + args + " 2>'" + errFile + "'";
+  CliRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (std::FILE* f = std::fopen(errFile.c_str(), "rb")) {
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) run.err.append(buffer, n);
+    std::fclose(f);
+  }
+  return run;
+}
+
+class MapCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    region = data.MakeDirectory("REGIONES/1ERA");
+    ASSERT_TRUE(fx::WriteMapDescription(region, {300000, 7000000, 400000, 7100000}));
+    fx::ArcFileRecord a, b;
+    a.vertices = fx::RectangleRing(0, 0, 1000, 1000);
+    a.value = 4;
+    b.vertices = fx::RectangleRing(500, 500, 2000, 2000);
+    b.value = 7.5f;
+    ASSERT_TRUE(fx::WriteArcLayer(region, "Isoevapo", {a, b}));
+    ASSERT_TRUE(fx::WritePointLayer(region, "Toponimo", {{1, 1}, {2, 2}, {3, 3, false}}));
+    fx::AnnotFileRecord label;
+    label.text = "ARICA";
+    ASSERT_TRUE(fx::WriteAnnotLayer(region, "Toponimo", {label}, 98));
+    fx::HeaderOptions old;
+    old.version = "0.97";
+    ASSERT_TRUE(fx::WriteArcLayer(region, "Caminos", {a}, old));
+  }
+  fx::TempDirectory data;
+  std::string region;
+};
+
+TEST_F(MapCliTest, LayersListsTheNineCoveragesInLoaderOrder) {
+  CliRun run = RunCli(data.path(), "layers 'REGIONES\\1ERA'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "Caminos arcs=0 annotations=0 points=0\n"
+            "Comunas arcs=0 annotations=0 points=0\n"
+            "Hidro arcs=0 annotations=0 points=0\n"
+            "Salares arcs=0 annotations=0 points=0\n"
+            "Isoevapo arcs=2 annotations=0 points=0\n"
+            "Isolin arcs=0 annotations=0 points=0\n"
+            "Limites arcs=0 annotations=0 points=0\n"
+            "Toponimo arcs=0 annotations=1 points=2\n"
+            "Casco_ur arcs=0 annotations=0 points=0\n");
+  EXPECT_EQ(run.err, "Caminos: VERSION ANTIGUA, exporte y reimporte\n");
+  EXPECT_EQ(RunCli(data.path(), "layers REGIONES/1era").out, run.out);
+}
+
+TEST_F(MapCliTest, PolygonAnswersInUtmCoordinates) {
+  struct Case {
+    std::string point;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"300100 7000100", "index=0 value=4\n"},
+      {"300700 7000700", "index=0 value=4\n"},  // inside both: the lower index
+      {"301500 7001500", "index=1 value=7.5\n"},
+      {"350000 7050000", "index=-1\n"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunCli(data.path(), "polygon REGIONES/1ERA isoevapo " + c.point);
+    EXPECT_EQ(run.status, 0) << c.point;
+    EXPECT_EQ(run.out, c.out) << c.point;
+  }
+}
+
+TEST_F(MapCliTest, BadRegionOrArgumentsExitTwo) {
+  CliRun missing = RunCli(data.path(), "layers REGIONES/5TA");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "REGIONES\\5TA: IMPOSIBLE ABRIR MAPA REGIONES\\5TA\n");
+  EXPECT_EQ(RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo x 7000100").status, 2);
+  EXPECT_EQ(RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo 1").status, 2);
+  EXPECT_EQ(RunCli(data.path(), "layers").status, 2);
+}
+
+// A region argument that names something without a readable map description
+// says so, for every command that opens a region, instead of exiting silently.
+TEST_F(MapCliTest, UnreadableRegionSaysWhy) {
+  const std::string damaged = data.MakeDirectory("REGIONES/DANADA");
+  {
+    std::FILE* f = std::fopen((damaged + "/MAPA.DAT").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("too short", f);
+    std::fclose(f);
+  }
+  data.MakeDirectory("REGIONES/DIRECTORIO");
+  data.MakeDirectory("REGIONES/DIRECTORIO/MAPA.DAT");
+  data.MakeDirectory("REGIONES/VACIA");
+  struct Case {
+    const char* argument;  // as typed
+    const char* named;     // as the message names it
+  };
+  const Case cases[] = {
+      {"REGIONES/VACIA", "REGIONES\\VACIA"},          // no MAPA.DAT
+      {"REGIONES/DANADA", "REGIONES\\DANADA"},        // MAPA.DAT too short
+      {"REGIONES/DIRECTORIO", "REGIONES\\DIRECTORIO"},  // MAPA.DAT a directory
+      {"REGIONES/1ERA/MAPA.DAT", "REGIONES\\1ERA\\MAPA.DAT"},  // a file
+      {"REGIONES", "REGIONES"},
+      {"..", ".."},
+      {"/", "\\"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"layers %s", "polygon %s Isoevapo 300100 7000100", "status %s 300100 7000100",
+                                "report %s 300100 7000100", "search %s ARICA"}) {
+      char line[256];
+      std::snprintf(line, sizeof line, command, (std::string("'") + c.argument + "'").c_str());
+      CliRun run = RunCli(data.path(), line);
+      EXPECT_EQ(run.status, 2) << line;
+      EXPECT_NE(run.err.find(std::string("IMPOSIBLE ABRIR MAPA ") + c.named), std::string::npos)
+          << line << ": " << run.err;
+    }
+  }
+}
+
+TEST_F(MapCliTest, PolygonOfAnUnknownCoverageExitsTwo) {
+  CliRun unknown = RunCli(data.path(), "polygon REGIONES/1ERA NoSuchCover 300100 7000100");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("NoSuchCover"), std::string::npos) << unknown.err;
+  // A coverage the region holds still answers "no polygon" with success.
+  CliRun known = RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo 350000 7050000");
+  EXPECT_EQ(known.status, 0);
+  EXPECT_EQ(known.out, "index=-1\n");
+}
+
+}  // namespace
