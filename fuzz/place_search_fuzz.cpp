@@ -2,7 +2,8 @@
 // annotation file (ANO) and arc-name file (TAA) of a coverage and the comuna
 // table, split by a five-byte head (ANO length, TAA length: 16 bits each,
 // little-endian; search text length: one byte). The candidates must be
-// distinct ignoring case, contain the search text, stay within their limit,
+// distinct ignoring case, contain the search text (accents and case aside),
+// stay within their limit,
 // and each one must be brought into view without harm.
 #include <cstdint>
 #include <cstdlib>
@@ -63,21 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::MountInput("MAPA.DAT", description.data(), description.size());
   fuzzing::MountInput("Toponimo.ANO", data, anoSize);
   fuzzing::MountInput("Toponimo.TAA", data + anoSize, taaSize);
+  // The coverage's other files are empty (no arcs, no points).
+  for (const char* name : {"Toponimo.LIN", "Toponimo.CAD", "Toponimo.PTS"}) fuzzing::MountInput(name, data, 0);
   const uint8_t* rest = data + anoSize + taaSize;
   ComunaTable comunas;
   ParseComunaTable(std::string_view(reinterpret_cast<const char*>(rest), size - anoSize - taaSize), comunas);
 
-  PvMap map(view.ctx, view.settings);
-  if (!map.Open(fuzzing::InputDirectory()) || !map.AddCover("Toponimo")) std::abort();
+  // One open map for the whole run; the coverage is made anew from each input.
+  static PvMap map(view.ctx, view.settings);
+  if (!map.IsOpen && !map.Open(fuzzing::InputDirectory())) std::abort();
+  if (!map.AddCover("Toponimo")) std::abort();
   std::vector<std::string> found = CollectPlaceCandidates(map, comunas, search);
   if (found.size() > static_cast<size_t>(kMaxPlaceCandidates)) std::abort();
   FuzzMapView mapView(view.ctx);
   for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i].find(search) == std::string::npos) std::abort();
+    if (FoldLatin1(found[i]).find(FoldLatin1(search)) == std::string::npos) std::abort();
     for (size_t j = 0; j < i; ++j)
-      if (EqualsIgnoringCase(found[i], found[j])) std::abort();
+      if (EqualsIgnoringLatin1Case(found[i], found[j])) std::abort();
     if (i < 8) CentreOnCandidate(mapView, map, comunas, found[i]);
   }
-  map.Close();
+  map.RemoveCover(0);
+  if (map.CoverCount != 0) std::abort();
   return 0;
 }

@@ -1,6 +1,9 @@
 # The readers under test are compiled once more into an instrumented library
 # (coverage for libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), so
 # every target explores the engine's own branches, not only its entry points.
+# The engine's comparisons are not traced (only the targets' own are): that
+# tracing halves the speed of every target, and the seeds already hold the
+# magic numbers and tags the readers look for.
 file(GLOB fuzz_engine_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/common/*.cpp
      ${CMAKE_SOURCE_DIR}/viewer/drawing/*.cpp
@@ -13,7 +16,7 @@ list(APPEND fuzz_engine_sources
 set(fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 add_library(atacor_fuzz_engine STATIC ${fuzz_engine_sources})
 set_target_properties(atacor_fuzz_engine PROPERTIES AUTOMOC OFF)
-target_compile_options(atacor_fuzz_engine PRIVATE -fsanitize=fuzzer-no-link ${fuzz_flags})
+target_compile_options(atacor_fuzz_engine PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp ${fuzz_flags})
 
 # One target per <name>_fuzz.cpp; its seed corpus lives in corpus/<name>/.
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
