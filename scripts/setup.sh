@@ -10,8 +10,10 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
-          unrtf poppler-utils
-          locales)
+          unrtf poppler-utils python3-pil
+          locales
+          libzip-dev
+          dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()

@@ -51,11 +51,15 @@ class TFormPpal : public QMainWindow {
   void BotonZoomAlejarClick();
   void BotonRefrescarVistaClick();
   void ButtonBuscarLugarClick();
+  void MedirDistancia1Click();
+  // Escape: cancels an armed tool as the right click does.
+  void CancelTool();
   void CheckBoxComunasClick();
   void CheckBoxZonasClick();
 
   void ImageMapaMouseDown(Qt::MouseButton button, int x, int y);
   void ImageMapaMouseMove(int x, int y);
+  void ImageMapaMouseUp(Qt::MouseButton button, int x, int y);
 
   // "Ayuda": shows the help index; set by whoever owns the help window.
   std::function<void()> showHelp;
@@ -65,7 +69,7 @@ class TFormPpal : public QMainWindow {
 
   // Controls, named as in the window's design.
   QStatusBar* StatusBar1 = nullptr;
-  QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+  QLabel* StatusPanels[kStatusPanelCount] = {};
   QFrame* PanelControles = nullptr;
   QFrame* PanelEsquema = nullptr;
   TImage* ImageEsquema = nullptr;
@@ -102,6 +106,8 @@ class TFormPpal : public QMainWindow {
   QAction* RegionItems[13] = {};
   QAction* Salir1 = nullptr;
   QAction* ConfirmarValor1 = nullptr;
+  QMenu* Herramientas1 = nullptr;
+  QAction* MedirDistancia1 = nullptr;
   QAction* Ayuda1 = nullptr;
   QAction* Acercade1 = nullptr;
   QAction* Salir2 = nullptr;
@@ -114,12 +120,16 @@ class TFormPpal : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
-  QToolButton* AddSpeedButton(int column, int row, Glyph glyph, const char* hint, void (TFormPpal::*handler)());
+  QToolButton* AddSpeedButton(int column, int row, Glyph glyph, const char* hint, const char* name,
+                              void (TFormPpal::*handler)());
+  void BuildShortcuts();
+  void BuildTabOrder();
   // A button or menu command through the dispatcher, then the repaint.
   void ButtonCommand(int command);
   void FormResize();
   void ExitCommand();
   void Refresh();  // repaint the images and the status bar after a command
+  void ShowToolState();  // an armed tool keeps its button down and a cross cursor on the map
 
   std::unique_ptr<MapWindow> state_;
   bool shown_ = false;

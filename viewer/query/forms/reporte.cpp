@@ -9,12 +9,18 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui.h"
 #include "platform/qt/latin1.h"
+#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/query/forms/reportpdf.h"
+#include "viewer/query/reportdocument.h"
 #include "viewer/query/rtfwriter.h"
 
 namespace atacor {
@@ -50,6 +56,15 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
   connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
   connect(Close1, &QAction::triggered, this, [this] { Close1Click(); });
+  Grafico1 = MainMenu1->addAction(QString::fromUtf8("Gr\u00e1fico"));
+  ExportarPDF1 = MainMenu1->addAction("Exportar PDF");
+  ExportarCSV1 = MainMenu1->addAction("Exportar CSV");
+  Grafico1->setObjectName("Grafico1");
+  ExportarPDF1->setObjectName("ExportarPDF1");
+  ExportarCSV1->setObjectName("ExportarCSV1");
+  connect(Grafico1, &QAction::triggered, this, [this] { Grafico1Click(); });
+  connect(ExportarPDF1, &QAction::triggered, this, [this] { ExportarPDF1Click(); });
+  connect(ExportarCSV1, &QAction::triggered, this, [this] { ExportarCSV1Click(); });
 
   EdicionReporte = new QTextEdit(this);
   EdicionReporte->setObjectName("EdicionReporte");
@@ -82,6 +97,12 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   // Saving replaces a file of the same name without asking.
   SaveDialogReporte->setOption(QFileDialog::DontConfirmOverwrite, true);
 
+  ExportDialog = new QFileDialog(this);
+  ExportDialog->setObjectName("ExportDialog");
+  ExportDialog->setAcceptMode(QFileDialog::AcceptSave);
+  ExportDialog->setFileMode(QFileDialog::AnyFile);
+  ExportDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+
   printerFactory = DefaultPrinter;
   EdicionReporte->clear();
 }
@@ -91,6 +112,7 @@ TReport::~TReport() = default;
 void TReport::ReportSetCaption(const std::string& caption) { setWindowTitle(FromLatin1(caption)); }
 
 void TReport::ReportClear() {
+  hasPoint_ = false;
   EdicionReporte->clear();
   QTextOption option = EdicionReporte->document()->defaultTextOption();
   const double pixelsPerPoint = EdicionReporte->logicalDpiX() / 72.0;
@@ -102,7 +124,16 @@ void TReport::ReportClear() {
   EdicionReporte->document()->setDefaultTextOption(option);
 }
 
-void TReport::SetText(const QString& text) { EdicionReporte->setPlainText(text); }
+void TReport::SetText(const QString& text) {
+  EdicionReporte->setPlainText(text);
+  // The text box lays out tabs by each paragraph's own tab positions, so the
+  // stops set by ReportClear go onto every paragraph of the new text.
+  QTextCursor all(EdicionReporte->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat format;
+  format.setTabPositions(EdicionReporte->document()->defaultTextOption().tabs());
+  all.mergeBlockFormat(format);
+}
 
 void TReport::ReportAddLine(const std::string& line) {
   SetText(EdicionReporte->toPlainText() + '\n' + FromLatin1(line));
@@ -136,12 +167,65 @@ void TReport::Save1Click() {
   if (SaveDialogReporte->exec() != QDialog::Accepted) return;
   const QStringList files = SaveDialogReporte->selectedFiles();
   if (files.isEmpty()) return;
+  // The chosen path exactly as the dialog gives it: not a data file, so no
+  // letter-case lookup.
   QByteArray path = QFile::encodeName(files.first());
   std::string nativePath(path.constData(), static_cast<size_t>(path.size()));
-  if (!SaveTextAsRtf(nativePath, ReportText()))
-    CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(files.first()));
+  std::string why;
+  if (!SaveTextAsRtf(nativePath, ReportText(), {}, &why))
+    CurrentUi().ShowMessage("ERROR", "No se pudo guardar el informe en " + ToLatin1(files.first()) + " (" + why +
+                                         "); un archivo anterior de ese nombre queda como estaba.");
 }
 
 void TReport::Close1Click() { accept(); }
+
+void TReport::ReportSetPoint(const ReportPoint& point) {
+  point_ = point;
+  hasPoint_ = true;
+}
+
+void TReport::Grafico1Click() {
+  if (!hasPoint_ || !graphForm) return;
+  FillMonthlyChart(point_, graphForm->Chart());
+  // Drawn once the window is laid out at its size (a resize draws as well).
+  TGraphForm* chart = graphForm;
+  QTimer::singleShot(0, chart, [chart] { chart->FormResize(); });
+  chart->exec();
+}
+
+QString TReport::AskExportPath(const QString& suffix, const QString& filter) {
+  ExportDialog->setDefaultSuffix(suffix);
+  ExportDialog->setNameFilter(filter);
+  if (ExportDialog->exec() != QDialog::Accepted) return {};
+  const QStringList files = ExportDialog->selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+bool TReport::ExportPdf(const QString& path) {
+  if (!hasPoint_) return false;
+  QImage excerpt;
+  if (mapExcerpt && !mapExcerpt(point_.X, point_.Y, excerpt)) excerpt = QImage();
+  return WriteReportPdf(path, ReportText(), point_, excerpt);
+}
+
+bool TReport::ExportCsv(const QString& path) {
+  if (!hasPoint_) return false;
+  QByteArray native = QFile::encodeName(path);
+  return SaveMonthlyCsv(std::string(native.constData(), static_cast<size_t>(native.size())), point_);
+}
+
+void TReport::ExportarPDF1Click() {
+  if (!hasPoint_) return;
+  QString path = AskExportPath("pdf", "PDF (*.pdf *.PDF)");
+  if (path.isEmpty()) return;
+  if (!ExportPdf(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+}
+
+void TReport::ExportarCSV1Click() {
+  if (!hasPoint_) return;
+  QString path = AskExportPath("csv", "CSV (*.csv *.CSV)");
+  if (path.isEmpty()) return;
+  if (!ExportCsv(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+}
 
 }  // namespace atacor

@@ -3,19 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "platform/qt/latin1.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/recording_ui.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "viewer/query/forms/help_form.h"
 #include "viewer/query/forms/ingrcoord.h"
 #include "viewer/query/forms/ingrtexto.h"
 #include "viewer/query/forms/selecclista.h"
+#include "viewer/query/geographic.h"
 
 namespace atacor {
 namespace {
@@ -47,6 +52,15 @@ TEST(CoordinateDialog, AcceptsNumbersOfTheRegionalSettingsOnly) {
       {"empty", c, "", "1", false, 0, 0},
       {"huge", c, "1e400", "1", false, 0, 0},
       {"letter in Y", c, "345000", "79x0000", false, 345000, 0},
+      {"kilometres as the status bar shows", c, "345.5", "6300.25", true, 345500, 6300250},
+      {"kilometres, German", german, "345,5", "6300,25", true, 345500, 6300250},
+      {"lowest kilometres", c, "300", "1000", true, 300000, 1000000},
+      {"highest kilometres", c, "300", "10000", true, 300000, 10000000},
+      {"northing between degrees and kilometres", c, "345000", "500", false, 345000, 0},
+      {"northing between kilometres and metres", c, "345000", "999999", false, 345000, 0},
+      {"longitude beyond 180", c, "-190", "-33", false, -190, 0},
+      {"an angle is no kilometre", c, "70 38 54 W", "6300", false, 0, 0},
+      {"two latitudes", c, "33 S", "34 S", false, 0, 0},
   };
   for (const CoordinateCase& k : cases) {
     RecordingUi ui;
@@ -82,6 +96,49 @@ TEST(CoordinateDialog, AcceptsNumbersOfTheRegionalSettingsOnly) {
   }
 }
 
+// Latitude and longitude in every notation the boxes take give the UTM point of
+// the same place.
+TEST(CoordinateDialog, GeographicNotationsGiveTheSameUtmPoint) {
+  const double lon = -(70 + 38 / 60.0 + 54 / 3600.0), lat = -(33 + 27 / 60.0 + 1 / 3600.0);
+  double expectX = 0, expectY = 0;
+  ASSERT_TRUE(LonLatToUtm(lon, lat, expectX, expectY));
+  const QLocale c = QLocale::c();
+  const QLocale spanish(QLocale::Spanish, QLocale::Chile);
+  const struct {
+    const char* name;
+    QLocale locale;
+    QString x, y;
+  } cases[] = {
+      {"decimal degrees", c, "-70.64833333333", "-33.45027777778"},
+      {"decimal degrees, decimal comma", spanish, "-70,64833333333", "-33,45027777778"},
+      {"symbols and letters", c, QString::fromUtf8("70\u00b038'54\" W"), QString::fromUtf8("33\u00b027'01\" S")},
+      {"blanks and oeste", c, "70 38 54 O", "33 27 01 S"},
+      {"colons and signs", c, "-70:38:54", "-33:27:01"},
+      {"latitude first, by its letter", c, QString::fromUtf8("33\u00ba27'01'' S"), "70 38 54 W"},
+      {"degrees and decimal minutes", c, "-70 38.9", "-33 27.01666666667"},
+  };
+  for (const auto& k : cases) {
+    RecordingUi ui;
+    ModalWatchdog watchdog;
+    TFormIngrCoordenadas dialog;
+    dialog.locale = k.locale;
+    double X = 0, Y = 0;
+    int result = 0;
+    WhenModal([&] {
+      dialog.EditCoorX->setText(k.x);
+      dialog.EditCoorY->setText(k.y);
+      QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
+      if (dialog.isVisible()) QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
+    });
+    dialog.AskCoordinates(X, Y, result);
+    EXPECT_EQ(result, 1) << k.name;
+    EXPECT_TRUE(ui.messages.empty()) << k.name;
+    EXPECT_NEAR(X, expectX, 0.01) << k.name;
+    EXPECT_NEAR(Y, expectY, 0.01) << k.name;
+    EXPECT_FALSE(watchdog.Fired()) << k.name;
+  }
+}
+
 TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
   RecordingUi ui;
   ModalWatchdog watchdog;
@@ -90,8 +147,8 @@ TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
   double X = 11, Y = 22;
   int result = 0;
   WhenModal([&] {
-    dialog.EditCoorX->setText("100");
-    dialog.EditCoorY->setText("200");
+    dialog.EditCoorX->setText("345000");
+    dialog.EditCoorY->setText("6300000");
     QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
   });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), -1);
@@ -105,14 +162,14 @@ TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
     QTest::keyClick(dialog.EditCoorY, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 0);
-  EXPECT_EQ(keptX, "100");
-  EXPECT_EQ(keptY, "200");
+  EXPECT_EQ(keptX, "345000");
+  EXPECT_EQ(keptY, "6300000");
   EXPECT_EQ(X, 11);
 
   WhenModal([&] { QTest::keyClick(dialog.EditCoorX, Qt::Key_Return); });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 1);
-  EXPECT_EQ(X, 100);
-  EXPECT_EQ(Y, 200);
+  EXPECT_EQ(X, 345000);
+  EXPECT_EQ(Y, 6300000);
   EXPECT_FALSE(watchdog.Fired());
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -326,6 +383,64 @@ TEST_F(ListDialog, OutputIsCutToItsSize) {
 }
 
 // --- help window ------------------------------------------------------------------
+
+// --- sizes -------------------------------------------------------------------
+
+// Message boxes and dialogs are wide enough for their caption and show their
+// text whole (a box sized to its text alone cut "ADVERTENCIA" to "A...A").
+TEST(DialogSizes, MessageBoxesShowCaptionAndTextWhole) {
+  ModalWatchdog watchdog;
+  QtUi ui;
+  struct Case {
+    std::string caption, text;
+  };
+  const Case cases[] = {
+      {"ADVERTENCIA", "Zona no definida"},
+      {"TEXTO NO ENCONTRADO", "XYZ"},
+      {"ERROR DE IMPRESI\xD3N", "No hay impresora instalada; el informe no se imprimi\xF3."},
+      {"ETp-KVL", "'abc' no es un valor num\xE9rico v\xE1lido"},
+      {"", "Error al Leer tabla de zonas"},
+  };
+  for (const Case& c : cases) {
+    int width = 0, labelWidth = 0, labelNeeds = 0;
+    QString shownText;
+    WhenModal([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text() != box->text()) continue;
+        shownText = label->text();
+        labelWidth = label->width();
+        labelNeeds = label->sizeHint().width();
+      }
+      box->accept();
+    });
+    ui.ShowMessage(c.caption, c.text);
+    EXPECT_GE(width, CaptionWidth(FromLatin1(c.caption))) << c.caption;
+    EXPECT_EQ(shownText, FromLatin1(c.text)) << c.caption;
+    EXPECT_GE(labelWidth, labelNeeds) << c.caption;
+  }
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST(DialogSizes, DialogsAreWideEnoughForTheirCaptions) {
+  ModalWatchdog watchdog;
+  TFormIngrCoordenadas coordinates;
+  TFormIngresoTexto text;
+  TSeleccion list;
+  std::string output;
+  int index = 0;
+  list.Prepare({"A", "B"}, output, index, 70, "SELECCIONE TEXTO", false);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&coordinates, &text, &list}) {
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog->width(), CaptionWidth(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+    dialog->hide();
+  }
+  EXPECT_GT(CaptionWidth("Ingrese Coordenadas UTM Huso 19"), 319) << "wider than the dialog's designed size";
+  EXPECT_FALSE(watchdog.Fired());
+}
 
 TEST(HelpWindow, ShowsRunsAndClosesWithEscape) {
   ModalWatchdog watchdog;
