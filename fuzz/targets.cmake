@@ -18,10 +18,14 @@ add_library(atacor_fuzz_engine STATIC ${fuzz_engine_sources})
 set_target_properties(atacor_fuzz_engine PROPERTIES AUTOMOC OFF)
 target_compile_options(atacor_fuzz_engine PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp ${fuzz_flags})
 
-# One target per <name>_fuzz.cpp; its seed corpus lives in corpus/<name>/.
+# One target per <name>_fuzz.cpp that no other fuzz/*.cmake declares; its
+# seed corpus lives in corpus/<name>/.
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
 foreach(source ${fuzz_target_sources})
   get_filename_component(target ${source} NAME_WE)
+  if(TARGET ${target})
+    continue()
+  endif()
   add_executable(${target} ${source})
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${target} PRIVATE atacor_fuzz_engine)
