@@ -10,7 +10,7 @@ QueryData::QueryData() {
 }
 
 bool QueryData::LoadRegion(const std::string& directory) {
-  if (!map.Open(directory)) return false;
+  if (!OpenRegion(map, directory)) return false;
   for (const char* name : kRegionCoverNames) map.AddCover(name);
   // The extent and origin as region loading copies them into the display context.
   displayContext.extentXMin = displayContext.gridXMin = map.MinX;
