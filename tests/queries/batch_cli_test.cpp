@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -78,19 +80,106 @@ TEST(Batch, RowsAgreeWithTheReportPointByPoint) {
   EXPECT_GT(undefined, 0);
 }
 
+// Feeds the text in blocks of the given size and collects what the stream
+// answers and refuses.
+struct StreamRun {
+  std::string out;
+  std::vector<std::pair<std::uint64_t, BatchLineProblem>> problems;
+  std::uint64_t rows = 0;
+};
+
+StreamRun RunStream(const QueryContext& query, const std::string& text, size_t blockSize,
+                    LonLatToUtmFunction toUtm = nullptr) {
+  StreamRun run;
+  BatchStream stream(
+      query, [&run](std::uint64_t line, BatchLineProblem problem) { run.problems.emplace_back(line, problem); },
+      std::move(toUtm));
+  stream.Begin(run.out);
+  for (size_t at = 0; at < text.size(); at += blockSize) stream.Feed(std::string_view(text).substr(at, blockSize), run.out);
+  stream.Finish(run.out);
+  run.rows = stream.Rows();
+  return run;
+}
+
+std::vector<std::string> Column(const std::string& csv, size_t column) {
+  std::vector<std::string> values;
+  std::vector<std::string> lines = Split(csv, '\n');
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    values.push_back(Split(lines[i], ',')[column]);
+  }
+  return values;
+}
+
 TEST(Batch, InputLines) {
-  std::FILE* in = std::tmpfile();
   const std::string text = "x,y\n1,2\r\n  3.5 , -4e3 \n\nabc\n5,6,7\n1e999,2\n7,8";
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
-  std::vector<int> bad;
-  std::vector<BatchPoint> points = ParseBatchInput(in, bad);
-  std::fclose(in);
-  ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(points[1].x, 3.5);
-  EXPECT_EQ(points[1].y, -4000);
-  EXPECT_EQ(points[2].x, 7);
-  EXPECT_EQ(bad, (std::vector<int>{5, 6, 7}));
+  using P = BatchLineProblem;
+  const std::vector<std::pair<std::uint64_t, BatchLineProblem>> refused = {
+      {5, P::kNotAPair}, {6, P::kNotAPair}, {7, P::kNotAPair}};
+  // Any way the input is cut into blocks gives the same points and refusals.
+  for (size_t block : {size_t{1}, size_t{2}, size_t{5}, size_t{64}, text.size()}) {
+    StreamRun run = RunStream(QueryContext{}, text, block);
+    EXPECT_EQ(Column(run.out, 0), (std::vector<std::string>{"1", "3.5", "7"})) << block;
+    EXPECT_EQ(Column(run.out, 1), (std::vector<std::string>{"2", "-4000", "8"})) << block;
+    EXPECT_EQ(run.problems, refused) << block;
+  }
+}
+
+TEST(Batch, NumbersAreDecimalOnly) {
+  struct Case {
+    const char* line;
+    bool accepted;
+    double x, y;
+  } cases[] = {
+      {"346000,6298000", true, 346000, 6298000},
+      {" +346000.5 ,\t6298000 ", true, 346000.5, 6298000},
+      {".5,5.", true, 0.5, 5},
+      {"-1E3,2e-2", true, -1000, 0.02},
+      {"0x1p18,6298000", false, 0, 0},
+      {"0X10,1", false, 0, 0},
+      {"inf,1", false, 0, 0},
+      {"nan,1", false, 0, 0},
+      {"+inf,1", false, 0, 0},
+      {"+-1,2", false, 0, 0},
+      {"1e999,2", false, 0, 0},
+      {"1,,2", false, 0, 0},
+      {"1 2", false, 0, 0},
+      {"1,2 3", false, 0, 0},
+      {"1,", false, 0, 0},
+      {",2", false, 0, 0},
+      {"1;2", false, 0, 0},
+      {"1,2,", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double x = 0, y = 0;
+    EXPECT_EQ(ParseBatchPair(c.line, x, y), c.accepted) << c.line;
+    if (c.accepted) {
+      EXPECT_EQ(x, c.x) << c.line;
+      EXPECT_EQ(y, c.y) << c.line;
+    }
+  }
+}
+
+TEST(Batch, LongLinesAndNulBytesAreRefusedByNumber) {
+  using P = BatchLineProblem;
+  const std::string blanks(5000, ' ');
+  const std::string atLimit = "1,2" + std::string(kMaxBatchLineLength - 3, ' ');
+  std::string text = "x,y\n";
+  text += "346000,6298000" + blanks + "9\n";                 // 2: long, and no pair either
+  text += "346000,6298000" + blanks + "\n";                  // 3: a pair, but longer than a line may be
+  text += atLimit + "\n";                                    // 4: just fits
+  text += atLimit + " \n";                                   // 5: one byte more
+  text += std::string("5,6\0", 4) + "7\n";                  // 6: NUL inside
+  text += std::string("\0", 1) + "\n";                      // 7: NUL alone
+  text += "8,9\n";                                           // 8
+  text += std::string(100000, '1');                          // 9: endless last line without its end
+  const std::vector<std::pair<std::uint64_t, BatchLineProblem>> refused = {
+      {2, P::kTooLong}, {3, P::kTooLong}, {5, P::kTooLong}, {6, P::kNulByte}, {7, P::kNulByte}, {9, P::kTooLong}};
+  for (size_t block : {size_t{7}, size_t{4096}, size_t{65536}, text.size()}) {
+    StreamRun run = RunStream(QueryContext{}, text, block);
+    EXPECT_EQ(Column(run.out, 0), (std::vector<std::string>{"1", "8"})) << block;
+    EXPECT_EQ(run.problems, refused) << block;
+  }
 }
 
 // --- atacor-cli ---------------------------------------------------------------

@@ -402,8 +402,9 @@ std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
   return DecodeSample(header_, column, bytes);
 }
 
-PeTiffSession::PeTiffSession(const PeTiffFile& raster)
-    : raster_(raster), blocks_(new Block[kBlockCount]) {
+PeTiffSession::PeTiffSession(const PeTiffFile& raster) : raster_(raster), mapping_(raster_.FileName()) {
+  if (mapping_.IsOpen()) return;
+  blocks_.reset(new Block[kBlockCount]);
   file_ = OpenFile(raster_.FileName(), "rb");
   if (!file_) return;
   // The block cache does the buffering; the stream's own buffer would only
@@ -421,6 +422,7 @@ PeTiffSession::~PeTiffSession() {
 }
 
 bool PeTiffSession::ReadBytes(std::int64_t position, int count, unsigned char* out) {
+  if (mapping_.IsOpen()) return mapping_.Read(position, static_cast<std::size_t>(count), out);
   if (!file_ || position < 0 || position > fileSize_ - count) return false;
   for (int i = 0; i < count; ++i) {
     std::int64_t at = position + i;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/mapped_file.h"
+
 namespace atacor {
 
 // The raster file of the viewer and the georeference the main window gives
@@ -90,7 +92,10 @@ bool CellAtPoint(const PeTiffFile& raster, double X, double Y, int& column, int&
 // Many lookups on one open file: the same answers as PeTiffFile's for a file
 // that does not change meanwhile, without opening the file for each point.
 // Takes a copy of the raster (header and georeference) at construction.
-// Keeps a small cache of file blocks; never loads the image whole.
+// A regular file is memory-mapped, so a lookup is a bounds check and a memory
+// read and only the pages asked for are ever read from disk; where no mapping
+// can be made, a small cache of file blocks serves the same reads. Either way
+// the image is never loaded whole.
 class PeTiffSession {
  public:
   explicit PeTiffSession(const PeTiffFile& raster);
@@ -100,6 +105,9 @@ class PeTiffSession {
 
   std::optional<float> ValueAt(double X, double Y, int band = 1);
   std::optional<float> ReadCell(int column, int row, int band = 1);
+
+  // True when lookups read through a memory mapping of the file.
+  bool Mapped() const { return mapping_.IsOpen(); }
 
  private:
   bool ReadBytes(std::int64_t position, int count, unsigned char* out);
@@ -113,7 +121,8 @@ class PeTiffSession {
   static constexpr int kBlockCount = 32;
 
   PeTiffFile raster_;
-  std::FILE* file_ = nullptr;
+  MappedFile mapping_;
+  std::FILE* file_ = nullptr;  // only when the file could not be mapped
   std::int64_t fileSize_ = 0;
   std::unique_ptr<Block[]> blocks_;
 };
