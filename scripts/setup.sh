@@ -9,6 +9,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libgdal-dev gdal-bin libtiff-tools
           fonts-liberation fonts-dejavu-core
+          libproj-dev
           unrtf poppler-utils
           locales)
 missing=()

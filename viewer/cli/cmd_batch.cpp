@@ -15,7 +15,7 @@
 
 #include "viewer/cli/command.h"
 #include "viewer/query/batchquery.h"
-#include "viewer/query/lonlat_transform.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 
 namespace atacor::cli {
@@ -69,15 +69,7 @@ int Run(const std::vector<std::string>& args) {
   if (!data.LoadRegion(RegionDirectory(rest[0]), kPointQueryCoverNames)) return kBadArguments;
 
   LonLatToUtmFunction toUtm;
-  std::unique_ptr<LonLatTransform> transform;
-  if (lonLat) {
-    transform = std::make_unique<LonLatTransform>();
-    if (!transform->Ready()) {
-      std::fprintf(stderr, "atacor-cli batch: no transformation from WGS 84 to UTM zone 19 S is available\n");
-      return kBadArguments;
-    }
-    toUtm = [&transform](double lon, double lat, double& x, double& y) { return transform->ToUtm(lon, lat, x, y); };
-  }
+  if (lonLat) toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };
   BatchStream stream(
       data.Context(), [lonLat](std::uint64_t line, BatchLineProblem problem) { TellProblem(line, problem, lonLat); },
       toUtm);

@@ -6,7 +6,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
-#include "viewer/shell/mapwindow.h"
+#include "viewer/mapwindow/mapwindow.h"
 
 namespace atacor::cli {
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "viewer/shell/glyphs.h"
-#include "viewer/shell/mapwindow.h"
-#include "viewer/shell/timage.h"
+#include "viewer/mapwindow/mapwindow.h"
+#include "platform/qt/timage.h"
 
 class QAction;
 class QMenu;

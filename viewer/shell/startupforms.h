@@ -11,7 +11,9 @@
 #include "viewer/query/forms/reporte.h"
 #include "viewer/query/forms/selecclista.h"
 #include "viewer/shell/formppal.h"
-#include "viewer/shell/otherforms.h"
+#include "viewer/query/forms/ingrrango_form.h"
+#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/query/forms/simbolos_form.h"
 
 namespace atacor {
 

@@ -1,0 +1,319 @@
+// Arc layer: drawing and filling rules, lookups by id and value, bounds, the
+// ring lookup with its ties and exact closure, and damaged vertex data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "tests/viewer/mapdata/support.h"
+#include "viewer/drawing/graphtools.h"
+
+namespace atacor::testing {
+namespace {
+
+class ArcLayerTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PvArcLayer> Load(const std::vector<fx::ArcSpec>& arcs, int capacity = 100) {
+    EXPECT_TRUE(fx::WriteArcLayer(dir.path(), "Arcos", arcs));
+    return std::make_unique<PvArcLayer>(view.ctx, view.settings, dir.path(), "Arcos", capacity);
+  }
+  static fx::ArcSpec Arc(std::vector<fx::XY> vertices, int32_t id = 0, float value = 0) {
+    fx::ArcSpec a;
+    a.vertices = std::move(vertices);
+    a.id = id;
+    a.value = value;
+    return a;
+  }
+  fx::TempDirectory dir;
+  RecordingUi ui;
+  TestView view{0.5};  // 0.5 px/m: the window is 0..2000 m by 0..2000 m
+};
+
+TEST_F(ArcLayerTest, DrawConvertsWithHalfPixelRoundingAndDropsRepeatedPixels) {
+  // x: 0.5*2.9+0.5 = 1.95 -> 1; 0.5*3+0.5 = 2 -> 2; y: 1000 - trunc(0.5*10+0.5) = 995;
+  // (3.4, 10.4) gives (2, 995) again and (100.2, 200) repeats (50, 900).
+  auto layer = Load({Arc({{2.9f, 10}, {3, 10}, {3.4f, 10.4f}, {100, 200}, {100.2f, 200}})});
+  layer->Draw(0x123456);
+  auto lines = view.canvas.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].points, (std::vector<Point>{{1, 995}, {2, 995}, {50, 900}}));
+  EXPECT_EQ(lines[0].penColour, 0x123456);
+  EXPECT_EQ(lines[0].penMode, PenMode::Copy);
+  EXPECT_EQ(lines[0].penStyle, PenStyle::Solid);
+  EXPECT_EQ(lines[0].penWidth, layer->Palette().WidthFor(0, 0, 0));
+  EXPECT_EQ(view.canvas.setters, (std::vector<std::string>{"PenColour", "PenMode", "PenStyle", "PenWidth"}));
+}
+
+TEST_F(ArcLayerTest, DrawSkipsArcsOutsideTheWindowMaskAndUnusableVertices) {
+  fx::ArcSpec visible = Arc({{0, 0}, {100, 0}});
+  fx::ArcSpec elsewhere = Arc({{0, 0}, {200, 0}});
+  elsewhere.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x80};
+  fx::ArcSpec offsetPastEnd = Arc({{0, 0}, {300, 0}});
+  offsetPastEnd.vertexOffset = 1 << 20;
+  fx::ArcSpec notFinite = Arc({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}, {400, 0}});
+  fx::ArcSpec negativeOffset = Arc({{0, 0}, {500, 0}});
+  negativeOffset.vertexOffset = -8;
+  view.ctx.cellMask[7] = 0x7F;  // the one cell of 'elsewhere' is not shown
+  auto layer = Load({visible, elsewhere, offsetPastEnd, notFinite, negativeOffset});
+  ASSERT_EQ(layer->Count(), 5);
+  layer->Draw(1);
+  auto lines = view.canvas.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].points.back(), (Point{50, 1000}));
+
+  // DrawInto uses the given context's mask and scale.
+  TestView other(1.0);
+  layer->DrawInto(2, other.ctx);
+  EXPECT_EQ(other.canvas.Calls("Polyline").size(), 2u);
+  EXPECT_EQ(view.canvas.Calls("Polyline").size(), 1u);
+}
+
+TEST_F(ArcLayerTest, VertexCountOutsideBufferRangeIsRejectedAtLoad) {
+  std::vector<fx::XY> many(5000, {1, 1});
+  fx::ArcSpec full = Arc(many, 1);
+  fx::ArcSpec zero = Arc({{0, 0}}, 2);
+  zero.vertexCount = 0;
+  fx::ArcSpec tooMany = Arc({{0, 0}}, 3);
+  tooMany.vertexCount = 5001;
+  fx::ArcSpec negative = Arc({{0, 0}}, 4);
+  negative.vertexCount = -1;
+  fx::ArcSpec last = Arc({{0, 0}}, 5);
+  auto layer = Load({full, zero, tooMany, negative, last});
+  ASSERT_EQ(layer->Count(), 2);
+  EXPECT_EQ(layer->Arc(0).Id, 1);
+  EXPECT_EQ(layer->Arc(1).Id, 5);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ArcLayerTest, TruncatedVertexFileSkipsOnlyTheArcsItCannotHold) {
+  auto files = fx::ArcLayerBytes({Arc(fx::RectangleRing(0, 0, 10, 10), 0), Arc(fx::RectangleRing(20, 0, 30, 10), 1)});
+  ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.LIN"), files.lin));
+  ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.CAD"), files.cad.substr(0, files.cad.size() - 4)));
+  PvArcLayer layer(view.ctx, view.settings, dir.path(), "Arcos", 10);
+  ASSERT_EQ(layer.Count(), 2);
+  std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
+  EXPECT_TRUE(layer.ReadVertices(0, buffer.data()));
+  EXPECT_FALSE(layer.ReadVertices(1, buffer.data()));
+  EXPECT_FALSE(layer.ReadVertices(2, buffer.data()));
+  EXPECT_FALSE(layer.ReadVertices(-1, buffer.data()));
+  EXPECT_EQ(layer.PolygonAt(5, 5), 0);
+  EXPECT_EQ(layer.PolygonAt(25, 5), -1);
+  double x0, x1, y0, y1;
+  EXPECT_FALSE(layer.BoundsById(1, x0, x1, y0, y1));
+  layer.Fill(0xFF);
+  layer.Draw(0xFF);
+  EXPECT_EQ(view.canvas.Calls("Polygon").size(), 1u);
+  EXPECT_EQ(view.canvas.Calls("Polyline").size(), 1u);
+}
+
+TEST_F(ArcLayerTest, MissingVertexFileLeavesLayerEmptyAndSilent) {
+  ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.LIN"), fx::ArcLayerBytes({Arc({{0, 0}})}).lin));
+  PvArcLayer layer(view.ctx, view.settings, dir.path(), "Arcos", 10);
+  EXPECT_EQ(layer.Count(), 0);
+  EXPECT_FALSE(layer.IsOpen());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ArcLayerTest, FillNeedsClosureWithinToleranceButDrawDoesNot) {
+  auto nearly = fx::RectangleRing(0, 0, 100, 100);
+  nearly.back().x = 0.005f;  // 0.000025 <= 0.0001: filled
+  auto open = fx::RectangleRing(200, 0, 300, 100);
+  open.back().x = 200.02f;   // 0.0004: not a ring
+  auto layer = Load({Arc(nearly), Arc(open), Arc({{500, 500}})});
+  layer->Fill(0x00FF00);
+  auto polygons = view.canvas.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 2u);  // the ring and the one-vertex arc
+  EXPECT_EQ(polygons[0].points.size(), 5u);
+  EXPECT_EQ(polygons[0].points.front(), polygons[0].points.back());
+  EXPECT_EQ(polygons[1].points, (std::vector<Point>{{250, 750}}));
+  for (const auto& p : polygons) {
+    EXPECT_EQ(p.penColour, 0x00FF00);
+    EXPECT_EQ(p.brushColour, 0x00FF00);
+    EXPECT_EQ(p.brushStyle, BrushStyle::Solid);
+    EXPECT_EQ(p.penWidth, 1);
+  }
+  layer->Draw(0);
+  auto lines = view.canvas.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].points.size(), 1u);  // one vertex: a move, nothing drawn
+
+  // The same nearly closed ring contains nothing for the lookup: closure must be exact.
+  EXPECT_EQ(layer->PolygonAt(50, 50), -1);
+}
+
+TEST_F(ArcLayerTest, FillWithNegativeColourStepsPaleSequenceOverEveryArc) {
+  std::vector<fx::ArcSpec> arcs;
+  for (int i = 0; i < 4; ++i) arcs.push_back(Arc(fx::RectangleRing(10.0f * i, 0, 10.0f * i + 5, 5)));
+  arcs[1].cellMask = {};  // invisible: not filled, but advances the sequence
+  auto layer = Load(arcs);
+  layer->Fill(-1);
+  auto polygons = view.canvas.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 3u);
+  auto rgb = [](int r, int g, int b) { return r + 256 * g + 65536 * b; };
+  EXPECT_EQ(polygons[0].brushColour, rgb(191, 201, 191));
+  EXPECT_EQ(polygons[1].brushColour, rgb(201, 201, 201));  // third arc
+  EXPECT_EQ(polygons[2].brushColour, rgb(201, 211, 201));  // fourth: green again
+}
+
+TEST_F(ArcLayerTest, FillWhereValueComparesTruncatedValues) {
+  struct Case {
+    float value;
+    int a, b;
+    bool filled;
+  };
+  const std::vector<Case> cases = {
+      {9.8f, 7, 9, true},   {10.0f, 7, 9, false}, {7.0f, 7, 9, true},  {-1.0f, -1, -1, true},
+      {-0.5f, -1, -1, false}, {-1.9f, -1, -1, true}, {3e9f, 7, 9, false},
+      {std::numeric_limits<float>::quiet_NaN(), 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    view.canvas.calls.clear();
+    auto layer = Load({Arc(fx::RectangleRing(0, 0, 10, 10), 0, c.value)});
+    layer->FillWhereValue(0x0000FF, c.a, c.b);
+    EXPECT_EQ(view.canvas.Calls("Polygon").size(), c.filled ? 1u : 0u);
+  }
+}
+
+TEST_F(ArcLayerTest, FindByIdAndValueFollowTheirScanOrder) {
+  std::vector<fx::ArcSpec> low, high;
+  for (int i = 0; i < 10; ++i) {
+    low.push_back(Arc({{0, 0}}, i + 1, static_cast<float>(i % 3 == 0 ? 7 : i)));
+    high.push_back(Arc({{0, 0}}, i + 10));
+  }
+  auto layer = Load(low);
+  ASSERT_NE(layer->FindById(5), nullptr);
+  EXPECT_EQ(layer->FindById(5), &layer->Arc(4));
+  EXPECT_EQ(layer->FindById(10), &layer->Arc(9));  // starts at Count-1
+  EXPECT_EQ(layer->FindById(0), nullptr);
+  EXPECT_EQ(layer->FindById(-3), nullptr);
+  EXPECT_EQ(layer->FindByValue(7.0f), &layer->Arc(9));  // value 7 at 0, 3, 6, 9: the highest index
+  EXPECT_EQ(layer->FindByValue(7.0001f), nullptr);
+  EXPECT_FLOAT_EQ(layer->ValueAt(4), 4.0f);
+
+  auto shifted = Load(high);
+  EXPECT_EQ(shifted->FindById(5), nullptr);  // the search starts at index 5, which holds 15
+  EXPECT_EQ(shifted->FindById(15), &shifted->Arc(5));
+
+  // An arc stored above its id is never found.
+  auto above = Load({Arc({{0, 0}}, 5), Arc({{0, 0}}, 6), Arc({{0, 0}}, 7), Arc({{0, 0}}, 1)});
+  EXPECT_EQ(above->FindById(1), nullptr);
+}
+
+TEST_F(ArcLayerTest, BoundsCoverEveryVertex) {
+  auto layer = Load({Arc({{5, -3}, {-2, 8}, {7, 1}}, 0)});
+  double x0, x1, y0, y1;
+  ASSERT_TRUE(layer->BoundsById(0, x0, x1, y0, y1));
+  EXPECT_EQ(std::vector<double>({x0, x1, y0, y1}), std::vector<double>({-2, 7, -3, 8}));
+  EXPECT_FALSE(layer->Bounds(nullptr, x0, x1, y0, y1));
+  EXPECT_FALSE(layer->BoundsById(3, x0, x1, y0, y1));
+}
+
+TEST_F(ArcLayerTest, PolygonAtGivesTiesToTheLowerIndex) {
+  std::vector<fx::ArcSpec> arcs;
+  for (int i = 0; i < 9; ++i) arcs.push_back(Arc(fx::RectangleRing(100.0f * i, 0, 100.0f * i + 50, 50), i, 10.0f + i));
+  arcs[3].vertices = fx::RectangleRing(1000, 1000, 1200, 1200);
+  arcs[7].vertices = fx::RectangleRing(1100, 1100, 1300, 1300);
+  auto layer = Load(arcs);
+  EXPECT_EQ(layer->PolygonAt(1150, 1150), 3);
+  EXPECT_EQ(layer->PolygonAt(1250, 1250), 7);
+  EXPECT_FLOAT_EQ(layer->ValueAt(layer->PolygonAt(1250, 1250)), 17.0f);
+  EXPECT_EQ(layer->PolygonAt(25, 25), 0);
+  EXPECT_EQ(layer->PolygonAt(75, 25), -1);
+
+  // Shared boundary: the point on the common edge goes to the lower index.
+  auto shared = Load({Arc(fx::RectangleRing(0, 0, 10, 10)), Arc(fx::RectangleRing(10, 0, 20, 10))});
+  EXPECT_EQ(shared->PolygonAt(10, 5), shared->PolygonAtPlain(10, 5));
+  EXPECT_EQ(shared->PolygonAt(15, 5), 1);
+
+  layer->CloseFiles();
+  EXPECT_EQ(layer->PolygonAt(1150, 1150), -1);
+  std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
+  EXPECT_FALSE(layer->ReadVertices(0, buffer.data()));
+}
+
+// A ring of n vertices around (cx, cy) with random radii; some vertices share
+// northings and lie on a coarse grid so probes hit vertices and edges exactly.
+std::vector<fx::XY> RandomRing(std::mt19937& rng, int n, float cx, float cy, float radius, bool grid) {
+  std::uniform_real_distribution<float> r(0.2f * radius, radius);
+  std::vector<fx::XY> ring;
+  for (int i = 0; i < n; ++i) {
+    float angle = 6.2831853f * i / n;
+    float rr = r(rng);
+    float x = cx + rr * std::cos(angle), y = cy + rr * std::sin(angle);
+    if (grid) x = std::round(x / 8) * 8, y = std::round(y / 8) * 8;
+    ring.push_back({x, y});
+  }
+  ring.push_back(ring.front());
+  return ring;
+}
+
+TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInPolygon) {
+  std::mt19937 rng(12345);
+  std::vector<fx::ArcSpec> arcs;
+  std::vector<std::vector<fx::XY>> rings;
+  for (int i = 0; i < 60; ++i) {
+    std::uniform_int_distribution<int> count(3, 400);
+    std::uniform_real_distribution<float> c(0, 2000);
+    rings.push_back(RandomRing(rng, count(rng), c(rng), c(rng), 300, i % 2 == 0));
+  }
+  // Adversarial rings: horizontal runs, a spike, a self-touching bow tie,
+  // a ring far from the origin where float steps are coarse.
+  rings.push_back({{0, 100}, {50, 100}, {100, 100}, {100, 200}, {50, 100.0001f}, {0, 200}, {0, 100}});
+  rings.push_back({{500, 500}, {900, 500.5f}, {500, 501}, {520, 700}, {500, 500}});
+  rings.push_back({{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}});
+  rings.push_back(fx::RectangleRing(1e7f, 1e7f, 1e7f + 64, 1e7f + 64));
+  for (size_t i = 0; i < rings.size(); ++i) arcs.push_back(Arc(rings[i], static_cast<int>(i)));
+  auto layer = Load(arcs, 100);
+
+  std::vector<std::pair<float, float>> probes;
+  std::uniform_real_distribution<float> u(-100, 2100);
+  for (int i = 0; i < 5000; ++i) probes.push_back({u(rng), u(rng)});
+  for (const auto& ring : rings)
+    for (size_t k = 0; k + 1 < ring.size(); k += 3) {
+      const fx::XY a = ring[k], b = ring[k + 1];
+      probes.push_back({a.x, a.y});                                  // on a vertex
+      probes.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});          // on an edge
+      probes.push_back({a.x - 3, a.y});                              // same northing as a vertex
+      probes.push_back({a.x + 3, a.y});
+      probes.push_back({std::nextafter(a.x, 1e30f), a.y});
+    }
+  for (float y : {-1e31f, 1e31f}) probes.push_back({5, y});
+  probes.push_back({std::numeric_limits<float>::quiet_NaN(), 5});
+  probes.push_back({std::numeric_limits<float>::infinity(), 5});
+
+  ASSERT_EQ(layer->Count(), static_cast<int>(rings.size()));
+  std::vector<std::vector<Vertex>> stored(rings.size(), std::vector<Vertex>(PvArcLayer::kMaxVertices));
+  for (size_t i = 0; i < rings.size(); ++i) ASSERT_TRUE(layer->ReadVertices(static_cast<int>(i), stored[i].data()));
+  int inside = 0;
+  for (const auto& [x, y] : probes) {
+    int expected = -1;
+    for (int i = 0; i < layer->Count() && expected < 0; ++i)
+      if (PointInPolygon(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
+    ASSERT_EQ(layer->PolygonAt(x, y), expected) << "at " << x << ", " << y;
+    ASSERT_EQ(layer->PolygonAtPlain(x, y), expected);
+    inside += expected >= 0;
+  }
+  // The probes must exercise both answers.
+  EXPECT_GT(inside, 500);
+  EXPECT_LT(inside, static_cast<int>(probes.size()) - 500);
+}
+
+TEST_F(ArcLayerTest, RingsWithExtremeOrMissingCoordinatesStillFollowThePlainRule) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto layer = Load({Arc({{0, 0}, {nan, 5}, {10, 10}, {0, 0}}), Arc({{0, 0}, {inf, 0}, {inf, inf}, {0, 0}}),
+                     Arc({{-3e38f, -3e38f}, {3e38f, -3e38f}, {3e38f, 3e38f}, {-3e38f, 3e38f}, {-3e38f, -3e38f}}),
+                     Arc(fx::RectangleRing(0, 0, 10, 10))});
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{5, 5}, {5, 0}, {1e35, 5}, {5, -1e38}, {0, 0}}) {
+    EXPECT_EQ(layer->PolygonAt(x, y), layer->PolygonAtPlain(x, y)) << x << ", " << y;
+  }
+  layer->Draw(0);
+  layer->FillByPalette();
+  for (const auto& call : view.canvas.calls)
+    for (const Point& p : call.points) EXPECT_LE(std::abs(static_cast<long long>(p.x)), 1LL << 30);
+}
+
+}  // namespace
+}  // namespace atacor::testing

@@ -1,0 +1,147 @@
+// Map container and coverage: MAPA.DAT, Open/Close, the coverage list's
+// limits and letter-case rules, part-file names and layer forwarding.
+#include <gtest/gtest.h>
+
+#include "tests/viewer/mapdata/support.h"
+#include "viewer/mapdata/map.h"
+
+namespace atacor::testing {
+namespace {
+
+class MapTest : public ::testing::Test {
+ protected:
+  fx::TempDirectory dir;
+  RecordingUi ui;
+  TestView view;
+  PvMap map{view.ctx, view.settings};
+};
+
+TEST_F(MapTest, OpenReadsExtentFromDescription) {
+  std::string region = dir.MakeDirectory("REGIONES/1ERA");
+  std::string bytes = fx::MapDescriptionBytes({10, 20, 110, 220}, 0x5A);  // other bytes do not matter
+  for (const std::string& b : {bytes, bytes + std::string(50, '\x01')}) {
+    ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", b));
+    ASSERT_TRUE(map.Open(region));
+    EXPECT_TRUE(map.IsOpen);
+    EXPECT_EQ(std::vector<float>({map.MinX, map.MinY, map.Width, map.Height, map.OriginX, map.OriginY}),
+              std::vector<float>({0, 0, 100, 200, 10, 20}));
+    EXPECT_EQ(map.Directory, region);
+  }
+  // Widths are float differences of the stored floats.
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({300000.5f, 7000000, 400000.25f, 7000001})));
+  ASSERT_TRUE(map.Open(region));
+  EXPECT_EQ(map.Width, 400000.25f - 300000.5f);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MapTest, OpenFailuresAndTheirMessages) {
+  std::string region = dir.MakeDirectory("R");
+  // Missing directory: a box captioned with the directory.
+  std::string missing = dir.File("NOEXISTE");
+  EXPECT_FALSE(map.Open(missing));
+  EXPECT_EQ(ui.messages, (std::vector<RecordedMessage>{{missing, "IMPOSIBLE ABRIR MAPA " + missing + "\n"}}));
+  EXPECT_FALSE(map.IsOpen);
+  ui.messages.clear();
+  // No description, or one byte short: false, silent, Directory kept.
+  EXPECT_FALSE(map.Open(region));
+  EXPECT_EQ(map.Directory, region);
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({0, 0, 1, 1}).substr(0, 295)));
+  EXPECT_FALSE(map.Open(region));
+  EXPECT_FALSE(map.IsOpen);
+  EXPECT_TRUE(ui.messages.empty());
+  // A directory name too long for the map is refused like a missing one.
+  EXPECT_FALSE(map.Open(std::string(300, 'a')));
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(MapTest, OpenMatchesLetterCaseAndBackslashes) {
+  std::string region = dir.MakeDirectory("REGIONES/1ERA");
+  ASSERT_TRUE(fx::WriteBytes(region + "/mapa.dat", fx::MapDescriptionBytes({0, 0, 5, 5})));
+  EXPECT_TRUE(map.Open(dir.path() + "\\regiones\\1era"));
+  EXPECT_EQ(map.Width, 5.0f);
+}
+
+TEST_F(MapTest, AddCoverLimitsAndCaseRules) {
+  std::string region = dir.MakeDirectory("R");
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({0, 0, 1, 1})));
+  ASSERT_TRUE(map.Open(region));
+  EXPECT_TRUE(map.AddCover("Comunas"));
+  EXPECT_FALSE(map.AddCover("COMUNAS"));
+  EXPECT_STREQ(map.LastError, "Cobertura Abierta");
+  EXPECT_EQ(map.FindCover("comunas"), 0);
+  EXPECT_EQ(map.FindCover("Hidro"), -1);
+  for (int i = 1; i < 16; ++i) ASSERT_TRUE(map.AddCover("C" + std::to_string(i)));
+  EXPECT_EQ(map.CoverCount, 16);
+  EXPECT_FALSE(map.AddCover("Diecisiete"));
+  EXPECT_STREQ(map.LastError, "No hay espacio para m\xE1s coberturas en este mapa");
+  EXPECT_TRUE(ui.messages.empty());  // coverages without files are silent
+
+  map.RemoveCover(-1);
+  map.RemoveCover(16);
+  EXPECT_EQ(map.CoverCount, 16);
+  map.RemoveCover(0);
+  EXPECT_EQ(map.CoverCount, 15);
+  EXPECT_EQ(map.Cover(0)->Name(), "C1");  // the gap closes
+  EXPECT_EQ(map.Cover(15), nullptr);
+  EXPECT_EQ(map.FindCover("C15"), 14);
+
+  // Opening another region first removes every coverage.
+  ASSERT_TRUE(map.Open(region));
+  EXPECT_EQ(map.CoverCount, 0);
+  EXPECT_EQ(map.LastError, nullptr);
+  map.Close();
+  EXPECT_FALSE(map.IsOpen);
+  EXPECT_TRUE(map.Directory.empty());
+}
+
+TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
+  std::string region = dir.MakeDirectory("R");
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({0, 0, 1000, 1000})));
+  fx::ArcSpec ring;
+  ring.vertices = fx::RectangleRing(100, 100, 200, 200);
+  ring.value = 3;
+  ASSERT_TRUE(fx::WriteArcLayer(region, "Comunas", {ring}));
+  fx::AnnotSpec label;
+  label.text = "ARICA";
+  label.textHeight = 5;
+  ASSERT_TRUE(fx::WriteAnnotLayer(region, "Comunas", {label}, 98));
+  ASSERT_TRUE(fx::WritePointLayer(region, "Comunas", {{50, 50}}));
+  ASSERT_TRUE(map.Open(region));
+  ASSERT_TRUE(map.AddCover("Comunas"));
+  PvCover& cover = *map.Cover(0);
+  EXPECT_EQ(cover.Arcs().Count(), 1);
+  EXPECT_EQ(cover.Annotations().Count(), 1);
+  EXPECT_EQ(cover.Points().Count(), 1);
+  EXPECT_EQ(cover.Arcs().PolygonAt(150, 150), 0);
+  cover.Draw(0x00FF00);
+  std::vector<std::string> ops;
+  for (const auto& c : view.canvas.calls) ops.push_back(c.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"Polyline", "TextOut", "Ellipse"}));
+  view.canvas.calls.clear();
+  cover.Fill(0xFF);
+  cover.FillWhereValue(0xFF, 3, 3);
+  cover.FillByPalette();
+  EXPECT_EQ(view.canvas.Calls("Polygon").size(), 3u);
+  TestView overview(0.1);
+  cover.DrawInto(0, overview.ctx);
+  EXPECT_EQ(overview.canvas.calls.size(), 2u);  // the text is below 2 points at this scale
+}
+
+TEST(CoverTest, PartFileNames) {
+  TestView view;
+  PvCover cover(view.ctx, view.settings, "REGIONES\\1ERA", "Toponimo");
+  struct Case {
+    int kind;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {1, "LIN"},  {2, "PTS"},  {3, "ANO"},  {4, "LAB"}, {6, "PTR"}, {7, "PAR"}, {11, "TAA"},
+      {12, "TAP"}, {13, "TAN"}, {14, "TAL"}, {15, "LNK"}, {16, "MRK"}, {17, "CAD"}, {18, "PCM"},
+      {0, ""},     {5, ""},     {8, ""},     {9, ""},    {10, ""},   {19, ""},   {-1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cover.PartFileName(c.kind), "REGIONES\\1ERA\\Toponimo." + c.name) << c.kind;
+  EXPECT_EQ(cover.Arcs().Count() + cover.Annotations().Count() + cover.Points().Count(), 0);
+}
+
+}  // namespace
+}  // namespace atacor::testing

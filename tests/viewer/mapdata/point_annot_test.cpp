@@ -1,0 +1,158 @@
+// Point and annotation layers: the disc rule, the class table, the text size
+// rules and the two annotation record sizes.
+#include <gtest/gtest.h>
+
+#include "tests/viewer/mapdata/support.h"
+
+namespace atacor::testing {
+namespace {
+
+TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
+  fx::TempDirectory dir;
+  fx::PointSpec hidden{300, 300};
+  hidden.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x01};
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}, hidden, {2999, 0, false}}));
+  struct Case {
+    double scale;
+    int radius;
+  };
+  for (Case c : {Case{0.01, 5}, Case{0.001, 0}, Case{0.0139, 6}}) {
+    SCOPED_TRACE(c.scale);
+    TestView view(c.scale);
+    view.ctx.cellMask[7] = 0xFE;
+    view.canvas.state().penColour = 0x00AA00;  // the outline keeps the canvas's pen colour
+    PvPointLayer layer(view.ctx, view.settings, dir.path(), "P", 1000);
+    ASSERT_EQ(layer.Count(), 2);
+    layer.Draw(0xFFFFFF);
+    auto discs = view.canvas.Calls("Ellipse");
+    ASSERT_EQ(discs.size(), 1u);
+    const int px = static_cast<int>(c.scale * 1000 + 0.5), py = 1000 - static_cast<int>(c.scale * 2000 + 0.5);
+    EXPECT_EQ(discs[0].points, (std::vector<Point>{{px - c.radius, py - c.radius}, {px + c.radius, py + c.radius}}));
+    EXPECT_EQ(discs[0].brushColour, 0);
+    EXPECT_EQ(discs[0].brushStyle, BrushStyle::Solid);
+    EXPECT_EQ(discs[0].penColour, 0x00AA00);
+    EXPECT_EQ(discs[0].penWidth, 1);
+    EXPECT_EQ(discs[0].penMode, PenMode::Copy);
+  }
+}
+
+TEST(PointLayerTest, CapacityIsExact) {
+  fx::TempDirectory dir;
+  RecordingUi ui;
+  TestView view;
+  std::vector<fx::PointSpec> points(1000, fx::PointSpec{1, 1});
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points));
+  EXPECT_EQ(PvPointLayer(view.ctx, view.settings, dir.path(), "P", 1000).Count(), 1000);
+  fx::HeaderOptions h;
+  h.count = 1001;
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points, h));
+  EXPECT_EQ(PvPointLayer(view.ctx, view.settings, dir.path(), "P", 1000).Count(), 0);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST(AnnotLayerTest, ClassTable) {
+  struct Case {
+    int type;
+    std::string font;
+    bool bold;
+    Colour colour;
+  };
+  const Colour blue = 0xFF0000, maroon = 0x000080, black = 0, red = 0x0000FF, navy = 0x800000, green = 0x008000;
+  const std::vector<Case> cases = {
+      {1, "Georgia Ref", false, blue},  {4, "Georgia Ref", false, blue},   {5, "Georgia Ref", true, blue},
+      {21, "Georgia Ref", true, blue},  {7, "Courier New", false, maroon}, {8, "Courier New", true, maroon},
+      {10, "Arial", true, black},       {11, "Arial", false, black},       {13, "Arial", false, black},
+      {14, "Verdana", false, red},      {16, "Verdana", false, red},       {18, "MS Sans Serif", true, navy},
+      {0, "Arial", true, green},        {6, "Arial", true, green},         {9, "Arial", true, green},
+      {17, "Arial", true, green},       {19, "Arial", true, green},        {20, "Arial", true, green},
+      {22, "Arial", true, green},       {-1, "Arial", true, green},
+  };
+  fx::TempDirectory dir;
+  std::vector<fx::AnnotSpec> items;
+  for (const Case& c : cases) {
+    fx::AnnotSpec a;
+    a.type = c.type;
+    a.text = "t" + std::to_string(c.type);
+    a.textHeight = 1000;
+    items.push_back(a);
+  }
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", items));
+  TestView view(0.01);
+  PvAnnotLayer layer(view.ctx, view.settings, dir.path(), "A", 2000);
+  layer.Draw(0x777777);
+  auto texts = view.canvas.Calls("TextOut");
+  ASSERT_EQ(texts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].type);
+    EXPECT_EQ(texts[i].fontName, cases[i].font);
+    EXPECT_EQ(texts[i].bold, cases[i].bold);
+    EXPECT_NE(texts[i].bold, texts[i].italic);  // exactly one of the two
+    EXPECT_EQ(texts[i].fontColour, cases[i].colour);
+    EXPECT_EQ(texts[i].brushStyle, BrushStyle::Clear);
+    EXPECT_EQ(texts[i].text, "t" + std::to_string(cases[i].type));
+  }
+  EXPECT_EQ(view.canvas.state().brushStyle, BrushStyle::Solid);  // restored after each text
+}
+
+TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
+  fx::TempDirectory dir;
+  fx::AnnotSpec a;
+  a.text = "Arica";
+  a.textHeight = 1000;
+  a.anchor = {1000, 2000};
+  fx::AnnotSpec hidden = a;
+  hidden.cellMask = {};
+  fx::AnnotSpec deleted = a;
+  deleted.active = false;
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", {a, hidden, deleted}));
+  struct Case {
+    double scale;
+    int size;  // 0: not drawn
+  };
+  for (Case c : {Case{0.001, 0}, Case{0.0019, 0}, Case{0.002, 2}, Case{0.015, 15}, Case{0.05, 15}}) {
+    SCOPED_TRACE(c.scale);
+    TestView view(c.scale);
+    PvAnnotLayer layer(view.ctx, view.settings, dir.path(), "A", 2000);
+    EXPECT_EQ(layer.Count(), 2);
+    layer.Draw(0);
+    auto texts = view.canvas.Calls("TextOut");
+    ASSERT_EQ(texts.size(), c.size ? 1u : 0u);
+    if (c.size) {
+      EXPECT_EQ(texts[0].fontSize, c.size);
+      EXPECT_EQ(texts[0].points[0], (Point{static_cast<int>(c.scale * 1000 + 0.5), 1000 - static_cast<int>(c.scale * 2000 + 0.5)}));
+    }
+  }
+}
+
+TEST(AnnotLayerTest, BothRecordSizesLoadToTheSameRecords) {
+  fx::TempDirectory dir;
+  std::vector<fx::AnnotSpec> items(3);
+  for (int i = 0; i < 3; ++i) {
+    items[i].type = i + 1;
+    items[i].anchor = {1.5f * i, 2.5f * i};
+    items[i].otherPositions = {{{1, 2}, {3, 4}, {5, 6}}};
+    items[i].text = std::string(i == 2 ? 100 : 5, static_cast<char>('A' + i));  // 100: fills the field
+    items[i].textHeight = 250.0f * i;
+    items[i].tail = std::string(21, 'z');
+  }
+  TestView view;
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V98", items, 98));
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V99", items, 99));
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V105", items, 105));
+  PvAnnotLayer v98(view.ctx, view.settings, dir.path(), "V98", 2000);
+  PvAnnotLayer v99(view.ctx, view.settings, dir.path(), "V99", 2000);
+  PvAnnotLayer v105(view.ctx, view.settings, dir.path(), "V105", 2000);
+  ASSERT_EQ(v98.Count(), 3);
+  ASSERT_EQ(v99.Count(), 3);
+  ASSERT_EQ(v105.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(v98.Item(i) == v99.Item(i));
+    EXPECT_TRUE(v105.Item(i) == v99.Item(i));
+  }
+  EXPECT_EQ(std::string(v99.Item(2).Text), items[2].text);
+  EXPECT_EQ(std::string(v98.Item(0).Tail), items[0].tail);
+  EXPECT_FLOAT_EQ(v98.Item(1).Positions[0].y, 2.5f);
+}
+
+}  // namespace
+}  // namespace atacor::testing

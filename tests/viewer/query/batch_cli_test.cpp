@@ -1,0 +1,274 @@
+// Batch rows against single reports, the batch input rules, and atacor-cli's
+// status, report, batch and search commands over the fixture data root.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/encoding.h"
+#include "platform/recording_ui.h"
+#include "tests/viewer/query/query_fixture.h"
+#include "viewer/query/batchquery.h"
+#include "viewer/query/querydata.h"
+
+namespace atacor {
+namespace {
+
+using namespace querytest;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.push_back("");
+  return parts;
+}
+
+// A grid over the map and beyond it: every kind of answer appears.
+std::vector<BatchPoint> GridPoints() {
+  std::vector<BatchPoint> points;
+  for (double x = -6000; x <= 106000; x += 3700)
+    for (double y = -6000; y <= 66000; y += 4100) points.push_back({kOriginX + x, kOriginY + y});
+  return points;
+}
+
+TEST(Batch, RowsAgreeWithTheReportPointByPoint) {
+  QueryFixture fixture;
+  RecordingUi ui;
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion(kRegion));
+  PeTiffSession session(data.raster);
+  QueryContext batch = data.Context();
+  batch.session = &session;
+  int reported = 0, undefined = 0, noValue = 0;
+  for (const BatchPoint& point : GridPoints()) {
+    std::vector<std::string> fields = Split(BatchRow(batch, point), ',');
+    ASSERT_EQ(fields.size(), 17u);
+    TextReport report;
+    PointStatus status = ReportAtPoint(data.Context(), point.x, point.y, report, ui);
+    if (status == PointStatus::kOk) {
+      ++reported;
+      std::vector<std::string> lines = Split(report.text, '\n');
+      ASSERT_EQ(lines.size(), 30u);
+      EXPECT_EQ(lines[4], "Comuna:  " + (fields[2].empty() ? std::string(" ") : Utf8ToLatin1(fields[2])));
+      EXPECT_EQ(lines[6], "Evapotranspiraci\xF3n potencial anual:  " + fields[4] + " mm");
+      for (int m = 0; m < 12; ++m) {
+        // The report rounds the same millimetres to whole numbers.
+        double mm = std::stod(fields[static_cast<size_t>(5 + m)]);
+        int shown = std::stoi(lines[static_cast<size_t>(18 + m)].substr(14, 5));
+        EXPECT_NEAR(mm, shown, 0.5 + 1e-9) << lines[static_cast<size_t>(18 + m)];
+      }
+      EXPECT_FALSE(fields[3].empty());
+    } else if (status == PointStatus::kZoneUndefined) {
+      ++undefined;
+      EXPECT_TRUE(fields[3].empty());
+      EXPECT_FALSE(fields[4].empty());
+      EXPECT_TRUE(fields[5].empty());
+    } else {
+      ++noValue;
+      EXPECT_TRUE(fields[4].empty());
+    }
+  }
+  EXPECT_GT(reported, 0);
+  EXPECT_GT(undefined, 0);
+}
+
+// Feeds the text in blocks of the given size and collects what the stream
+// answers and refuses.
+struct StreamRun {
+  std::string out;
+  std::vector<std::pair<std::uint64_t, BatchLineProblem>> problems;
+  std::uint64_t rows = 0;
+};
+
+StreamRun RunStream(const QueryContext& query, const std::string& text, size_t blockSize,
+                    LonLatToUtmFunction toUtm = nullptr) {
+  StreamRun run;
+  BatchStream stream(
+      query, [&run](std::uint64_t line, BatchLineProblem problem) { run.problems.emplace_back(line, problem); },
+      std::move(toUtm));
+  stream.Begin(run.out);
+  for (size_t at = 0; at < text.size(); at += blockSize) stream.Feed(std::string_view(text).substr(at, blockSize), run.out);
+  stream.Finish(run.out);
+  run.rows = stream.Rows();
+  return run;
+}
+
+std::vector<std::string> Column(const std::string& csv, size_t column) {
+  std::vector<std::string> values;
+  std::vector<std::string> lines = Split(csv, '\n');
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    values.push_back(Split(lines[i], ',')[column]);
+  }
+  return values;
+}
+
+TEST(Batch, InputLines) {
+  const std::string text = "x,y\n1,2\r\n  3.5 , -4e3 \n\nabc\n5,6,7\n1e999,2\n7,8";
+  using P = BatchLineProblem;
+  const std::vector<std::pair<std::uint64_t, BatchLineProblem>> refused = {
+      {5, P::kNotAPair}, {6, P::kNotAPair}, {7, P::kNotAPair}};
+  // Any way the input is cut into blocks gives the same points and refusals.
+  for (size_t block : {size_t{1}, size_t{2}, size_t{5}, size_t{64}, text.size()}) {
+    StreamRun run = RunStream(QueryContext{}, text, block);
+    EXPECT_EQ(Column(run.out, 0), (std::vector<std::string>{"1", "3.5", "7"})) << block;
+    EXPECT_EQ(Column(run.out, 1), (std::vector<std::string>{"2", "-4000", "8"})) << block;
+    EXPECT_EQ(run.problems, refused) << block;
+  }
+}
+
+TEST(Batch, NumbersAreDecimalOnly) {
+  struct Case {
+    const char* line;
+    bool accepted;
+    double x, y;
+  } cases[] = {
+      {"346000,6298000", true, 346000, 6298000},
+      {" +346000.5 ,\t6298000 ", true, 346000.5, 6298000},
+      {".5,5.", true, 0.5, 5},
+      {"-1E3,2e-2", true, -1000, 0.02},
+      {"0x1p18,6298000", false, 0, 0},
+      {"0X10,1", false, 0, 0},
+      {"inf,1", false, 0, 0},
+      {"nan,1", false, 0, 0},
+      {"+inf,1", false, 0, 0},
+      {"+-1,2", false, 0, 0},
+      {"1e999,2", false, 0, 0},
+      {"1,,2", false, 0, 0},
+      {"1 2", false, 0, 0},
+      {"1,2 3", false, 0, 0},
+      {"1,", false, 0, 0},
+      {",2", false, 0, 0},
+      {"1;2", false, 0, 0},
+      {"1,2,", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double x = 0, y = 0;
+    EXPECT_EQ(ParseBatchPair(c.line, x, y), c.accepted) << c.line;
+    if (c.accepted) {
+      EXPECT_EQ(x, c.x) << c.line;
+      EXPECT_EQ(y, c.y) << c.line;
+    }
+  }
+}
+
+TEST(Batch, LongLinesAndNulBytesAreRefusedByNumber) {
+  using P = BatchLineProblem;
+  const std::string blanks(5000, ' ');
+  const std::string atLimit = "1,2" + std::string(kMaxBatchLineLength - 3, ' ');
+  std::string text = "x,y\n";
+  text += "346000,6298000" + blanks + "9\n";                 // 2: long, and no pair either
+  text += "346000,6298000" + blanks + "\n";                  // 3: a pair, but longer than a line may be
+  text += atLimit + "\n";                                    // 4: just fits
+  text += atLimit + " \n";                                   // 5: one byte more
+  text += std::string("5,6\0", 4) + "7\n";                  // 6: NUL inside
+  text += std::string("\0", 1) + "\n";                      // 7: NUL alone
+  text += "8,9\n";                                           // 8
+  text += std::string(100000, '1');                          // 9: endless last line without its end
+  const std::vector<std::pair<std::uint64_t, BatchLineProblem>> refused = {
+      {2, P::kTooLong}, {3, P::kTooLong}, {5, P::kTooLong}, {6, P::kNulByte}, {7, P::kNulByte}, {9, P::kTooLong}};
+  for (size_t block : {size_t{7}, size_t{4096}, size_t{65536}, text.size()}) {
+    StreamRun run = RunStream(QueryContext{}, text, block);
+    EXPECT_EQ(Column(run.out, 0), (std::vector<std::string>{"1", "8"})) << block;
+    EXPECT_EQ(run.problems, refused) << block;
+  }
+}
+
+// --- atacor-cli ---------------------------------------------------------------
+
+struct CommandResult {
+  std::string out;
+  int status = -1;
+};
+
+CommandResult Cli(const std::string& arguments, const std::string& input = "") {
+  std::string command = std::string("'") + ATACOR_CLI + "' " + arguments + " 2>/dev/null";
+  if (!input.empty()) {
+    std::FILE* file = std::fopen("input.csv", "wb");
+    std::fwrite(input.data(), 1, input.size(), file);
+    std::fclose(file);
+    command += " < input.csv";
+  }
+  CommandResult result;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(Cli, ReportPrintsTheWindowText) {
+  QueryFixture fixture;
+  RecordingUi ui;
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion(kRegion));
+  const double X = CellCentreX(60), Y = CellCentreY(50);
+  TextReport report;
+  ASSERT_EQ(ReportAtPoint(data.Context(), X, Y, report, ui), PointStatus::kOk);
+
+  char point[64];
+  std::snprintf(point, sizeof point, "%.3f %.3f", X, Y);
+  CommandResult result = Cli("report 'REGIONES/1ERA' " + std::string(point));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, Latin1ToUtf8(report.text) + "\n");
+
+  EXPECT_EQ(Cli("report REGIONES/1ERA 97000 8010000").status, 4);  // zone -1
+  EXPECT_EQ(Cli("report REGIONES/1ERA 900000 8010000").status, 3); // outside the raster
+  EXPECT_EQ(Cli("report REGIONES/NADA 1 2").status, 2);
+  EXPECT_EQ(Cli("report REGIONES/1ERA uno 2").status, 2);
+}
+
+TEST(Cli, StatusAndSearch) {
+  QueryFixture fixture;
+  CommandResult status = Cli("status REGIONES\\\\1ERA 10000 8010000");
+  EXPECT_EQ(status.status, 0);
+  EXPECT_EQ(status.out, "Zona III\nARICA\n");
+  EXPECT_EQ(Cli("status REGIONES/1ERA 10000 8055000").out, "No definido\nARICA\n");
+
+  CommandResult search = Cli("search REGIONES/1ERA ari");
+  EXPECT_EQ(search.status, 0);
+  EXPECT_EQ(search.out, "ARICA" + std::string(45, ' ') + "   (Toponimo)\nARICA" + std::string(45, ' ') +
+                            "   (Comuna)\n");
+  EXPECT_EQ(Cli("search REGIONES/1ERA zzz").status, 3);
+}
+
+TEST(Cli, BatchAgreesWithReport) {
+  QueryFixture fixture;
+  std::string input = "x,y\n";
+  std::vector<BatchPoint> points = GridPoints();
+  for (const BatchPoint& p : points) input += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+  CommandResult batch = Cli("batch REGIONES/1ERA", input);
+  EXPECT_EQ(batch.status, 0);
+  std::vector<std::string> rows = Split(batch.out, '\n');
+  ASSERT_EQ(rows.size(), points.size() + 2);  // header, rows, and the empty piece after the last line end
+  EXPECT_EQ(rows[0], kBatchHeader);
+  int compared = 0;
+  for (size_t i = 0; i < points.size(); i += 7) {
+    std::vector<std::string> fields = Split(rows[i + 1], ',');
+    CommandResult report = Cli("report REGIONES/1ERA " + fields[0] + " " + fields[1]);
+    if (report.status != 0) {
+      EXPECT_TRUE(fields[3].empty()) << rows[i + 1];
+      continue;
+    }
+    std::vector<std::string> lines = Split(report.out, '\n');
+    EXPECT_EQ(lines[6], "Evapotranspiración potencial anual:  " + fields[4] + " mm");
+    EXPECT_EQ(lines[4], "Comuna:  " + (fields[2].empty() ? std::string(" ") : fields[2]));
+    ++compared;
+  }
+  EXPECT_GT(compared, 3);
+  EXPECT_EQ(Cli("batch REGIONES/1ERA", "x,y\n1,2\nroto\n").status, 2);
+}
+
+}  // namespace
+}  // namespace atacor

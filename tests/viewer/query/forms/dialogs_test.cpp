@@ -1,0 +1,302 @@
+// The coordinate entry, text entry, list selection and help dialogs, driven
+// offscreen through their controls and keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "platform/recording_ui.h"
+#include "tests/viewer/query/forms/modal.h"
+#include "viewer/query/forms/help_form.h"
+#include "viewer/query/forms/ingrcoord.h"
+#include "viewer/query/forms/ingrtexto.h"
+#include "viewer/query/forms/selecclista.h"
+
+namespace atacor {
+namespace {
+
+using testing::ModalWatchdog;
+using testing::WhenModal;
+
+// --- coordinate entry ---------------------------------------------------------
+
+struct CoordinateCase {
+  const char* name;
+  QLocale locale;
+  QString x, y;
+  bool accepted;
+  double expectX, expectY;
+};
+
+TEST(CoordinateDialog, AcceptsNumbersOfTheRegionalSettingsOnly) {
+  const QLocale c = QLocale::c();
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const CoordinateCase cases[] = {
+      {"point, C locale", c, "345000.5", "7950000", true, 345000.5, 7950000},
+      {"blanks around", c, "  345000 ", "7950000 ", true, 345000, 7950000},
+      {"negative", c, "-1500", "8000000", true, -1500, 8000000},
+      {"comma, German", german, "345000,5", "7950000,25", true, 345000.5, 7950000.25},
+      {"comma in C is no number", c, "345000,5", "7950000", false, 0, 0},
+      {"group point in German", german, "345.000", "7950000", false, 0, 0},
+      {"text", c, "abc", "1", false, 0, 0},
+      {"empty", c, "", "1", false, 0, 0},
+      {"huge", c, "1e400", "1", false, 0, 0},
+      {"letter in Y", c, "345000", "79x0000", false, 345000, 0},
+  };
+  for (const CoordinateCase& k : cases) {
+    RecordingUi ui;
+    ModalWatchdog watchdog;
+    TFormIngrCoordenadas dialog;
+    dialog.locale = k.locale;
+    double X = 0, Y = 0;
+    int result = 99;
+    bool openAfterAceptar = false;
+    WhenModal([&] {
+      dialog.EditCoorX->setText(k.x);
+      dialog.EditCoorY->setText(k.y);
+      QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
+      openAfterAceptar = dialog.isVisible();
+      if (openAfterAceptar) QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
+    });
+    int returned = dialog.AskCoordinates(X, Y, result);
+    EXPECT_FALSE(watchdog.Fired()) << k.name;
+    EXPECT_EQ(returned, result) << k.name;
+    if (k.accepted) {
+      EXPECT_EQ(result, 1) << k.name;
+      EXPECT_FALSE(openAfterAceptar) << k.name;
+      EXPECT_TRUE(ui.messages.empty()) << k.name;
+    } else {
+      // The error box names the text; the dialog stayed open until "Cancelar".
+      EXPECT_TRUE(openAfterAceptar) << k.name;
+      EXPECT_EQ(result, -1) << k.name;
+      ASSERT_EQ(ui.messages.size(), 1u) << k.name;
+      EXPECT_NE(ui.messages[0].text.find("'"), std::string::npos) << k.name;
+    }
+    EXPECT_EQ(X, k.expectX) << k.name << ": an X converted before a bad Y stays stored";
+    EXPECT_EQ(Y, k.expectY) << k.name;
+  }
+}
+
+TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
+  RecordingUi ui;
+  ModalWatchdog watchdog;
+  TFormIngrCoordenadas dialog;
+  dialog.locale = QLocale::c();
+  double X = 11, Y = 22;
+  int result = 0;
+  WhenModal([&] {
+    dialog.EditCoorX->setText("100");
+    dialog.EditCoorY->setText("200");
+    QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.AskCoordinates(X, Y, result), -1);
+  EXPECT_EQ(X, 11);
+  EXPECT_EQ(Y, 22);
+
+  QString keptX, keptY;
+  WhenModal([&] {
+    keptX = dialog.EditCoorX->text();
+    keptY = dialog.EditCoorY->text();
+    QTest::keyClick(dialog.EditCoorY, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 0);
+  EXPECT_EQ(keptX, "100");
+  EXPECT_EQ(keptY, "200");
+  EXPECT_EQ(X, 11);
+
+  WhenModal([&] { QTest::keyClick(dialog.EditCoorX, Qt::Key_Return); });
+  EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 1);
+  EXPECT_EQ(X, 100);
+  EXPECT_EQ(Y, 200);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// --- text entry -----------------------------------------------------------------
+
+TEST(TextDialog, ButtonsAnswerKeysDoNot) {
+  ModalWatchdog watchdog;
+  TFormIngresoTexto dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Texto Buscar");
+  std::string output = "previo";
+  int result = 0;
+  bool openAfterKeys = false;
+  WhenModal([&] {
+    QTest::keyClicks(dialog.EditTexto, "arica ");
+    dialog.EditTexto->insert(QString::fromLatin1("\xE1") + QString(60, 'x'));
+    QTest::keyClick(dialog.EditTexto, Qt::Key_Return);
+    QTest::keyClick(dialog.EditTexto, Qt::Key_Escape);
+    openAfterKeys = dialog.isVisible();
+    QTest::mouseClick(dialog.SpeedButtonAceptar, Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.AskText("", output, 50, result), 1);
+  EXPECT_TRUE(openAfterKeys) << "Enter and Escape do not act on the dialog";
+  EXPECT_EQ(output, "arica \xE1" + std::string(42, 'x'));  // cut to 49 bytes
+
+  WhenModal([&] { QTest::mouseClick(dialog.SpeedButtonCancelar, Qt::LeftButton); });
+  output = "kept";
+  EXPECT_EQ(dialog.AskText("inicial", output, 50, result), -1);
+  EXPECT_EQ(output, "kept");
+  EXPECT_EQ(dialog.EditTexto->text(), "inicial");
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// --- list selection -----------------------------------------------------------
+
+const std::vector<std::string> kPlaces = {"calama", "ARICA", "Antofagasta", "COPIAPO", "iquique"};
+
+class ListDialog : public ::testing::Test {
+ protected:
+  int Choose(const std::vector<std::string>& entries, std::function<void()> steps, bool freeText = false) {
+    WhenModal(std::move(steps));
+    return dialog.ChooseFromList(entries, text, index, 70, "SELECCIONE TEXTO", freeText);
+  }
+  QString Selected() const {
+    return dialog.AreaLista->currentItem() ? dialog.AreaLista->currentItem()->text() : QString();
+  }
+
+  ModalWatchdog watchdog;
+  TSeleccion dialog;
+  std::string text = "x";
+  int index = 99;
+};
+
+TEST_F(ListDialog, SortedListTypingJumpsAndOkReturnsTheCallersPosition) {
+  QStringList shown;
+  std::vector<QString> selections;
+  int result = Choose(kPlaces, [&] {
+    for (int i = 0; i < dialog.AreaLista->count(); ++i) shown << dialog.AreaLista->item(i)->text();
+    selections.push_back(Selected());
+    dialog.AreaDigitacion->clear();
+    QTest::keyClicks(dialog.AreaDigitacion, "co");
+    selections.push_back(Selected());
+    QTest::keyClicks(dialog.AreaDigitacion, "z");  // "COZ" is above every entry but the last
+    selections.push_back(Selected());
+    dialog.AreaDigitacion->setText("CAL");
+    QTest::mouseClick(dialog.SpeedButtonOKl, Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.windowTitle(), "SELECCIONE TEXTO");
+  EXPECT_EQ(shown, (QStringList{"Antofagasta", "ARICA", "calama", "COPIAPO", "iquique"}));
+  EXPECT_EQ(selections, (std::vector<QString>{"Antofagasta", "COPIAPO", "iquique"}));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(text, "calama");
+  EXPECT_EQ(index, 0);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(ListDialog, CancelEscapeEnterAndDoubleClick) {
+  EXPECT_EQ(Choose(kPlaces, [&] { QTest::mouseClick(dialog.SpeedButtonCancel, Qt::LeftButton); }), -1);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(index, -1);
+
+  text = "x";
+  EXPECT_EQ(Choose(kPlaces, [&] { QTest::keyClick(dialog.AreaDigitacion, Qt::Key_Escape); }), 0);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(index, -1);
+
+  EXPECT_EQ(Choose(kPlaces,
+                   [&] {
+                     QTest::keyClick(dialog.AreaLista, Qt::Key_Down);  // a keyboard selection is a click
+                     QTest::keyClick(dialog.AreaLista, Qt::Key_Down);
+                     QTest::keyClick(dialog.AreaLista, Qt::Key_Return);
+                   }),
+            1);
+  EXPECT_EQ(text, "calama");
+  EXPECT_EQ(index, 0);
+
+  EXPECT_EQ(Choose(kPlaces,
+                   [&] {
+                     QListWidgetItem* item = dialog.AreaLista->item(3);
+                     QRect rect = dialog.AreaLista->visualItemRect(item);
+                     QTest::mouseClick(dialog.AreaLista->viewport(), Qt::LeftButton, {}, rect.center());
+                     QTest::mouseDClick(dialog.AreaLista->viewport(), Qt::LeftButton, {}, rect.center());
+                   }),
+            1);
+  EXPECT_EQ(text, "COPIAPO");
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(dialog.AreaLista->count(), 0) << "double click empties the list";
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(ListDialog, ControlKeyRestoresTheCurrentEntryFreeTextAndOneEntry) {
+  // Backspace first puts the current entry's text back, then deletes a character.
+  QString afterBackspace;
+  Choose(kPlaces, [&] {
+    dialog.AreaDigitacion->setText("cop");
+    QTest::keyClick(dialog.AreaDigitacion, Qt::Key_Backspace);
+    afterBackspace = dialog.AreaDigitacion->text();
+    QTest::mouseClick(dialog.SpeedButtonCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(afterBackspace, "COPIAP");
+
+  // Free text: OK returns what was typed and index -1.
+  EXPECT_EQ(Choose(
+                kPlaces,
+                [&] {
+                  dialog.AreaDigitacion->setText("otro lugar");
+                  QTest::mouseClick(dialog.SpeedButtonOKl, Qt::LeftButton);
+                },
+                true),
+            1);
+  EXPECT_EQ(text, "otro lugar");
+  EXPECT_EQ(index, -1);
+
+  bool typingEnabled = true;
+  EXPECT_EQ(Choose({"UNICO"},
+                   [&] {
+                     typingEnabled = dialog.AreaDigitacion->isEnabled();
+                     QTest::mouseClick(dialog.SpeedButtonOKl, Qt::LeftButton);
+                   }),
+            1);
+  EXPECT_FALSE(typingEnabled);
+  EXPECT_EQ(text, "UNICO");
+  EXPECT_EQ(index, 0);
+
+  // No entries at all: OK gives nothing chosen.
+  EXPECT_EQ(Choose({}, [&] { QTest::mouseClick(dialog.SpeedButtonOKl, Qt::LeftButton); }), 1);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(ListDialog, OutputIsCutToItsSize) {
+  std::string longEntry(100, 'L');
+  WhenModal([&] { QTest::mouseClick(dialog.SpeedButtonOKl, Qt::LeftButton); });
+  dialog.ChooseFromList({longEntry}, text, index, 70, "C", false);
+  EXPECT_EQ(text, std::string(69, 'L'));
+}
+
+// --- help window ------------------------------------------------------------------
+
+TEST(HelpWindow, ShowsRunsAndClosesWithEscape) {
+  ModalWatchdog watchdog;
+  THelpForm help;
+  EXPECT_EQ(help.windowTitle(), "AYUDA");
+  RtfDocument document = ReadRtf("{\\rtf1 Normal {\\b Negrita} {\\i Cursiva}\\par Segunda\\tab l\\'ednea}");
+  bool boldSeen = false, italicSeen = false;
+  QString text;
+  WhenModal([&] {
+    text = help.RichEdit1->toPlainText();
+    QTextBlock first = help.RichEdit1->document()->firstBlock();
+    for (auto it = first.begin(); !it.atEnd(); ++it) {
+      QTextFragment fragment = it.fragment();
+      if (fragment.text() == "Negrita") boldSeen = fragment.charFormat().fontWeight() == QFont::Bold;
+      if (fragment.text() == "Cursiva") italicSeen = fragment.charFormat().fontItalic();
+    }
+    QTest::keyClick(&help, Qt::Key_Escape);
+  });
+  help.ShowHelpTopic(document);
+  EXPECT_EQ(text, QString::fromUtf8("Normal Negrita Cursiva\nSegunda\tlínea"));
+  EXPECT_TRUE(boldSeen);
+  EXPECT_TRUE(italicSeen);
+  EXPECT_FALSE(help.isVisible());
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+}  // namespace
+}  // namespace atacor

@@ -1,0 +1,225 @@
+// The report window: writer operations, Save as RTF through its dialog,
+// Print to a PDF file read back with pdftotext, and the missing-printer message.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTextEdit>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/recording_ui.h"
+#include "tests/fixtures/layer_writer.h"
+#include "tests/viewer/query/forms/modal.h"
+#include "viewer/query/forms/reporte.h"
+#include "viewer/query/rtfreader.h"
+#include "viewer/query/rtfwriter.h"
+
+namespace atacor {
+namespace {
+
+using testing::ModalWatchdog;
+using testing::WhenModal;
+
+void WriteSampleReport(ReportWriter& report, const std::string& comuna) {
+  report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
+  report.ReportClear();
+  report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
+  report.ReportAddBlank();
+  report.ReportAddFormatted("Comuna:  %s", comuna.c_str());
+  report.ReportAddLine("Mes            [mm]            [m3/h\xE1]");
+  report.ReportAddFormatted("%-13s %5.0f             %6.0f", "Septiembre", 102.4, 1024.2);
+}
+
+const char kExpectedText[] =
+    "\n\t\tINFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n\n\nComuna:  ARICA\n"
+    "Mes            [mm]            [m3/h\xE1]\nSeptiembre      102               1024";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return output;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), got);
+  return output;
+}
+
+// Blanks and tabs as single blanks, none at either end; form feeds dropped.
+std::string Words(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\f') continue;
+    if (c == ' ' || c == '\t') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+TEST(ReportWindow, WriterOperationsBuildTheText) {
+  TReport report;
+  EXPECT_EQ(report.windowTitle(), "Report");
+  EXPECT_EQ(report.ReportText(), "");
+  WriteSampleReport(report, "ARICA");
+  EXPECT_EQ(report.ReportText(), kExpectedText);
+  EXPECT_EQ(report.windowTitle(), QString::fromUtf8("Evapotranspiración potencial"));
+
+  // A second report replaces the first completely.
+  report.ReportClear();
+  report.ReportAddLine("otra");
+  EXPECT_EQ(report.ReportText(), "\notra");
+  // The first tab stop is at 7 points.
+  QList<QTextOption::Tab> tabs = report.EdicionReporte->document()->defaultTextOption().tabs();
+  ASSERT_EQ(tabs.size(), 20);
+  EXPECT_NEAR(tabs[0].position, 7.0 * report.EdicionReporte->logicalDpiX() / 72.0, 0.01);
+}
+
+TEST(ReportWindow, ShowIsModalUntilClose) {
+  RecordingUi ui;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  bool wasModal = false;
+  WhenModal([&] {
+    wasModal = QApplication::activeModalWidget() == &report;
+    report.Close1->trigger();
+  });
+  report.ReportShow();
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(report.ReportText(), kExpectedText) << "closing keeps the text";
+}
+
+// Answers the save dialog with a file name, or cancels it; beforeSave runs
+// just before the Save button is pressed.
+void AnswerSaveDialog(TReport& report, const QString& fileName, std::function<void()> beforeSave = {}) {
+  WhenModal([&report, fileName, beforeSave] {
+    QFileDialog* dialog = report.SaveDialogReporte;
+    if (fileName.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // Directory, then the name typed into the name box, as a user would.
+    QFileInfo info(fileName);
+    dialog->setDirectory(info.absolutePath());
+    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(info.fileName());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    if (beforeSave) beforeSave();
+    buttons->button(QDialogButtonBox::Save)->click();
+  });
+}
+
+TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+
+  std::string cancelled = dir.File("nada.rtf");
+  AnswerSaveDialog(report, QString());
+  report.Save1->trigger();
+  EXPECT_FALSE(std::filesystem::exists(cancelled));
+
+  // Without an extension the default "RTF" is added.
+  AnswerSaveDialog(report, QString::fromStdString(dir.File("informe")));
+  report.Save1->trigger();
+  std::string saved = dir.File("informe.RTF");
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(report.SaveDialogReporte->defaultSuffix(), "RTF");
+  std::string rtf = ReadFile(saved);
+  EXPECT_EQ(rtf, RtfFromText(kExpectedText));
+  EXPECT_EQ(ReadRtf(rtf).Text(), kExpectedText);
+
+  // Saving again over the file replaces it.
+  report.ReportClear();
+  report.ReportAddLine("corto");
+  AnswerSaveDialog(report, QString::fromStdString(saved));
+  report.Save1->trigger();
+  EXPECT_EQ(ReadRtf(ReadFile(saved)).Text(), "\ncorto");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  std::string folder = dir.MakeDirectory("borrada");
+  // The folder disappears between choosing the name and writing the file.
+  AnswerSaveDialog(report, QString::fromStdString(folder + "/informe.rtf"),
+                   [folder] { std::filesystem::remove_all(folder); });
+  report.Save1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "ERROR");
+}
+
+TEST(ReportWindow, PrintsTheTextWithTheJobName) {
+  if (RunCommand("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  std::string pdf = dir.File("informe.pdf");
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  report.printerFactory = [pdf] {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf));
+    return printer;
+  };
+  report.Print1->trigger();
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+
+  // pdftotext lays out by glyph positions, so blanks are compared as word gaps.
+  std::vector<std::string> lines;
+  std::istringstream text(RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+  for (std::string line; std::getline(text, line);)
+    if (!Words(line).empty()) lines.push_back(Words(line));
+  const std::vector<std::string> expected = {"INFORME DE EVAPOTRANSPIRACIÖN POTENCIAL", "Comuna: ARICA",
+                                             "Mes [mm] [m3/há]", "Septiembre 102 1024"};
+  ASSERT_GE(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+  std::string info = RunCommand("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("PROJECT QUICK REPORT"), std::string::npos) << info;
+}
+
+TEST(ReportWindow, NoPrinterGivesAMessage) {
+  RecordingUi ui;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+  report.Print1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "ERROR DE IMPRESION");
+  EXPECT_NE(ui.messages[0].text.find("impresora"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace atacor

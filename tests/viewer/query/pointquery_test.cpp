@@ -1,0 +1,228 @@
+// The point query over a fixture region: status texts, the thirty report
+// lines, the month order's tie rules, the warnings, and the typed-point command.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/recording_ui.h"
+#include "tests/viewer/query/query_fixture.h"
+#include "viewer/query/pointquery.h"
+#include "viewer/query/querydata.h"
+
+namespace atacor {
+namespace {
+
+using namespace querytest;
+
+class PointQuery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = std::make_unique<QueryData>();
+    ASSERT_TRUE(data->LoadRegion(kRegion));
+  }
+  QueryContext Query() { return data->Context(); }
+
+  QueryFixture fixture;
+  RecordingUi ui;
+  std::unique_ptr<QueryData> data;
+};
+
+// UTM point of map coordinates (metres from the map's corner).
+double UtmX(double x) { return kOriginX + x; }
+double UtmY(double y) { return kOriginY + y; }
+
+TEST_F(PointQuery, StatusTexts) {
+  struct Case {
+    double x, y;
+    const char* zone;
+    const char* comuna;
+  };
+  const Case cases[] = {
+      {10000, 10000, "Zona III", "ARICA"},
+      {40000, 10000, "Zona III", "GENERAL LAGOS"},
+      {60000, 10000, "Zona VII", "GENERAL LAGOS"},  // value 7.9 truncates to 7
+      {92000, 10000, "Zona  ", " "},                 // zone 0; comuna code 999 is not in the table
+      {97000, 10000, "Zona no definida", " "},
+      {10000, 55000, "No definido", "ARICA"},       // north of every zone ring
+      {-5000, 10000, "No definido", " "},           // outside the map
+  };
+  for (const Case& c : cases) {
+    std::string panels[3] = {"keep", "", ""};
+    ShowZoneAt(Query(), UtmX(c.x), UtmY(c.y), kZoneCover, 1, panels);
+    ShowComunaAt(Query(), UtmX(c.x), UtmY(c.y), kComunaCover, 2, panels);
+    EXPECT_EQ(panels[0], "keep");
+    EXPECT_EQ(panels[1], c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(panels[2], c.comuna) << c.x << "," << c.y;
+  }
+  std::string panels[3];
+  ShowZoneAt(Query(), UtmX(10000), UtmY(10000), kZoneCover, 3, panels);  // no such panel: ignored
+  ShowZoneAt(Query(), UtmX(10000), UtmY(10000), "NoExiste", 1, panels);
+  EXPECT_EQ(panels[1], "No definido");
+  EXPECT_EQ(ComunaNameAt(Query(), UtmX(10000), UtmY(10000), "NoExiste"), " ");
+}
+
+std::string MonthLine(const char* name, double annual, float share) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%-13s %5.0f             %6.0f", name, annual * share * 0.01,
+                annual * share * 0.1);
+  return buffer;
+}
+
+TEST_F(PointQuery, ReportHasTheThirtyLines) {
+  const int column = 60, row = 50;  // a cell centre inside zone 3 and comuna 101
+  const double X = CellCentreX(column), Y = CellCentreY(row);
+  const double annual = CellValue(column, row);
+  TextReport report;
+  ASSERT_EQ(ReportAtPoint(Query(), X, Y, report, ui), PointStatus::kOk);
+  EXPECT_EQ(report.showCount, 1);
+  EXPECT_EQ(report.caption, "Evapotranspiraci\xF3n potencial");
+  EXPECT_TRUE(ui.messages.empty());
+
+  char coordinates[128], total[128];
+  std::snprintf(coordinates, sizeof coordinates, "Coordenadas UTM Huso 19:  X=%.0f  Y=%.0f", X, Y);
+  std::snprintf(total, sizeof total, "Evapotranspiraci\xF3n potencial anual:  %.0f mm", annual);
+  const char* months[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  const std::string header = "Mes            [mm]            [m3/h\xE1]";
+  std::vector<std::string> expected = {"",
+                                       "\t\tINFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL",
+                                       "",
+                                       "",
+                                       "Comuna:  ARICA",
+                                       coordinates,
+                                       total,
+                                       "",
+                                       "    Meses de mayor evapotranspiraci\xF3n potencial",
+                                       "",
+                                       header,
+                                       // 12 % in January and December: January stays first.
+                                       MonthLine("Enero", annual, 12),
+                                       MonthLine("Diciembre", annual, 12),
+                                       MonthLine("Noviembre", annual, 10),
+                                       "",
+                                       "    Distribuci\xF3n por mes de la evapotranspiraci\xF3n potencial",
+                                       "",
+                                       header};
+  for (int m = 0; m < 12; ++m) expected.push_back(MonthLine(months[m], annual, kZone3Shares[m]));
+  std::string text;
+  for (size_t i = 0; i < expected.size(); ++i) text += (i ? "\n" : "") + expected[i];
+  ASSERT_EQ(expected.size(), 30u);
+  EXPECT_EQ(report.text, text);
+
+  // A second report replaces the first.
+  ASSERT_EQ(ReportAtPoint(Query(), X, Y, report, ui), PointStatus::kOk);
+  EXPECT_EQ(report.text, text);
+}
+
+TEST_F(PointQuery, ComunaOutsideTheTableAndFailures) {
+  TextReport report;
+  // Zone 7, comuna code 999 that the table lacks: "Comuna:" and three blanks.
+  ASSERT_EQ(ReportAtPoint(Query(), UtmX(80000), UtmY(20000), report, ui), PointStatus::kOk);
+  EXPECT_NE(report.text.find("\nComuna:   \n"), std::string::npos);
+
+  TextReport none;
+  EXPECT_EQ(ReportAtPoint(Query(), UtmX(97000), UtmY(10000), none, ui), PointStatus::kZoneUndefined);
+  EXPECT_EQ(ReportAtPoint(Query(), UtmX(10000), UtmY(55000), none, ui), PointStatus::kZoneUndefined);
+  EXPECT_EQ(ReportAtPoint(Query(), UtmX(92000), UtmY(10000), none, ui), PointStatus::kZoneUndefined)
+      << "zone 0 has no row in the zone table";
+  ASSERT_EQ(ui.messages.size(), 3u);
+  for (const RecordedMessage& m : ui.messages) EXPECT_EQ(m, (RecordedMessage{"ADVERTENCIA", "Zona no definida"}));
+  // Outside the raster: nothing at all.
+  EXPECT_EQ(ReportAtPoint(Query(), 500000, 7000000, none, ui), PointStatus::kNoRasterValue);
+  EXPECT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(none.showCount, 0);
+  EXPECT_EQ(none.text, "");
+}
+
+TEST_F(PointQuery, MonthOrderFollowsTheExchangeSort) {
+  struct Case {
+    std::vector<float> shares;
+    std::vector<std::string> top;
+  };
+  const Case cases[] = {
+      {{8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8}, {"Enero", "Febrero", "Marzo"}},
+      {{12, 10, 9, 7, 5, 3, 3, 4, 6, 8, 10, 12}, {"Enero", "Diciembre", "Noviembre"}},
+      {{7, 5, 7, 9, 1, 1, 1, 1, 1, 1, 1, 1}, {"Abril", "Marzo", "Enero"}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {"Diciembre", "Noviembre", "Octubre"}},
+  };
+  for (const Case& c : cases) {
+    ZoneTable zones = data->zones;
+    for (int m = 0; m < 12; ++m) zones[2][static_cast<size_t>(m)] = c.shares[static_cast<size_t>(m)];
+    QueryContext query = Query();
+    query.zones = &zones;
+    PointValues values;
+    ASSERT_EQ(EvaluatePoint(query, UtmX(10000), UtmY(10000), values), PointStatus::kOk);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(kMonthNames[values.monthOrder[i]], c.top[static_cast<size_t>(i)]) << i;
+  }
+}
+
+TEST_F(PointQuery, MonthLineRounding) {
+  // 1234 mm and 8.3 % in September: 102 mm and 1024 m3/ha.
+  PointValues values;
+  values.annual = 1234;
+  values.comuna = " ";
+  for (int m = 0; m < 12; ++m) {
+    values.monthOrder[m] = m;
+    values.millimetres[m] = 1234.0 * 8.3f * 0.01;
+    values.cubicMetresPerHectare[m] = 1234.0 * 8.3f * 0.1;
+  }
+  TextReport report;
+  WriteReport(values, 1, 2, report);
+  EXPECT_NE(report.text.find("\nSeptiembre      102               1024"), std::string::npos) << report.text;
+  // The same through the raster, at a zone-3 cell that holds 1234.
+  ZoneTable zones = data->zones;
+  zones[2][8] = 8.3f;
+  QueryContext query = Query();
+  query.zones = &zones;
+  int column = 1234 - 1100 - 50;  // row 50
+  ASSERT_EQ(CellValue(column, 50), 1234.0f);
+  TextReport fromRaster;
+  ASSERT_EQ(ReportAtPoint(query, CellCentreX(column), CellCentreY(50), fromRaster, ui), PointStatus::kOk);
+  EXPECT_NE(fromRaster.text.find("\nSeptiembre      102               1024"), std::string::npos);
+}
+
+// A view without a canvas: enough for the paths that end before drawing.
+class CountingView : public MapView {
+ public:
+  bool RegionLoaded() const override { return loaded; }
+  DisplayContext& MainContext() override { return context; }
+  PvVistas& Views() override { return views; }
+  int ImageWidth() const override { return 400; }
+  int ImageHeight() const override { return 300; }
+  void DrawMap() override { ++draws; }
+  void ToggleOverviewFrame() override { ++toggles; }
+  bool loaded = true;
+  DisplayContext context;
+  PvVistas views;
+  int draws = 0;
+  int toggles = 0;
+};
+
+TEST_F(PointQuery, TypedPointEndsSilentlyWhenCancelledOrOutside) {
+  CountingView view;
+  view.context = data->displayContext;
+  TextReport report;
+  ui.dialogReplies.push_back({-1, "", 0});
+  QueryTypedPoint(view, Query(), report, ui);
+  ui.dialogReplies.push_back({0, "", 0});  // Escape
+  QueryTypedPoint(view, Query(), report, ui);
+  ScriptedDialog outside;
+  outside.x = UtmX(150000);
+  outside.y = UtmY(10000);
+  ui.dialogReplies.push_back(outside);
+  QueryTypedPoint(view, Query(), report, ui);
+  EXPECT_EQ(ui.coordinateDialogs, 3);
+  EXPECT_EQ(view.draws + view.toggles, 0);
+  EXPECT_EQ(view.views.count, 0);
+  EXPECT_EQ(report.showCount, 0);
+  EXPECT_TRUE(ui.messages.empty());
+
+  view.loaded = false;
+  QueryTypedPoint(view, Query(), report, ui);
+  EXPECT_EQ(ui.coordinateDialogs, 3) << "no dialog without a region";
+}
+
+}  // namespace
+}  // namespace atacor

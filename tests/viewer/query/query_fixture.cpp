@@ -1,0 +1,89 @@
+// Writes the query tests' data root.
+#include "tests/viewer/query/query_fixture.h"
+
+#include <fstream>
+
+#include "tests/fixtures/tiff_writer.h"
+#include "viewer/query/tiff.h"
+
+namespace atacor::querytest {
+
+using fixtures::ArcSpec;
+using fixtures::RectangleRing;
+
+double CellCentreX(int column) { return kRasterXOrigin + column * kRasterCellWidth; }
+double CellCentreY(int row) { return kRasterYOrigin - row * kRasterCellHeight; }
+
+namespace {
+
+ArcSpec Ring(float xMin, float yMin, float xMax, float yMax, float value, int id) {
+  ArcSpec arc;
+  arc.vertices = RectangleRing(xMin, yMin, xMax, yMax);
+  arc.value = value;
+  arc.id = id;
+  return arc;
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+}  // namespace
+
+QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
+  std::string region = dir_.MakeDirectory("REGIONES/1ERA");
+  fixtures::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});
+  // Zones in the southern 50 km; the northern strip lies outside every zone.
+  fixtures::WriteArcLayer(region, "Isoevapo",
+                          {Ring(0, 0, 50000, 50000, 3, 1), Ring(50000, 0, 90000, 50000, 7.9f, 2),
+                           Ring(90000, 0, 95000, 50000, 0, 3), Ring(95000, 0, 100000, 50000, -1, 4)});
+  fixtures::WriteArcLayer(region, "Comunas",
+                          {Ring(0, 0, 30000, 60000, 101, 0), Ring(30000, 0, 70000, 60000, 102, 1),
+                           Ring(70000, 0, 100000, 60000, 999, 2)});
+  fixtures::AnnotSpec arica;
+  arica.text = "Arica";
+  arica.anchor = {10000, 10000};
+  fixtures::AnnotSpec putre;
+  putre.text = "Putre";
+  putre.anchor = {20000, 20000};
+  fixtures::AnnotSpec hidden;
+  hidden.text = "Borrado";
+  hidden.active = false;
+  fixtures::WriteAnnotLayer(region, "Toponimo", {arica, putre, hidden});
+  fixtures::AnnotSpec putreAgain = putre;
+  putreAgain.text = "PUTRE";
+  putreAgain.anchor = {60000, 30000};
+  fixtures::WriteAnnotLayer(region, "Hidro", {putreAgain});
+  ArcSpec river;
+  river.vertices = {{40000, 5000}, {45000, 15000}, {52000, 25000}};
+  river.id = 0;
+  ArcSpec river2;
+  river2.vertices = {{60000, 40000}, {65000, 45000}};
+  river2.id = 1;
+  fixtures::WriteArcLayer(region, "Hidro", {river, river2});
+  fixtures::WriteNameTable(region, "Hidro",
+                           {{0, "Rio Lluta", true}, {1, "Rio Lluta", true}, {1, "Rio Inactivo", false}});
+
+  std::string zones;
+  for (int zone = 1; zone <= 11; ++zone) {
+    for (int month = 0; month < 12; ++month) {
+      float share = zone == 3 ? kZone3Shares[month] : 100.0f / 12;
+      zones += std::to_string(share) + (month == 11 ? "\n" : " ");
+    }
+  }
+  WriteText(dir_.File("evapo.txt"), zones);
+  WriteText(dir_.File("Comunas.txt"), "101 ARICA\n102\tGENERAL LAGOS  \r\n");
+
+  fixtures::TiffRaster raster;
+  raster.width = 160;
+  raster.length = 80;
+  raster.bitsPerSample = 16;
+  for (int row = 0; row < raster.length; ++row)
+    for (int column = 0; column < raster.width; ++column)
+      raster.samples.push_back(static_cast<uint32_t>(CellValue(column, row)));
+  fixtures::WriteBytes(dir_.File("MODETP.tif"), fixtures::BuildTiff(raster));
+
+  std::filesystem::current_path(dir_.path());
+}
+
+QueryFixture::~QueryFixture() { std::filesystem::current_path(previous_); }
+
+}  // namespace atacor::querytest

@@ -1,0 +1,399 @@
+// The main window driven as a user would: menu actions, button clicks and mouse
+// events on the map image, checked on what the window shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "platform/recording_ui.h"
+#include "tests/viewer/shell/region_fixture.h"
+#include "viewer/shell/formppal.h"
+
+using namespace atacor;
+using atacor::shelltest::RegionFixture;
+
+namespace {
+
+struct Window {
+  double xMin, xMax, yMin, yMax;
+};
+
+Window WindowOf(const DisplayContext& c) { return {c.windowXMin, c.windowXMax, c.windowYMin, c.windowYMax}; }
+
+bool SameWindow(const Window& a, const Window& b) {
+  return a.xMin == b.xMin && a.xMax == b.xMax && a.yMin == b.yMin && a.yMax == b.yMax;
+}
+
+QStringList ActionTexts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (QAction* a : actions)
+    if (!a->isSeparator()) texts << a->text();
+  return texts;
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TFormPpal>();
+    form->resize(900, 700);
+    form->show();
+    QTest::qWaitForWindowExposed(form.get());
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override { form.reset(); }
+
+  MapWindow& state() { return form->State(); }
+  QImage MapImage() { return form->ImageMapa->Canvas().Image().copy(); }
+  QImage OverviewImage() { return form->ImageEsquema->Canvas().Image().copy(); }
+  void LoadFirstRegion() { form->RegionItems[0]->trigger(); }
+  void Click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void MapClick(Qt::MouseButton button, int x, int y) { QTest::mousePress(form->ImageMapa, button, {}, QPoint(x, y)); }
+
+  RegionFixture region;
+  RecordingUi ui;
+  std::unique_ptr<TFormPpal> form;
+};
+
+TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
+  EXPECT_EQ(form->windowTitle(), "Mapa de EvapoTranspiracion de Chile");
+  QStringList top = ActionTexts(form->menuBar()->actions());
+  EXPECT_EQ(top, (QStringList{"Archivo", "Confirmar Valor", "Ayuda", "Acerca de..", "Salir"}));
+  EXPECT_EQ(ActionTexts(form->Archivo1->actions()), (QStringList{"Seleccionar Region", "Todo Chile", "Salir"}));
+  QStringList regions = ActionTexts(form->SeleccionarRegion1->actions());
+  ASSERT_EQ(regions.size(), 12);
+  EXPECT_EQ(regions[0], "I de TARAPACA");
+  EXPECT_EQ(regions[4], "V de VALPARAISO y XIII METROPOLITANA");
+  EXPECT_EQ(regions[11], " XII de MAGALLANES");
+
+  EXPECT_EQ(form->StatusPanels[0]->width(), 200);
+  EXPECT_EQ(form->StatusPanels[1]->width(), 120);
+  EXPECT_GE(form->StatusPanels[2]->width(), 50);
+  EXPECT_EQ(form->PanelControles->width(), 115);
+  EXPECT_EQ(form->BotonPanArriba->toolTip(), "Pan Up");
+  EXPECT_EQ(form->BotonRefrescarVista->toolTip(), "Refresh Display");
+  EXPECT_EQ(form->BotonZoomAlejar->geometry(), QRect(40, 102, 35, 33));
+  EXPECT_FALSE(form->BotonCentrarVista->icon().isNull());
+  EXPECT_EQ(form->CheckBoxComunas->text(), "Comunas");
+  EXPECT_EQ(form->ButtonBuscarLugar->text(), "Buscar Lugar");
+
+  // Nothing is drawn before a region is chosen, even by refresh or full extent.
+  QImage before = MapImage();
+  Click(form->BotonRefrescarVista);
+  Click(form->BotonFullEditExtent);
+  Click(form->BotonZoomAcercar);
+  EXPECT_EQ(MapImage(), before);
+  EXPECT_FALSE(state().regionLoaded);
+  EXPECT_EQ(state().mainContext.scaleX, 0);
+}
+
+TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
+  LoadFirstRegion();
+  ASSERT_TRUE(state().regionLoaded);
+  EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
+  EXPECT_EQ(state().map->CoverCount, 9);
+  EXPECT_EQ(state().vistas.count, 1);
+
+  // Whole map shown: the window starts at the map's south-west corner and
+  // covers the whole 100 km square.
+  const DisplayContext& c = state().mainContext;
+  EXPECT_EQ(c.windowXMin, 0);
+  EXPECT_EQ(c.windowYMin, 0);
+  EXPECT_GE(c.windowXMax, 100000);
+  EXPECT_GE(c.windowYMax, 100000);
+
+  // Legend swatches: red road zigzag start, the urban-area box filled.
+  QtCanvas& legend = form->ImageLeyenda->Canvas();
+  EXPECT_EQ(legend.PixelAt(6, 10), 0x0000FF);           // "Red Vial" line starts at (6, 10)
+  EXPECT_EQ(legend.PixelAt(12, 110), 0xC080C0);         // "Cascos Urbanos" box (192, 128, 192)
+  EXPECT_EQ(legend.PixelAt(6, 50 - 4), 0xFFFFFF);       // white swatch background above the line
+  EXPECT_EQ(legend.PixelAt(100, 140), 0xE0E0E0);        // legend background
+  // Its labels: "Hidrografía" is written in full, accented letter included.
+  EXPECT_EQ(MapWindow::LegendLabels()[2], "Hidrograf\xED" "a");
+
+  // Map: white land inside the extent, grey beyond it; the lake is blue.
+  QImage map = MapImage();
+  Point lake = WorldToPixel(75000, 25000, c);
+  EXPECT_EQ(form->ImageMapa->Canvas().PixelAt(lake.x, lake.y), 0xFF0000);
+  if (c.windowXMax > 100500) {
+    Point beyond = WorldToPixel(c.windowXMax - 10, 50000, c);
+    EXPECT_EQ(form->ImageMapa->Canvas().PixelAt(beyond.x - 1, beyond.y), 0xE0E0E0);
+  }
+}
+
+TEST_F(FormTest, OverviewFrameIsExclusiveOr) {
+  LoadFirstRegion();
+  QImage withFrame = OverviewImage();
+  state().ToggleOverviewFrame();
+  QImage withoutFrame = OverviewImage();
+  EXPECT_NE(withFrame, withoutFrame);
+  state().ToggleOverviewFrame();
+  EXPECT_EQ(OverviewImage(), withFrame);
+}
+
+TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Window whole = WindowOf(c);
+  QImage wholeImage = MapImage();
+
+  Click(form->BotonZoomAcercar);
+  Window zoomed = WindowOf(c);
+  EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (whole.xMax - whole.xMin) / 2, 1e-6);
+  EXPECT_NE(MapImage(), wholeImage);
+  EXPECT_EQ(state().vistas.count, 2);
+
+  Click(form->BotonPanDerecha);
+  Window panned = WindowOf(c);
+  double w = zoomed.xMax - zoomed.xMin;
+  EXPECT_NEAR(panned.xMin, std::min(zoomed.xMin + 0.9 * w, 100000 - w), 1e-6);
+  Click(form->BotonPanArriba);
+  EXPECT_GT(c.windowYMin, panned.yMin);
+  EXPECT_EQ(state().vistas.count, 4);
+
+  Click(form->BotonVistaAnterior);
+  EXPECT_TRUE(SameWindow(WindowOf(c), panned));
+  Click(form->BotonVistaAnterior);
+  EXPECT_TRUE(SameWindow(WindowOf(c), zoomed));
+  Click(form->BotonVistaSiguiente);
+  EXPECT_TRUE(SameWindow(WindowOf(c), panned));
+
+  Click(form->BotonFullEditExtent);
+  EXPECT_TRUE(SameWindow(WindowOf(c), whole));
+  EXPECT_EQ(MapImage(), wholeImage);
+
+  Click(form->BotonZoomAlejar);  // already the whole map: nothing changes
+  EXPECT_TRUE(SameWindow(WindowOf(c), whole));
+}
+
+TEST_F(FormTest, ZoomWindowDragAndCentre) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Point a = WorldToPixel(20000, 70000, c);
+  Point b = WorldToPixel(40000, 50000, c);
+
+  Click(form->BotonZoomVentana);
+  EXPECT_EQ(state().interactionMode, 2);
+  MapClick(Qt::LeftButton, b.x, b.y);  // drag from bottom-right to top-left
+  EXPECT_EQ(state().interactionMode, 3);
+  QTest::mouseMove(form->ImageMapa, QPoint(a.x, a.y));
+  double oldScale = c.scaleX;
+  MapClick(Qt::LeftButton, a.x, a.y);
+  EXPECT_EQ(state().interactionMode, 0);
+  // The dragged 20 km rectangle (to within the pixel it was drawn at) is shown
+  // in full, one axis exactly.
+  double pixel = 1 / oldScale;
+  EXPECT_NEAR(c.windowXMin, 20000, pixel);
+  EXPECT_NEAR(c.windowYMin, 50000, pixel);
+  EXPECT_GE(c.windowXMax, 40000 - pixel);
+  EXPECT_GE(c.windowYMax, 70000 - pixel);
+  EXPECT_TRUE(std::abs(c.windowXMax - 40000) < pixel || std::abs(c.windowYMax - 70000) < pixel);
+  EXPECT_EQ(c.scaleX, c.scaleY);
+  EXPECT_EQ(state().vistas.count, 2);
+
+  // Centre on a point: that point moves to the middle of the image.
+  Point p = WorldToPixel(30000, 60000, c);
+  Click(form->BotonCentrarVista);
+  EXPECT_EQ(state().interactionMode, 5);
+  double wx = 0, wy = 0;
+  PixelToWorld(p.x + 10, p.y, c, wx, wy);
+  MapClick(Qt::LeftButton, p.x + 10, p.y);
+  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_NEAR((c.windowXMin + c.windowXMax) / 2, wx, 1e-6);
+  EXPECT_NEAR((c.windowYMin + c.windowYMax) / 2, wy, 1e-6);
+}
+
+TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Click(form->BotonZoomAcercar);
+  Window before = WindowOf(c);
+
+  Click(form->BotonZoomVentana);
+  Click(form->BotonPanDerecha);
+  Click(form->BotonZoomAcercar);
+  EXPECT_TRUE(SameWindow(WindowOf(c), before));
+
+  form->Salir2->trigger();  // busy: the window stays
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+
+  // Status panels 1 and 2 stay empty while the tool is armed.
+  QTest::mouseMove(form->ImageMapa, QPoint(30, 30));
+  EXPECT_EQ(form->StatusPanels[1]->text(), "");
+
+  MapClick(Qt::RightButton, 10, 10);
+  EXPECT_EQ(state().interactionMode, 0);
+  Click(form->BotonPanDerecha);
+  EXPECT_FALSE(SameWindow(WindowOf(c), before));
+
+  // A right click while dragging removes the rubber band and cancels.
+  QImage image = MapImage();
+  Click(form->BotonZoomVentana);
+  MapClick(Qt::LeftButton, 20, 20);
+  QTest::mouseMove(form->ImageMapa, QPoint(80, 70));
+  EXPECT_NE(MapImage(), image);
+  MapClick(Qt::RightButton, 80, 70);
+  EXPECT_EQ(MapImage(), image);
+  EXPECT_EQ(state().interactionMode, 0);
+
+  form->Salir1->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, LoadingAndRedrawingShowTheWaitCursor) {
+  LoadFirstRegion();
+  EXPECT_GT(ui.waitPushes, 0);
+  EXPECT_EQ(ui.waitDepth, 0);  // restored afterwards
+  int before = ui.waitPushes;
+  Click(form->BotonRefrescarVista);
+  EXPECT_GT(ui.waitPushes, before);
+  EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Click(form->BotonZoomAcercar);
+  Window before = WindowOf(c);
+  Point p = WorldToPixel(30000, 40000, c);
+  double wx = 0, wy = 0;
+  PixelToWorld(p.x, p.y, c, wx, wy);
+  QPoint global = form->ImageMapa->mapTo(form.get(), QPoint(p.x, p.y));
+  QWheelEvent wheel(global, form->mapToGlobal(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(form.get(), &wheel);
+  EXPECT_NEAR(c.windowXMax - c.windowXMin, (before.xMax - before.xMin) / 2, 1e-6);
+  // The ground under the pointer stays under it (to within a pixel).
+  double ax = 0, ay = 0;
+  PixelToWorld(p.x, p.y, c, ax, ay);
+  EXPECT_NEAR(ax, wx, 2 / c.scaleX);
+  EXPECT_NEAR(ay, wy, 2 / c.scaleY);
+  EXPECT_EQ(state().vistas.count, 3);
+  Click(form->BotonVistaAnterior);
+  EXPECT_TRUE(SameWindow(WindowOf(c), before));
+}
+
+TEST_F(FormTest, CoordinatePanelShowsKilometres) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Point p = WorldToPixel(25000, 40000, c);
+  QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y));
+  double X = 0, Y = 0;
+  ASSERT_TRUE(PixelToUtm(p.x, p.y, c, X, Y));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
+  EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), expected);
+  // Within one pixel of the point in kilometres.
+  double kmX = 0, kmY = 0;
+  ASSERT_EQ(std::sscanf(form->StatusPanels[0]->text().toLatin1().constData(), "X= %lf , Y= %lf", &kmX, &kmY), 2);
+  EXPECT_NEAR(kmX, 325.0, 0.001 / c.scaleX + 0.01);
+  EXPECT_NEAR(kmY, 6040.0, 0.001 / c.scaleY + 0.01);
+  // Outside the world window: five blanks.
+  QTest::mouseMove(form->ImageMapa, QPoint(p.x + 1, p.y));
+  state().MouseMove(-5, -5);
+  EXPECT_EQ(form->StatusPanels[0]->text(), "     ");
+}
+
+TEST_F(FormTest, CheckBoxesAreExclusiveAndRedraw) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().mainContext;
+  Point inZone3 = WorldToPixel(30000, 20000, c);  // away from the road
+  auto pixel = [&] { return form->ImageMapa->Canvas().PixelAt(inZone3.x, inZone3.y); };
+  EXPECT_EQ(pixel(), 0xFFFFFF);
+  form->CheckBoxZonas->click();
+  EXPECT_EQ(pixel(), 0xFFE6C8);  // zone 3 of the palette: RGB 200 230 255
+  form->CheckBoxComunas->click();
+  EXPECT_TRUE(form->CheckBoxComunas->isChecked());
+  EXPECT_FALSE(form->CheckBoxZonas->isChecked());
+  EXPECT_NE(pixel(), 0xFFE6C8);
+  form->CheckBoxComunas->click();
+  EXPECT_EQ(pixel(), 0xFFFFFF);
+}
+
+TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
+  LoadFirstRegion();
+  QImage picture = MapImage();
+  form->RegionItems[1]->trigger();  // REGIONES\2DA does not exist
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
+  EXPECT_EQ(ui.messages.back().text, "IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n");
+  EXPECT_EQ(form->PanelNombreRegion->text(), "II de ANTOFAGASTA");
+  EXPECT_FALSE(state().regionLoaded);
+  Click(form->BotonZoomAcercar);
+  Click(form->BotonPanArriba);
+  MapClick(Qt::LeftButton, 40, 40);
+  EXPECT_EQ(MapImage(), picture);
+}
+
+TEST_F(FormTest, AboutBoxText) {
+  form->Acercade1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Acerca de ...");
+  EXPECT_EQ(ui.messages[0].text,
+            "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
+            "\t     Rep\xFA" "blica de Chile");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormStartUpTest, MissingTablesGiveTwoMessagesInOrder) {
+  RegionFixture region(/*withTables=*/false);
+  RecordingUi ui;
+  TFormPpal form;
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], (RecordedMessage{"", "Error al Leer tabla de zonas"}));
+  EXPECT_EQ(ui.messages[1], (RecordedMessage{"", "Error al Leer tabla de comunas"}));
+  EXPECT_EQ(form.State().comunaTable.Count(), 0);
+  EXPECT_EQ(form.State().zoneTable[0][0], 0.0f);
+}
+
+TEST(FormStartUpTest, TablesAreReadAtStartUp) {
+  RegionFixture region;
+  RecordingUi ui;
+  TFormPpal form;
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(form.State().comunaTable.Count(), 2);
+  EXPECT_EQ(form.State().comunaTable.entries[1].name, "Segunda");
+  EXPECT_FLOAT_EQ(form.State().zoneTable[10][0], 12.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// atacor-cli render draws with the window's own code: after the same load, the
+// picture it writes equals what the map image holds, pixel for pixel.
+TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
+  RegionFixture region;
+  RecordingUi ui;
+  TFormPpal form;
+  form.resize(900, 700);
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  QCoreApplication::processEvents();
+  form.RegionItems[0]->trigger();
+  form.CheckBoxZonas->click();
+  QImage shown = form.ImageMapa->Canvas().Image().copy();
+
+  std::string out = region.root() + "/render.png";
+  std::string command = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/1ERA -o " + out +
+                        " --fill zonas --size " + std::to_string(shown.width()) + "x" +
+                        std::to_string(shown.height());
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  QImage written(QString::fromStdString(out));
+  ASSERT_FALSE(written.isNull());
+  EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), shown);
+
+  // A region that cannot be opened is a bad argument.
+  std::string bad = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/9NA -o " + out +
+                    " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+}  // namespace
