@@ -61,6 +61,9 @@ int Run(const std::vector<std::string>& args) {
       rest.push_back(arg);
     }
   }
+#ifdef ATACOR_CLI_LEAN
+  if (lonLat) return RunDelegated("batch", args);  // the conversion needs PROJ
+#endif
   if (rest.size() != 1) {
     std::fprintf(stderr, "usage: atacor-cli batch [--lonlat] REGION < points.csv\n");
     return kBadArguments;

@@ -32,6 +32,10 @@ struct CommandRegistration {
 bool ParseDouble(const std::string& text, double& value);
 bool ParseInt(const std::string& text, int& value);
 
+// Runs the command in atacor-cli-full, the build of these commands with Qt
+// and PROJ, in place of this program; returns only when that fails.
+int RunDelegated(const char* command, const std::vector<std::string>& args);
+
 // Region argument as the region menu names it ("REGIONES\1ERA", "REGIONES/1ERA", "Chile").
 std::string RegionDirectory(const std::string& arg);
 
