@@ -63,7 +63,8 @@ void MappedFile::Release() {
 bool MappedFile::Read(std::int64_t position, std::size_t count, unsigned char* out) const {
   if (!data_ || position < 0 || position > size_ || count > static_cast<std::uint64_t>(size_ - position))
     return false;
-  std::memcpy(out, data_ + position, count);
+  const unsigned char* from = data_ + position;
+  for (std::size_t i = 0; i < count; ++i) out[i] = from[i];  // a few bytes: no call
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <system_error>
 
 #include "common/encoding.h"
@@ -112,6 +113,14 @@ BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, Lo
     session_ = std::make_unique<PeTiffSession>(*query_.raster);
     query_.session = session_.get();
   }
+  // Every row asks both coverages: settle their answers cell by cell first.
+  if (query_.map) {
+    if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kZoneCover))) zoneArcs_ = &cover->Arcs();
+    if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kComunaCover))) comunaArcs_ = &cover->Arcs();
+    if (zoneArcs_) zoneArcs_->PrepareForManyLookups();
+    if (comunaArcs_ && comunaArcs_ != zoneArcs_) comunaArcs_->PrepareForManyLookups();
+  }
+  block_.reserve(kBlockLines);
 }
 
 BatchStream::~BatchStream() = default;
@@ -129,7 +138,8 @@ void BatchStream::Feed(std::string_view bytes, std::string& out) {
     const char* stop = newline ? newline : end;
     std::size_t size = static_cast<std::size_t>(stop - p);
     if (pending_.empty() && !pendingTooLong_ && newline) {
-      Line(std::string_view(p, size), out);  // the common case: the whole line is in this block
+      Read(std::string_view(p, size));  // the common case: the whole line is in this block
+      if (block_.size() == kBlockLines) AnswerBlock(out);
     } else {
       // Keep the start of a line that goes on past the block, but never more
       // than a line may hold: an endless line costs no memory.
@@ -142,11 +152,13 @@ void BatchStream::Feed(std::string_view bytes, std::string& out) {
         }
       }
       if (newline) {
+        // The carried line's texts live in pending_: answer it on its own.
+        AnswerBlock(out);
         if (pendingTooLong_) {
-          ++lines_;
-          Refuse(BatchLineProblem::kTooLong);
+          Refuse(++lines_, BatchLineProblem::kTooLong);
         } else {
-          Line(pending_, out);
+          Read(pending_);
+          AnswerBlock(out);
         }
         pending_.clear();
         pendingTooLong_ = false;
@@ -154,64 +166,99 @@ void BatchStream::Feed(std::string_view bytes, std::string& out) {
     }
     p = newline ? newline + 1 : end;
   }
+  AnswerBlock(out);  // the texts of the block live only as long as bytes
 }
 
 void BatchStream::Finish(std::string& out) {
+  AnswerBlock(out);
   if (pendingTooLong_) {
-    ++lines_;
-    Refuse(BatchLineProblem::kTooLong);
+    Refuse(++lines_, BatchLineProblem::kTooLong);
   } else if (!pending_.empty()) {
-    std::string last = std::move(pending_);
-    Line(last, out);
+    Read(pending_);
+    AnswerBlock(out);
   }
   pending_.clear();
   pendingTooLong_ = false;
 }
 
-void BatchStream::Refuse(BatchLineProblem problem) {
+void BatchStream::Refuse(std::uint64_t number, BatchLineProblem problem) {
   if (problem != BatchLineProblem::kOutsideUtmZone) ++skipped_;
-  if (problems_) problems_(lines_, problem);
+  if (problems_) problems_(number, problem);
 }
 
-void BatchStream::Line(std::string_view line, std::string& out) {
-  ++lines_;
+void BatchStream::Read(std::string_view line) {
+  Waiting& w = block_.emplace_back();
+  w.number = ++lines_;
   if (line.size() > kMaxBatchLineLength) {
-    Refuse(BatchLineProblem::kTooLong);
+    w.kind = Waiting::kRefused;
+    w.problem = BatchLineProblem::kTooLong;
     return;
   }
   if (line.find('\0') != std::string_view::npos) {
-    Refuse(BatchLineProblem::kNulByte);
+    w.kind = Waiting::kRefused;
+    w.problem = BatchLineProblem::kNulByte;
     return;
   }
   while (!line.empty() && (line.back() == '\r' || IsBlank(line.back()))) line.remove_suffix(1);
-  if (line.empty()) return;
+  if (line.empty()) return;  // kNothing
   double a = 0, b = 0;
-  std::string_view first, second;
-  if (!ParseBatchPair(line, a, b, &first, &second)) {
-    if (lines_ != 1) Refuse(BatchLineProblem::kNotAPair);
+  if (!ParseBatchPair(line, a, b, &w.lon, &w.lat)) {
+    if (w.number != 1) {  // a first line that is no pair is a header
+      w.kind = Waiting::kRefused;
+      w.problem = BatchLineProblem::kNotAPair;
+    }
     return;
   }
-  BatchPoint point{a, b};
+  w.kind = Waiting::kPoint;
+  w.point = {a, b};
   if (toUtm_) {
-    out.append(first);
-    out += ',';
-    out.append(second);
-    out += ',';
     double x = 0, y = 0;
     bool inZone = a >= kLonLatWest && a <= kLonLatEast && b >= kLonLatSouth && b <= kLonLatNorth;
     if (!inZone || !toUtm_(a, b, x, y) || !std::isfinite(x) || !std::isfinite(y)) {
-      out += ",,,,,,,,,,,,,,,,\n";  // the seventeen columns from x on, empty
-      ++rows_;
-      Refuse(BatchLineProblem::kOutsideUtmZone);
+      w.kind = Waiting::kOutsideZone;
       return;
     }
     // Millimetres are far below any cell or boundary; rounding to them makes
     // the printed x and y the very point that was answered.
-    point = {std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
+    w.point = {std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
   }
-  AppendBatchRow(query_, point, out);
-  out += '\n';
-  ++rows_;
+  const double originX = query_.map ? static_cast<double>(query_.map->OriginX) : 0;
+  const double originY = query_.map ? static_cast<double>(query_.map->OriginY) : 0;
+  if (query_.session) query_.session->Prefetch(w.point.x, w.point.y);
+  if (zoneArcs_) zoneArcs_->PrefetchLookup(w.point.x - originX, w.point.y - originY);
+  if (comunaArcs_) comunaArcs_->PrefetchLookup(w.point.x - originX, w.point.y - originY);
+}
+
+void BatchStream::AnswerBlock(std::string& out) {
+  for (const Waiting& w : block_) {
+    switch (w.kind) {
+      case Waiting::kNothing:
+        break;
+      case Waiting::kRefused:
+        Refuse(w.number, w.problem);
+        break;
+      case Waiting::kOutsideZone:
+        out.append(w.lon);
+        out += ',';
+        out.append(w.lat);
+        out += ",,,,,,,,,,,,,,,,,\n";  // the seventeen columns from x on, empty
+        ++rows_;
+        Refuse(w.number, BatchLineProblem::kOutsideUtmZone);
+        break;
+      case Waiting::kPoint:
+        if (toUtm_) {
+          out.append(w.lon);
+          out += ',';
+          out.append(w.lat);
+          out += ',';
+        }
+        AppendBatchRow(query_, w.point, out);
+        out += '\n';
+        ++rows_;
+        break;
+    }
+  }
+  block_.clear();
 }
 
 }  // namespace atacor

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "viewer/query/pointquery.h"
 
@@ -89,11 +90,28 @@ class BatchStream {
   std::uint64_t Skipped() const { return skipped_; }      // lines refused
 
  private:
-  void Line(std::string_view line, std::string& out);
-  void Refuse(BatchLineProblem problem);
+  // A line read and waiting in the block for its answer.
+  struct Waiting {
+    enum Kind : std::uint8_t { kNothing, kRefused, kPoint, kOutsideZone } kind = kNothing;
+    BatchLineProblem problem = BatchLineProblem::kNotAPair;
+    std::uint64_t number = 0;
+    BatchPoint point;
+    std::string_view lon, lat;  // the texts as given (lon/lat input), inside the bytes being fed
+  };
+  static constexpr std::size_t kBlockLines = 64;
+
+  // Lines are read into a block; the block's points have their memory reads
+  // started together, then are answered in order. Rows are the same as line
+  // by line; the reads of different points overlap instead of waiting in turn.
+  void Read(std::string_view line);
+  void AnswerBlock(std::string& out);
+  void Refuse(std::uint64_t number, BatchLineProblem problem);
 
   QueryContext query_;
   std::unique_ptr<PeTiffSession> session_;  // when the caller's context has none
+  PvArcLayer* zoneArcs_ = nullptr;
+  PvArcLayer* comunaArcs_ = nullptr;
+  std::vector<Waiting> block_;
   ProblemFunction problems_;
   LonLatToUtmFunction toUtm_;
   std::string pending_;        // start of a line that the next block continues

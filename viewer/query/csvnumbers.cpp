@@ -8,6 +8,45 @@
 
 namespace atacor {
 
+namespace {
+
+// Values with at most three decimals and no more digits than the precision
+// (coordinates as people type them, whole millimetres, whole annual totals)
+// without the general search for digits. m / 10^k is the double nearest to
+// the decimal m 10^-k (both operands exact, the division correctly rounded),
+// so when it equals the value, that decimal reads back as the value, and by
+// the reasoning of AppendPrintfGeneral it is what "%.*g" prints. The first k
+// that fits leaves no trailing zero after the point.
+bool AppendFewDecimals(std::string& out, double value, int precision) {
+  static constexpr double kPowers[] = {1, 10, 100, 1000};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e15) || precision > 15) return false;
+  for (int k = 0; k < 4; ++k) {
+    const double scaled = std::nearbyint(magnitude * kPowers[k]);
+    if (scaled >= 1e15) return false;
+    if (scaled / kPowers[k] != magnitude) continue;
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled));
+    const int count = static_cast<int>(written.ptr - digits);
+    if (count > precision) return false;
+    if (value < 0) out += '-';
+    if (count > k) {
+      out.append(digits, static_cast<std::size_t>(count - k));
+    } else {
+      out += '0';
+    }
+    if (k > 0) {
+      out += '.';
+      if (count < k) out.append(static_cast<std::size_t>(k - count), '0');
+      out.append(written.ptr - std::min(count, k), static_cast<std::size_t>(std::min(count, k)));
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // printf's "%.*g" in the C locale. The shortest digits that read back as the
 // same double are exactly what "%.*g" prints whenever there are no more of
 // them than the precision and the precision is at most 15: the double lies
@@ -15,6 +54,7 @@ namespace atacor {
 // digit (at least 5e-16 of it), so they are laid out by "%g"'s rule. Other
 // cases go through the standard's precise (slower) path.
 void AppendPrintfGeneral(std::string& out, double value, int precision) {
+  if (AppendFewDecimals(out, value, precision)) return;
   char buffer[64];
   auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const char* p = buffer;

@@ -402,7 +402,8 @@ std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
   return DecodeSample(header_, column, bytes);
 }
 
-PeTiffSession::PeTiffSession(const PeTiffFile& raster) : raster_(raster), mapping_(raster_.FileName()) {
+PeTiffSession::PeTiffSession(const PeTiffFile& raster, Access access) : raster_(raster) {
+  if (access == kMapIfPossible) mapping_ = MappedFile(raster_.FileName());
   if (mapping_.IsOpen()) return;
   blocks_.reset(new Block[kBlockCount]);
   file_ = OpenFile(raster_.FileName(), "rb");
@@ -441,6 +442,19 @@ bool PeTiffSession::ReadBytes(std::int64_t position, int count, unsigned char* o
     out[i] = block.bytes[within];
   }
   return true;
+}
+
+void PeTiffSession::Prefetch(double X, double Y, int band) const {
+  int column = 0, row = 0;
+  std::int64_t position = 0;
+  int count = 0;
+  if (!mapping_.IsOpen() || !CellAtPoint(raster_, X, Y, column, row) ||
+      !PlaceOfSample(raster_.Header(), column, row, band, position, count) || position < 0 ||
+      position >= mapping_.Size())
+    return;
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(mapping_.Data() + position);
+#endif
 }
 
 std::optional<float> PeTiffSession::ValueAt(double X, double Y, int band) {

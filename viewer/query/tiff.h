@@ -98,13 +98,21 @@ bool CellAtPoint(const PeTiffFile& raster, double X, double Y, int& column, int&
 // the image is never loaded whole.
 class PeTiffSession {
  public:
-  explicit PeTiffSession(const PeTiffFile& raster);
+  // kMapIfPossible maps a regular file and falls back to the block reader;
+  // kNoMapping always uses the block reader.
+  enum Access { kMapIfPossible, kNoMapping };
+
+  explicit PeTiffSession(const PeTiffFile& raster, Access access = kMapIfPossible);
   ~PeTiffSession();
   PeTiffSession(const PeTiffSession&) = delete;
   PeTiffSession& operator=(const PeTiffSession&) = delete;
 
   std::optional<float> ValueAt(double X, double Y, int band = 1);
   std::optional<float> ReadCell(int column, int row, int band = 1);
+
+  // Starts the memory read of a coming ValueAt(X, Y) on a mapped file, so
+  // that the reads of many points overlap; nothing otherwise.
+  void Prefetch(double X, double Y, int band = 1) const;
 
   // True when lookups read through a memory mapping of the file.
   bool Mapped() const { return mapping_.IsOpen(); }

@@ -40,7 +40,9 @@ const double kEdgeValues[] = {0.0, -0.0, 1, -1, 0.5, 0.1, 1e-4, 9.99999e-5, 1e-5
                               999999, 1e6, 1234567, 999999.5, 346816.2, 6296840, 6296840.05, 1e15,
                               999999999999999, 1e16, 123456789012345678.0, 0.1 + 0.2, 1.0 / 3, 2.0 / 3,
                               -346816.125, 1e300, -1e-300, 5e-324, std::numeric_limits<double>::max(),
-                              0.05, 0.15, 0.25, 0.35, 1.45, 2.5, 109.35, 109.395, -0.04, -0.05, 1e9, 1e12, 4.35};
+                              0.05, 0.15, 0.25, 0.35, 1.45, 2.5, 109.35, 109.395, -0.04, -0.05, 1e9, 1e12, 4.35,
+                              0.001, 0.0001, 0.00015, 0.0123, 1000, 999.5, 99999.999, 123456789012345.0,
+                              12345678901234.5, 1234567890123.45, 999999999999999.9, 0.999, -0.5, -346816.2};
 
 TEST(CsvNumbers, GeneralIsPrintfs) {
   for (double value : kEdgeValues) {
@@ -56,6 +58,9 @@ TEST(CsvNumbers, GeneralIsPrintfs) {
     double typed = std::round(x * 10) / 10;
     EXPECT_EQ(General(typed, 15), Printf("%.*g", typed, 15));
     EXPECT_EQ(General(y, 15), Printf("%.*g", y, 15));
+    // A few decimals at any magnitude.
+    double few = std::round(x * 1000) / std::pow(10.0, static_cast<double>(rng() % 12));
+    for (int precision : {6, 15}) EXPECT_EQ(General(few, precision), Printf("%.*g", few, precision));
     double value = static_cast<double>(static_cast<float>(annual(rng)));
     EXPECT_EQ(General(value, 6), Printf("%.*g", value, 6));
     EXPECT_EQ(General(std::round(value), 6), Printf("%.*g", std::round(value), 6));

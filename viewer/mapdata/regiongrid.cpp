@@ -1,0 +1,167 @@
+// Building the grid: mark the cells that edge boxes (widened by the margin)
+// reach, take the settled cells of each row as runs, join runs of adjacent
+// rows that share a column into groups, ask the layer once per group.
+#include "viewer/mapdata/regiongrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "viewer/mapdata/arclayer.h"
+
+namespace atacor {
+namespace {
+
+struct Run {
+  std::int64_t row;
+  std::int64_t first, end;  // columns first..end-1
+};
+
+int Find(std::vector<int>& parent, int i) {
+  while (parent[static_cast<size_t>(i)] != i) {
+    parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+    i = parent[static_cast<size_t>(i)];
+  }
+  return i;
+}
+
+}  // namespace
+
+RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
+  minX_ = minY_ = 0;
+  maxX_ = maxY_ = 0;
+  if (!layer.IsOpen() || layer.Count() <= 0 || layer.Count() > 32767 || cellTarget < 1) return;
+  std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
+  double lowX = HUGE_VAL, highX = -HUGE_VAL, lowY = HUGE_VAL, highY = -HUGE_VAL;
+  for (int i = 0; i < layer.Count(); ++i) {
+    if (!layer.ReadVertices(i, buffer.data())) continue;
+    for (int k = 0; k < layer.Arc(i).VertexCount; ++k) {
+      const double x = buffer[static_cast<size_t>(k)].x, y = buffer[static_cast<size_t>(k)].y;
+      // Beyond 1e30 (or not finite) the lookup turns to its plain rule,
+      // whose float rays this reasoning does not cover.
+      if (!(std::fabs(x) <= 1e30 && std::fabs(y) <= 1e30)) return;
+      lowX = std::min(lowX, x), highX = std::max(highX, x);
+      lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+  }
+  if (lowX > highX) return;
+  // The vertex northings as the lookup compares them (floats; 0 and -0 alike).
+  for (int i = 0; i < layer.Count(); ++i) {
+    if (!layer.ReadVertices(i, buffer.data())) continue;
+    for (int k = 0; k < layer.Arc(i).VertexCount; ++k) vertexYs_.push_back(buffer[static_cast<size_t>(k)].y + 0.0f);
+  }
+  std::sort(vertexYs_.begin(), vertexYs_.end());
+  vertexYs_.erase(std::unique(vertexYs_.begin(), vertexYs_.end()), vertexYs_.end());
+  filter_.assign(kFilterBits / 64, 0);
+  for (float v : vertexYs_) filter_[FilterSlot(v) / 64] |= std::uint64_t{1} << (FilterSlot(v) % 64);
+  const double largest = std::max({std::fabs(lowX), std::fabs(highX), std::fabs(lowY), std::fabs(highY)});
+  // The ring lookup decides an edge by comparisons once it lies farther than
+  // (|x| + largest) 2^-20 from the point, at most largest 2^-18 here; eight
+  // times that, and a metre, covers it and the rounding of points to floats.
+  const double margin = 1.0 + largest * 0x1p-15;
+  const double width = highX - lowX + 2 * margin, height = highY - lowY + 2 * margin;
+  cellSize_ = std::max(std::sqrt(width * height / cellTarget), 1.0);
+  inverseCell_ = 1.0 / cellSize_;
+  columns_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(width * inverseCell_)));
+  rows_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(height * inverseCell_)));
+  if (columns_ * rows_ > 4LL * cellTarget + 4 * (columns_ + rows_)) return;  // degenerate extent
+  minX_ = lowX - margin;
+  minY_ = lowY - margin;
+  maxX_ = minX_ + static_cast<double>(columns_) * cellSize_;
+  maxY_ = minY_ + static_cast<double>(rows_) * cellSize_;
+
+  std::vector<std::uint8_t> reached(static_cast<size_t>(columns_ * rows_), 0);
+  auto cellOf = [](double v, double origin, double inverse, std::int64_t count) {
+    const double t = std::floor((v - origin) * inverse);
+    return static_cast<std::int64_t>(std::clamp<double>(t, 0, static_cast<double>(count - 1)));
+  };
+  auto mark = [&](const Vertex& a, const Vertex& b) {
+    const std::int64_t c0 = cellOf(std::min<double>(a.x, b.x) - margin, minX_, inverseCell_, columns_);
+    const std::int64_t c1 = cellOf(std::max<double>(a.x, b.x) + margin, minX_, inverseCell_, columns_);
+    const std::int64_t r0 = cellOf(std::min<double>(a.y, b.y) - margin, minY_, inverseCell_, rows_);
+    const std::int64_t r1 = cellOf(std::max<double>(a.y, b.y) + margin, minY_, inverseCell_, rows_);
+    for (std::int64_t r = r0; r <= r1; ++r)
+      std::fill(reached.begin() + r * columns_ + c0, reached.begin() + r * columns_ + c1 + 1, 1);
+  };
+  for (int i = 0; i < layer.Count(); ++i) {
+    if (!layer.ReadVertices(i, buffer.data())) continue;
+    const int n = layer.Arc(i).VertexCount;
+    for (int k = 1; k < n; ++k) mark(buffer[static_cast<size_t>(k - 1)], buffer[static_cast<size_t>(k)]);
+    mark(buffer[static_cast<size_t>(n - 1)], buffer[0]);  // the closing edge, in case the rule counts it
+  }
+
+  std::vector<Run> runs;
+  std::vector<size_t> rowStart(static_cast<size_t>(rows_) + 1, 0);
+  for (std::int64_t r = 0; r < rows_; ++r) {
+    rowStart[static_cast<size_t>(r)] = runs.size();
+    const std::uint8_t* row = reached.data() + r * columns_;
+    for (std::int64_t c = 0; c < columns_;) {
+      if (row[c]) {
+        ++c;
+        continue;
+      }
+      std::int64_t end = c;
+      while (end < columns_ && !row[end]) ++end;
+      runs.push_back({r, c, end});
+      c = end;
+    }
+  }
+  rowStart[static_cast<size_t>(rows_)] = runs.size();
+  std::vector<int> parent(runs.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  for (std::int64_t r = 1; r < rows_; ++r) {
+    size_t a = rowStart[static_cast<size_t>(r - 1)], aEnd = rowStart[static_cast<size_t>(r)];
+    size_t b = aEnd, bEnd = rowStart[static_cast<size_t>(r + 1)];
+    while (a < aEnd && b < bEnd) {
+      if (runs[a].first < runs[b].end && runs[b].first < runs[a].end) {
+        int ra = Find(parent, static_cast<int>(a)), rb = Find(parent, static_cast<int>(b));
+        if (ra != rb) parent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
+      }
+      if (runs[a].end < runs[b].end) {
+        ++a;
+      } else {
+        ++b;
+      }
+    }
+  }
+  std::vector<int> answer(runs.size(), kUnsettled);
+  cells_.assign(static_cast<size_t>(columns_ * rows_), static_cast<std::int16_t>(kUnsettled));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const int root = Find(parent, static_cast<int>(i));
+    int& value = answer[static_cast<size_t>(root)];
+    if (value == kUnsettled) {
+      // Asked at a point of the group's first cell whose line meets no vertex.
+      const Run& first = runs[static_cast<size_t>(root)];
+      const double x = minX_ + (static_cast<double>(first.first) + 0.5) * cellSize_;
+      double y = minY_ + (static_cast<double>(first.row) + 0.5) * cellSize_;
+      for (int step = 1; OnVertexLine(static_cast<float>(y)) && step < 64; ++step)
+        y = minY_ + (static_cast<double>(first.row) + 0.5 + step / 160.0) * cellSize_;
+      value = OnVertexLine(static_cast<float>(y)) ? -3 : layer.PolygonAt(x, y);
+    }
+    if (value == -3) continue;  // no clean point found (never seen): the group stays unsettled
+    std::fill(cells_.begin() + runs[i].row * columns_ + runs[i].first,
+              cells_.begin() + runs[i].row * columns_ + runs[i].end, static_cast<std::int16_t>(value));
+  }
+}
+
+std::uint32_t RegionGrid::FilterSlot(float y) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &y, sizeof bits);
+  return (bits * 0x9E3779B1u) >> (32 - kFilterLog2);
+}
+
+bool RegionGrid::OnVertexLine(float y) const {
+  y += 0.0f;  // -0 compares as 0
+  const std::uint32_t slot = FilterSlot(y);
+  if (!(filter_[slot / 64] >> (slot % 64) & 1)) return false;
+  return std::binary_search(vertexYs_.begin(), vertexYs_.end(), y);
+}
+
+double RegionGrid::SettledShare() const {
+  if (cells_.empty()) return 0;
+  const auto settled = std::count_if(cells_.begin(), cells_.end(), [](std::int16_t v) { return v != kUnsettled; });
+  return static_cast<double>(settled) / static_cast<double>(cells_.size());
+}
+
+}  // namespace atacor
