@@ -2,7 +2,14 @@
 // status, report, batch and search commands over the fixture data root.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <cstdio>
@@ -15,6 +22,7 @@
 #include "platform/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/query/batchquery.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 
 namespace atacor {
@@ -268,6 +276,150 @@ TEST(Cli, BatchAgreesWithReport) {
   }
   EXPECT_GT(compared, 3);
   EXPECT_EQ(Cli("batch REGIONES/1ERA", "x,y\n1,2\nroto\n").status, 2);
+}
+
+
+// Runs atacor-cli with its input and output on pipes.
+class CliPipes {
+ public:
+  explicit CliPipes(const std::vector<std::string>& arguments) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      close(in[1]);
+      close(out[0]);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(ATACOR_CLI));
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(ATACOR_CLI, argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~CliPipes() {
+    CloseInput();
+    if (fromChild_ >= 0) close(fromChild_);
+    if (pid_ > 0) Wait();
+  }
+  void Write(const std::string& text) { ASSERT_EQ(write(toChild_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void CloseInput() {
+    if (toChild_ >= 0) close(toChild_);
+    toChild_ = -1;
+  }
+  // Reads until the output holds `lines` line ends or five seconds pass.
+  std::string ReadLines(size_t lines) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::count(got_.begin(), got_.end(), '\n') < static_cast<long>(lines) &&
+           std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fromChild_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fromChild_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got_.append(buffer, static_cast<size_t>(n));
+    }
+    return got_;
+  }
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+  std::string got_;
+};
+
+TEST(Cli, BatchAnswersEachLineBeforeTheInputEnds) {
+  QueryFixture fixture;
+  CliPipes cli({"batch", "REGIONES/1ERA"});
+  char line[96];
+  std::snprintf(line, sizeof line, "x,y\n%.1f,%.1f\n", CellCentreX(60), CellCentreY(50));
+  cli.Write(line);
+  std::string got = cli.ReadLines(2);  // the input is still open
+  std::vector<std::string> rows = Split(got, '\n');
+  ASSERT_GE(rows.size(), 2u) << got;
+  EXPECT_EQ(rows[0], kBatchHeader);
+  EXPECT_EQ(Split(rows[1], ',')[4], "1210");  // 1100 + 60 + 50
+  std::snprintf(line, sizeof line, "%.1f,%.1f\n", CellCentreX(10), CellCentreY(20));
+  cli.Write(line);
+  rows = Split(cli.ReadLines(3), '\n');
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(Split(rows[2], ',')[4], "1130");
+  cli.CloseInput();
+  EXPECT_EQ(cli.Wait(), 0);
+}
+
+TEST(Cli, BatchRefusesBadBytesWithAStatus) {
+  QueryFixture fixture;
+  const std::string point = std::to_string(CellCentreX(5)) + "," + std::to_string(CellCentreY(5));
+  struct Case {
+    std::string input;
+    int status;
+    size_t rows;  // header included
+  } cases[] = {
+      {"x,y\n" + point + "\n", 0, 2},
+      {"x,y\n" + point + std::string(1, '\0') + "\n" + point + "\n", 2, 2},
+      {"x,y\n0x1p18,8010000\n" + point + "\n", 2, 2},
+      {"x,y\n" + point + std::string(5000, ' ') + "9\n" + point + "\n", 2, 2},
+      {"x,y\n" + point + std::string(100000, ' ') + "\n" + point + "\n", 2, 2},
+      {point + "\r\n" + point, 0, 3},
+  };
+  for (const Case& c : cases) {
+    CommandResult result = Cli("batch REGIONES/1ERA", c.input);
+    EXPECT_EQ(result.status, c.status) << c.input.substr(0, 40);
+    EXPECT_EQ(static_cast<size_t>(std::count(result.out.begin(), result.out.end(), '\n')), c.rows)
+        << c.input.substr(0, 40);
+  }
+}
+
+TEST(Cli, BatchLonLatAnswersAsTheUtmPoint) {
+  QueryFixture fixture;
+  std::string geographic = "lon,lat\n", utm = "x,y\n";
+  std::vector<std::string> lonTexts;
+  for (auto [column, row] : std::vector<std::pair<int, int>>{{60, 50}, {10, 20}, {95, 5}, {3, 58}}) {
+    double lon = 0, lat = 0;
+    ASSERT_TRUE(UtmToLonLat(CellCentreX(column), CellCentreY(row), lon, lat));
+    char line[96];
+    std::snprintf(line, sizeof line, "%.7f,%.7f\n", lon, lat);
+    geographic += line;
+  }
+  geographic += "-50,-30\n-18.1,-73.5\n";  // east of the zone; latitude and longitude swapped
+  CommandResult result = Cli("batch --lonlat REGIONES/1ERA", geographic);
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> rows = Split(result.out, '\n');
+  ASSERT_EQ(rows.size(), 8u) << result.out;  // header, six rows, the piece after the last line end
+  EXPECT_EQ(rows[0], kBatchLonLatHeader);
+  std::vector<std::string> given = Split(geographic, '\n');
+  for (size_t i = 1; i <= 4; ++i) {
+    std::vector<std::string> fields = Split(rows[i], ',');
+    ASSERT_EQ(fields.size(), 19u);
+    EXPECT_EQ(fields[0] + "," + fields[1], given[i]);  // as written
+    utm += fields[2] + "," + fields[3] + "\n";
+  }
+  // The same points given in UTM give the same rows from x on.
+  std::vector<std::string> utmRows = Split(Cli("batch REGIONES/1ERA", utm).out, '\n');
+  ASSERT_EQ(utmRows.size(), 6u);
+  for (size_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(rows[i].substr(given[i].size() + 1), utmRows[i]);
+    EXPECT_FALSE(Split(utmRows[i], ',')[4].empty()) << utmRows[i];
+  }
+  EXPECT_EQ(rows[5], "-50,-30" + std::string(17, ','));
+  EXPECT_EQ(rows[6], "-18.1,-73.5" + std::string(17, ','));
 }
 
 }  // namespace
