@@ -26,7 +26,8 @@
 
 #include "platform/files.h"
 #include "platform/qt/qt_canvas.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/map.h"
@@ -35,7 +36,7 @@
 namespace {
 
 using namespace atacor;
-namespace fx = atacor::fixtures;
+namespace fx = atacor::formats;
 
 constexpr int kColumns = 7, kRows = 50;  // 350 rings
 constexpr float kCell = 20000;           // metres
@@ -69,10 +70,10 @@ struct Coverage {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> count(300, 3000);
     std::uniform_real_distribution<float> wobble(0.85f, 1.0f);
-    std::vector<fx::ArcSpec> arcs;
+    std::vector<fx::ArcFileRecord> arcs;
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kColumns; ++c) {
-        fx::ArcSpec a;
+        fx::ArcFileRecord a;
         const int n = count(rng);
         const float cx = (c + 0.5f) * kCell, cy = (r + 0.5f) * kCell;
         for (int i = 0; i < n; ++i) {
@@ -161,7 +162,7 @@ void BM_PolygonAt_PerRingFileReads(benchmark::State& state) {
       if (std::fread(buffer.data(), 8, static_cast<size_t>(a.VertexCount), file.get()) !=
           static_cast<size_t>(a.VertexCount))
         continue;
-      if (PointInPolygon(p.x, p.y, buffer.data(), a.VertexCount)) found = k;
+      if (PointInRing(p.x, p.y, buffer.data(), a.VertexCount)) found = k;
     }
     benchmark::DoNotOptimize(found);
   }

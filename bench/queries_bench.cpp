@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "platform/recording_ui.h"
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/batchquery.h"
 #include "viewer/query/querydata.h"
 
 namespace {
 
-using atacor::fixtures::ArcSpec;
-using atacor::fixtures::XY;
+using atacor::formats::ArcFileRecord;
+using atacor::formats::XY;
 
 constexpr float kOriginX = 0, kOriginY = 7800000;
 constexpr float kWidth = 400000, kHeight = 274000;  // inside the raster's georeference
@@ -43,16 +44,16 @@ std::vector<XY> DenseRing(float xMin, float yMin, float xMax, float yMax, int st
 }
 
 struct Scene {
-  atacor::fixtures::TempDirectory dir;
+  atacor::formats::TempDirectory dir;
   std::filesystem::path previous = std::filesystem::current_path();
   std::vector<atacor::BatchPoint> points;
 
   Scene() {
     std::string region = dir.MakeDirectory("REGIONES/BENCH");
-    atacor::fixtures::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + kWidth, kOriginY + kHeight});
-    std::vector<ArcSpec> zones, comunas;
+    atacor::formats::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + kWidth, kOriginY + kHeight});
+    std::vector<ArcFileRecord> zones, comunas;
     for (int z = 0; z < 11; ++z) {
-      ArcSpec arc;
+      ArcFileRecord arc;
       arc.vertices = DenseRing(z * kWidth / 11, 0, (z + 1) * kWidth / 11, kHeight, 1000);
       arc.value = static_cast<float>(z + 1);
       arc.id = z;
@@ -60,7 +61,7 @@ struct Scene {
     }
     for (int row = 0; row < 15; ++row) {
       for (int column = 0; column < 20; ++column) {
-        ArcSpec arc;
+        ArcFileRecord arc;
         arc.vertices = DenseRing(column * kWidth / 20, row * kHeight / 15, (column + 1) * kWidth / 20,
                                  (row + 1) * kHeight / 15, 100);
         arc.value = static_cast<float>(1000 + row * 20 + column);
@@ -68,8 +69,8 @@ struct Scene {
         comunas.push_back(arc);
       }
     }
-    atacor::fixtures::WriteArcLayer(region, "Isoevapo", zones);
-    atacor::fixtures::WriteArcLayer(region, "Comunas", comunas);
+    atacor::formats::WriteArcLayer(region, "Isoevapo", zones);
+    atacor::formats::WriteArcLayer(region, "Comunas", comunas);
 
     std::string table;
     for (int i = 0; i < 300; ++i) table += std::to_string(1000 + i) + " COMUNA NUMERO " + std::to_string(i) + "\n";
@@ -78,13 +79,13 @@ struct Scene {
     for (int i = 0; i < 132; ++i) shares += std::to_string(4 + i % 12) + " ";
     std::ofstream(dir.File("evapo.txt")) << shares;
 
-    atacor::fixtures::TiffRaster raster;
+    atacor::formats::TiffRaster raster;
     raster.width = 460;
     raster.length = 300;
     raster.bitsPerSample = 16;
     raster.rowsPerStrip = 8;
     for (int i = 0; i < raster.width * raster.length; ++i) raster.samples.push_back(800 + i % 900);
-    atacor::fixtures::WriteBytes(dir.File("MODETP.tif"), atacor::fixtures::BuildTiff(raster));
+    atacor::formats::WriteBytes(dir.File("MODETP.tif"), atacor::formats::BuildTiff(raster));
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> east(kOriginX, kOriginX + kWidth), north(kOriginY, kOriginY + kHeight);

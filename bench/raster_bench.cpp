@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tiff.h"
 
 namespace {
@@ -21,12 +22,12 @@ constexpr int kRows = 4300;
 constexpr int kPoints = 100000;
 
 struct Scene {
-  atacor::fixtures::TempDirectory dir;
+  atacor::formats::TempDirectory dir;
   std::string path;
   std::vector<std::pair<double, double>> points;  // UTM metres inside the image
 
   Scene() {
-    atacor::fixtures::TiffRaster r;
+    atacor::formats::TiffRaster r;
     r.width = kColumns;
     r.length = kRows;
     r.bitsPerSample = 16;
@@ -34,7 +35,7 @@ struct Scene {
     r.samples.resize(static_cast<size_t>(kColumns) * kRows);
     for (size_t i = 0; i < r.samples.size(); ++i) r.samples[i] = static_cast<uint32_t>((i * 2654435761u) >> 20);
     path = dir.File("MODETP.tif");
-    atacor::fixtures::WriteBytes(path, atacor::fixtures::BuildTiff(r));
+    atacor::formats::WriteBytes(path, atacor::formats::BuildTiff(r));
     std::mt19937 rng(19);
     std::uniform_real_distribution<double> east(0.0, (kColumns - 1) * 1000.0), south(0.0, (kRows - 1) * 1000.0);
     for (int i = 0; i < kPoints; ++i)

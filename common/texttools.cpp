@@ -5,8 +5,9 @@
 #include "common/texttools.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
+
+#include "common/numbers.h"
 
 namespace atacor {
 
@@ -14,8 +15,6 @@ namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// The white space of C's isspace in the "C" locale, whatever the process locale is.
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -91,23 +90,58 @@ std::string ToUpperAscii(std::string text) {
   return text;
 }
 
-int ParseLeadingInt(const std::string& text) {
-  size_t at = 0;
-  size_t end = TextLength(text);
-  while (at < end && IsCSpace(text[at])) ++at;
-  bool negative = false;
-  if (at < end && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  // Accumulate as a negative number so that INT_MIN is reachable.
-  long long value = 0;
-  while (at < end && text[at] >= '0' && text[at] <= '9') {
-    value = value * 10 - (text[at++] - '0');
-    if (value < INT_MIN) {
-      value = INT_MIN;
-      if (!negative) break;
-    }
+char ToUpperLatin1(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);
+  return c;
+}
+
+std::string ToUpperLatin1(std::string text) {
+  for (char& c : text) c = ToUpperLatin1(c);
+  return text;
+}
+
+char FoldLatin1(char c) {
+  // Base letters of the upper-case Latin-1 letters 0xC0 to 0xDE; 0 keeps the letter.
+  static const char kBase[31] = {
+      'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // C0-CF
+      0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,         // D0-DE
+  };
+  const char upper = ToUpperLatin1(c);
+  const unsigned char u = static_cast<unsigned char>(upper);
+  if (u == 0xFF) return 'Y';
+  if (u >= 0xC0 && u <= 0xDE && kBase[u - 0xC0] != 0) return kBase[u - 0xC0];
+  return upper;
+}
+
+std::string FoldLatin1(std::string text) {
+  for (char& c : text) c = FoldLatin1(c);
+  return text;
+}
+
+int CompareFolded(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char ca = static_cast<unsigned char>(FoldLatin1(a[i]));
+    const unsigned char cb = static_cast<unsigned char>(FoldLatin1(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
   }
-  if (negative) return static_cast<int>(value < INT_MIN ? INT_MIN : value);
-  return value <= -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-value);
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsIgnoringLatin1Case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ToUpperLatin1(a[i]) != ToUpperLatin1(b[i])) return false;
+  return true;
+}
+
+int ParseLeadingInt(const std::string& text) {
+  int32_t value = 0;  // stays 0 when the text holds no digits
+  ScanInt(std::string_view(text.data(), TextLength(text)), value);
+  return value;
 }
 
 }  // namespace atacor

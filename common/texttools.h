@@ -20,6 +20,22 @@ bool IsInList(const std::string& text, const std::vector<std::string>& list, int
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 std::string ToUpperAscii(std::string text);
 
+// Latin-1 letters: upper case of a to z and of the accented small letters
+// (0xE0 to 0xFE but the division sign 0xF7; the German sharp s and y with
+// diaeresis have no upper case in Latin-1 and stay). Texts are Latin-1 bytes.
+char ToUpperLatin1(char c);
+std::string ToUpperLatin1(std::string text);
+// The letter without case and accent: upper case, then the base letter of an
+// accented one (\xC1 and \xE1 give A, \xD1 and \xF1 give N, \xC7 gives C).
+// Other bytes stay as they are. What place search compares and sorts by, so
+// that "Concepcion", "CONCEPCI\xD3N" and "concepci\xF3n" are one name.
+char FoldLatin1(char c);
+std::string FoldLatin1(std::string text);
+// Comparison of the folded texts, byte by byte: <0, 0, >0.
+int CompareFolded(const std::string& a, const std::string& b);
+// Equality of texts without regard to Latin-1 letter case (accents count).
+bool EqualsIgnoringLatin1Case(const std::string& a, const std::string& b);
+
 // Decimal integer at the start of text as C's atoi reads it: leading blanks,
 // optional sign, digits up to the first other character; no digits gives 0.
 // Saturates instead of overflowing.

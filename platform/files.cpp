@@ -85,20 +85,13 @@ bool IsDirectory(const std::string& path) {
   return !path.empty() && fs::is_directory(ResolvePath(path), ec);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
+FilePtr OpenFile(const std::string& path, const char* mode) {
   if (path.empty()) return nullptr;
   std::string native = ResolvePath(path);
   std::error_code ec;
   // Directories open "successfully" with fopen on POSIX; they are not files.
   if (fs::is_directory(native, ec)) return nullptr;
-  return std::fopen(native.c_str(), mode);
-}
-
-long long FileSize(const std::string& path) {
-  std::error_code ec;
-  auto size = fs::file_size(ResolvePath(path), ec);
-  if (ec) return -1;
-  return static_cast<long long>(size);
+  return FilePtr(std::fopen(native.c_str(), mode));
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {

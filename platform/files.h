@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace atacor {
@@ -19,11 +20,17 @@ std::string ResolvePath(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
-// fopen through ResolvePath; nullptr when the file cannot be opened.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// Closes its file when it goes out of scope.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Size of a file in bytes, -1 when it cannot be read.
-long long FileSize(const std::string& path);
+// fopen through ResolvePath; empty when the file cannot be opened (or is a
+// directory). The handle closes the file.
+FilePtr OpenFile(const std::string& path, const char* mode);
 
 // Joins a directory and a name with the system separator (a backslash).
 std::string JoinPath(const std::string& directory, const std::string& name);

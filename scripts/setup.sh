@@ -7,20 +7,26 @@ cd "$(dirname "$0")/.."
 packages=(g++ clang cmake ninja-build pkg-config
           qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev
-          libgdal-dev gdal-bin libtiff-tools
+          libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
-          unrtf poppler-utils
+          unrtf poppler-utils python3-pil
           locales)
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read files under a decimal-comma locale too: numbers in files must
+# not follow the user's settings.
+if ! locale -a 2>/dev/null | grep -qix 'es_CL\.utf-\?8'; then
+  $SUDO localedef -i es_CL -f UTF-8 es_CL.UTF-8
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "platform/qt/latin1.h"
+
 namespace atacor {
 
 QColor ToQColor(Colour colour) {
@@ -33,8 +35,16 @@ QtCanvas::~QtCanvas() { EndPainting(); }
 void QtCanvas::Resize(int width, int height) {
   EndPainting();
   image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  if (pixelRatio_ != 1.0) {
+    image_.setDotsPerMeterX(static_cast<int>(image_.dotsPerMeterX() * pixelRatio_));
+    image_.setDotsPerMeterY(static_cast<int>(image_.dotsPerMeterY() * pixelRatio_));
+  }
   image_.fill(Qt::white);
   penDirty_ = brushDirty_ = fontDirty_ = true;
+}
+
+void QtCanvas::SetPixelRatio(double ratio) {
+  if (ratio > 0 && ratio < 16) pixelRatio_ = ratio;
 }
 
 const QImage& QtCanvas::Image() {
@@ -290,7 +300,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& latin1) {
     p.setFont(font_);
     fontDirty_ = false;
   }
-  QString text = QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+  QString text = FromLatin1(latin1);
   QFontMetrics metrics(font_, &image_);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (brushStyle_ == BrushStyle::Solid && brushColour_ >= 0)
@@ -302,7 +312,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& latin1) {
 
 int QtCanvas::TextWidth(const std::string& latin1) {
   QFontMetrics metrics(font_, &image_);
-  return metrics.horizontalAdvance(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+  return metrics.horizontalAdvance(FromLatin1(latin1));
 }
 
 int QtCanvas::TextHeight(const std::string&) {

@@ -5,13 +5,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
-namespace atacor {
+#include "platform/qt/latin1.h"
 
-namespace {
-QString FromLatin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace atacor {
 
 void QtUi::ShowMessage(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), QMessageBox::Ok, parent_);
@@ -34,7 +30,7 @@ int QtUi::AskText(const std::string& caption, const std::string& prompt, std::st
   QString answer = QInputDialog::getText(parent_, FromLatin1(caption), FromLatin1(prompt), QLineEdit::Normal,
                                          FromLatin1(text), &ok);
   if (!ok) return -1;
-  text = answer.toLatin1().toStdString();
+  text = ToLatin1(answer);
   return 1;
 }
 

@@ -1,5 +1,5 @@
 # Engine folders and the forms allowed inside them.
-set(engine_dirs common platform viewer/mapdata viewer/drawing viewer/query viewer/mapwindow installer)
+set(engine_dirs common platform formats viewer/mapdata viewer/drawing viewer/query viewer/mapwindow installer)
 set(form_names reporte pvgrafico seleccLista selecclista ingrtexto ingrcoord help_form ingrrango installer_windows)
 set(offenders "")
 foreach(dir ${engine_dirs})

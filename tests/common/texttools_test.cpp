@@ -156,4 +156,34 @@ TEST(TextToolsTest, ParseLeadingIntReadsLikeAtoiAndSaturates) {
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseLeadingInt(text), value) << text;
 }
 
+// Latin-1 case and accent folding, as place search and the list sort use it.
+TEST(TextToolsTest, Latin1UpperCaseAndFolding) {
+  struct Case {
+    std::string text, upper, folded;
+  };
+  const std::vector<Case> cases = {
+      {"Concepci\xF3n", "CONCEPCI\xD3N", "CONCEPCION"},
+      {"Vi\xF1" "a del Mar", "VI\xD1" "A DEL MAR", "VINA DEL MAR"},
+      {"ch\xE9pica", "CH\xC9PICA", "CHEPICA"},
+      {"\xE0\xE1\xE2\xE3\xE4\xE5", "\xC0\xC1\xC2\xC3\xC4\xC5", "AAAAAA"},
+      {"\xE7\xE8\xEC\xF2\xF9\xFC\xFD", "\xC7\xC8\xCC\xD2\xD9\xDC\xDD", "CEIOUUY"},
+      // No upper case in Latin-1: sharp s and y with diaeresis; the division sign is no letter.
+      {"\xDF\xFF\xF7\xD7", "\xDF\xFF\xF7\xD7", "\xDFY\xF7\xD7"},
+      {"\xE6\xF0\xFE\xF8", "\xC6\xD0\xDE\xD8", "\xC6\xD0\xDEO"},
+      {"abc xyz 09_{", "ABC XYZ 09_{", "ABC XYZ 09_{"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToUpperLatin1(c.text), c.upper) << c.text;
+    EXPECT_EQ(FoldLatin1(c.text), c.folded) << c.text;
+    EXPECT_EQ(CompareFolded(c.text, c.upper), 0) << c.text;
+    EXPECT_TRUE(EqualsIgnoringLatin1Case(c.text, c.upper)) << c.text;
+  }
+  EXPECT_LT(CompareFolded("CH\xC9PICA", "CHOLCHOL"), 0);
+  EXPECT_GT(CompareFolded("\xD1UBLE", "NUBLA"), 0);
+  EXPECT_LT(CompareFolded("ANGOL", "ANGOLA"), 0);
+  EXPECT_FALSE(EqualsIgnoringLatin1Case("CONCEPCION", "CONCEPCI\xD3N")) << "accents count for equality";
+  EXPECT_FALSE(EqualsIgnoringLatin1Case("ARICA", "ARICAS"));
+}
+
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(FilesTest, MissingComponentsAreKeptAsWritten) {
 }
 
 TEST_F(FilesTest, OpensFilesButNotDirectories) {
-  std::FILE* f = OpenFile("REGIONES\\1ERA\\MAPA.DAT", "rb");
+  FilePtr f = OpenFile("regiones\\1era\\mapa.dat", "rb");
   ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  EXPECT_EQ(std::fgetc(f.get()), 'x');  // the one byte the fixture wrote
+  EXPECT_EQ(std::fgetc(f.get()), EOF);
   EXPECT_EQ(OpenFile("REGIONES\\1ERA", "rb"), nullptr);
-  EXPECT_EQ(FileSize("regiones\\1era\\mapa.dat"), 1);
-  EXPECT_EQ(FileSize("nothing"), -1);
+  EXPECT_EQ(OpenFile("nothing", "rb"), nullptr);
 }
 
 TEST(JoinPathTest, UsesOneBackslash) {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "common/encoding.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
 #include "tools/import/geometry_tools.h"
 #include "tools/import/region_map.h"
 
@@ -15,10 +15,10 @@ namespace atacor::import {
 namespace {
 
 // Capacities of the viewer's layers.
-constexpr int kMaxArcs = 10000;
-constexpr int kMaxPoints = 1000;
-constexpr int kMaxAnnotations = 2000;
-constexpr int kMaxVertices = 5000;
+constexpr int kMaxArcs = layout::kArcCapacity;
+constexpr int kMaxPoints = layout::kPointCapacity;
+constexpr int kMaxAnnotations = layout::kAnnotationCapacity;
+constexpr int kMaxVertices = layout::kMaxArcVertices;
 
 struct FieldReader {
   const OGRFeature* feature;
@@ -40,8 +40,8 @@ bool FieldExists(const SourceFeatures& features, const std::string& field) {
   return features.items.front().attributes->GetFieldIndex(field.c_str()) >= 0;
 }
 
-std::vector<fixtures::XY> ToMap(const std::vector<OGRRawPoint>& points, const RegionFrame& frame) {
-  std::vector<fixtures::XY> out;
+std::vector<formats::XY> ToMap(const std::vector<OGRRawPoint>& points, const RegionFrame& frame) {
+  std::vector<formats::XY> out;
   out.reserve(points.size());
   for (const auto& p : points) {
     out.push_back({static_cast<float>(frame.MapX(p.x)), static_cast<float>(frame.MapY(p.y))});
@@ -49,13 +49,13 @@ std::vector<fixtures::XY> ToMap(const std::vector<OGRRawPoint>& points, const Re
   return out;
 }
 
-fixtures::CellMask MaskOf(const std::vector<fixtures::XY>& vertices, const RegionFrame& frame) {
-  return fixtures::CellMaskOfVertices(vertices, 0.0f, frame.Width(), 0.0f, frame.Height());
+formats::CellMask MaskOf(const std::vector<formats::XY>& vertices, const RegionFrame& frame) {
+  return formats::CellMaskOfVertices(vertices, 0.0f, frame.Width(), 0.0f, frame.Height());
 }
 
 // Drops consecutive vertices that became equal in single precision.
-std::vector<fixtures::XY> WithoutRepeats(const std::vector<fixtures::XY>& vertices) {
-  std::vector<fixtures::XY> out;
+std::vector<formats::XY> WithoutRepeats(const std::vector<formats::XY>& vertices) {
+  std::vector<formats::XY> out;
   for (const auto& v : vertices) {
     if (!out.empty() && out.back().x == v.x && out.back().y == v.y) continue;
     out.push_back(v);
@@ -117,10 +117,10 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     });
   }
 
-  std::vector<fixtures::ArcSpec> arcs;
-  std::vector<fixtures::PointSpec> points;
-  std::vector<fixtures::AnnotSpec> annotations;
-  std::vector<fixtures::NameRecord> names;
+  std::vector<formats::ArcFileRecord> arcs;
+  std::vector<formats::PointFileRecord> points;
+  std::vector<formats::AnnotFileRecord> annotations;
+  std::vector<formats::NameRecord> names;
   int32_t lastId = 0;
 
   for (size_t index : order) {
@@ -139,9 +139,9 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     const std::string name = fields.Text(options.nameField);
     const double wantedId = fields.Number(options.idField, 0);
 
-    auto addArc = [&](std::vector<fixtures::XY> vertices) {
+    auto addArc = [&](std::vector<formats::XY> vertices) {
       if (vertices.size() < 2) return;
-      fixtures::ArcSpec arc;
+      formats::ArcFileRecord arc;
       arc.cellMask = MaskOf(vertices, *frame);
       arc.vertices = std::move(vertices);
       // Ids ascend strictly and never fall below the arc's index, so that
@@ -180,28 +180,28 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
         // Long lines are cut into pieces that share their end vertices.
         for (size_t start = 0; start + 1 < vertices.size(); start += kMaxVertices - 1) {
           const size_t end = std::min(vertices.size(), start + kMaxVertices);
-          addArc(std::vector<fixtures::XY>(vertices.begin() + start, vertices.begin() + end));
+          addArc(std::vector<formats::XY>(vertices.begin() + start, vertices.begin() + end));
         }
       }
     }
     if (options.points) {
       for (const OGRPoint& point : PointParts(*geometry)) {
-        fixtures::PointSpec spec;
-        spec.x = static_cast<float>(frame->MapX(point.getX()));
-        spec.y = static_cast<float>(frame->MapY(point.getY()));
-        spec.cellMask = MaskOf({{spec.x, spec.y}}, *frame);
-        points.push_back(spec);
+        formats::PointFileRecord record;
+        record.x = static_cast<float>(frame->MapX(point.getX()));
+        record.y = static_cast<float>(frame->MapY(point.getY()));
+        record.cellMask = MaskOf({{record.x, record.y}}, *frame);
+        points.push_back(record);
       }
     }
     if (!options.labelField.empty()) {
       const std::string text = fields.Text(options.labelField);
       OGRRawPoint anchor;
       if (!text.empty() && LabelPoint(*geometry, anchor)) {
-        fixtures::AnnotSpec annotation;
+        formats::AnnotFileRecord annotation;
         annotation.type = static_cast<int32_t>(fields.Number(options.labelTypeField, options.labelType));
         annotation.anchor = {static_cast<float>(frame->MapX(anchor.x)), static_cast<float>(frame->MapY(anchor.y))};
         annotation.otherPositions = {annotation.anchor, annotation.anchor, annotation.anchor};
-        annotation.text = text.substr(0, 100);
+        annotation.text = text.substr(0, layout::AnnotRecord::kTextLength);
         annotation.textHeight = static_cast<float>(fields.Number(options.textHeightField, options.textHeight));
         annotation.cellMask = MaskOf({annotation.anchor}, *frame);
         annotations.push_back(std::move(annotation));
@@ -212,19 +212,20 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
   if (arcs.size() > kMaxArcs || points.size() > kMaxPoints || annotations.size() > kMaxAnnotations) {
     char text[200];
     std::snprintf(text, sizeof text,
-                  "coverage %s exceeds the viewer's capacity: %zu arcs (10000), %zu points (1000), "
-                  "%zu annotations (2000)",
-                  options.name.c_str(), arcs.size(), points.size(), annotations.size());
+                  "coverage %s exceeds the viewer's capacity: %zu arcs (%d), %zu points (%d), "
+                  "%zu annotations (%d)",
+                  options.name.c_str(), arcs.size(), kMaxArcs, points.size(), kMaxPoints, annotations.size(),
+                  kMaxAnnotations);
     error = text;
     return std::nullopt;
   }
 
   RemoveCoverFiles(options.region, options.name);
   bool written = true;
-  if (!arcs.empty()) written &= fixtures::WriteArcLayer(options.region, options.name, arcs);
-  if (!points.empty()) written &= fixtures::WritePointLayer(options.region, options.name, points);
-  if (!annotations.empty()) written &= fixtures::WriteAnnotLayer(options.region, options.name, annotations, 99);
-  if (!names.empty()) written &= fixtures::WriteNameTable(options.region, options.name, names);
+  if (!arcs.empty()) written &= formats::WriteArcLayer(options.region, options.name, arcs);
+  if (!points.empty()) written &= formats::WritePointLayer(options.region, options.name, points);
+  if (!annotations.empty()) written &= formats::WriteAnnotLayer(options.region, options.name, annotations, 99);
+  if (!names.empty()) written &= formats::WriteNameTable(options.region, options.name, names);
   if (!written) {
     error = "cannot write the files of coverage " + options.name + " in " + options.region;
     return std::nullopt;

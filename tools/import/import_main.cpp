@@ -13,7 +13,8 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
-#include "tests/fixtures/layer_writer.h"
+#include "common/numbers.h"
+#include "formats/layer_writer.h"
 #include "tools/import/cover_import.h"
 #include "tools/import/geometry_tools.h"
 #include "tools/import/raster_import.h"
@@ -100,10 +101,10 @@ int Failure(const std::string& problem) {
 }
 
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  double number = 0;
+  if (text.empty() || atacor::ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
+  out = number;
+  return true;
 }
 
 int RunMap(const Arguments& args) {
@@ -111,7 +112,7 @@ int RunMap(const Arguments& args) {
   if (out.empty()) return Usage("map needs --out");
   double margin = 10000;
   if (args.values.count("--margin") && !ParseNumber(args.Get("--margin"), margin)) return Usage("bad --margin");
-  atacor::fixtures::MapExtent extent;
+  atacor::formats::MapExtent extent;
   if (args.values.count("--extent")) {
     double v[4];
     std::string text = args.Get("--extent");
@@ -142,7 +143,7 @@ int RunMap(const Arguments& args) {
   if (!(extent.xMax > extent.xMin) || !(extent.yMax > extent.yMin)) return Failure("empty extent");
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
-  if (!atacor::fixtures::WriteMapDescription(out, extent)) return Failure("cannot write " + out + "/MAPA.DAT");
+  if (!atacor::formats::WriteMapDescription(out, extent)) return Failure("cannot write " + out + "/MAPA.DAT");
   std::printf("%s: extent %.0f,%.0f,%.0f,%.0f\n", out.c_str(), extent.xMin, extent.yMin, extent.xMax, extent.yMax);
   return 0;
 }

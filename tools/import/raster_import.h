@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "formats/layouts.h"
+
 namespace atacor::import {
 
 struct RasterGrid {
-  double originX = -50552.133;  // UTM easting of the centre of cell (0, 0)
-  double originY = 8074538.0;   // UTM northing of that centre
-  double cell = 1000.0;         // metres
+  double originX = layout::kRasterXOrigin;  // UTM easting of the centre of cell (0, 0)
+  double originY = layout::kRasterYOrigin;  // UTM northing of that centre
+  double cell = layout::kRasterCellWidth;   // metres
   int columns = 0;
   int rows = 0;
 };

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
 
 namespace atacor::import {
 
 struct RegionFrame {
-  fixtures::MapExtent extent;  // UTM metres, as stored
+  formats::MapExtent extent;  // UTM metres, as stored
   // Map coordinates of a UTM point, computed the way the viewer subtracts
   // its single-precision origin.
   double MapX(double utmX) const { return utmX - static_cast<double>(extent.xMin); }

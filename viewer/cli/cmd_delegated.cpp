@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,14 +36,28 @@ int RunDelegated(const char* command, const std::vector<std::string>& args) {
     candidates.push_back(directory + "/" ATACOR_CLI_FULL_NAME);
     candidates.push_back(directory + "/" ATACOR_CLI_FULL_INSTALLED "/" ATACOR_CLI_FULL_NAME);
   }
+  // The full program starts where this one did, with --data naming the data
+  // directory this one has entered, so that paths the user gave (the output
+  // of render) mean what they meant here.
+  std::string dataDirectory;
+  if (char* here = ::getcwd(nullptr, 0)) {
+    dataDirectory = here;
+    std::free(here);
+  }
+  std::vector<std::string> words = {ATACOR_CLI_FULL_NAME};
+  if (!dataDirectory.empty() && !LaunchDirectory().empty()) {
+    words.push_back("--data");
+    words.push_back(dataDirectory);
+  }
+  words.push_back(command);
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string name = ATACOR_CLI_FULL_NAME;
-  std::string commandName = command;
-  std::vector<std::string> copies(args);
-  argv.push_back(name.data());
-  argv.push_back(commandName.data());
-  for (std::string& a : copies) argv.push_back(a.data());
+  for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  if (words.size() > 2 + args.size() && ::chdir(LaunchDirectory().c_str()) != 0) {
+    std::fprintf(stderr, "atacor-cli: cannot return to %s: %s\n", LaunchDirectory().c_str(), std::strerror(errno));
+    return kBadArguments;
+  }
   for (const std::string& candidate : candidates) {
     if (::access(candidate.c_str(), X_OK) != 0) continue;
     std::fflush(stdout);

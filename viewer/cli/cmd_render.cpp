@@ -33,12 +33,13 @@ int Run(const std::vector<std::string>& args) {
   std::string region, output, fill = "none";
   int width = 1200, height = 900;
   bool hasWindow = false;
+  bool scaleBar = true;
   double window[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
     if (a == "-o" && hasValue) {
-      output = args[++i];
+      output = UserPath(args[++i]);
     } else if (a == "--size" && hasValue) {
       if (!ParseSize(args[++i], width, height)) {
         std::fprintf(stderr, "atacor-cli render: --size wants WIDTHxHEIGHT\n");
@@ -50,6 +51,8 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "atacor-cli render: --fill wants none, comunas or zonas\n");
         return kBadArguments;
       }
+    } else if (a == "--no-scale-bar") {
+      scaleBar = false;
     } else if (a == "--window" && hasValue) {
       if (!ParseWindow(args[++i], window)) {
         std::fprintf(stderr, "atacor-cli render: --window wants XMIN,XMAX,YMIN,YMAX with XMIN<XMAX, YMIN<YMAX\n");
@@ -65,11 +68,14 @@ int Run(const std::vector<std::string>& args) {
   }
   if (region.empty() || output.empty()) {
     std::fprintf(stderr, "usage: atacor-cli render REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                         "[--window XMIN,XMAX,YMIN,YMAX]\n");
+                         "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]\n");
     return kBadArguments;
   }
 
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's own notes (a missing runtime directory, font set-up) are not the
+  // command's messages: stderr carries only what atacor-cli reports.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   int argc = 1;
   char name[] = "atacor-cli";
   char* argv[] = {name, nullptr};
@@ -80,6 +86,7 @@ int Run(const std::vector<std::string>& args) {
   MapWindow state(mapCanvas, overview, legend);
   state.showComunas = fill == "comunas";
   state.showZonas = fill == "zonas";
+  state.showScaleBar = scaleBar;
   state.LoadRegion(RegionDirectory(region));
   if (!state.regionLoaded) {
     std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
@@ -99,7 +106,7 @@ int Run(const std::vector<std::string>& args) {
 }
 
 CommandRegistration registration({"render", "REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                                            "[--window XMIN,XMAX,YMIN,YMAX]", &Run});
+                                            "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -24,6 +24,7 @@ int Run(const std::vector<std::string>& args) {
       std::fprintf(stderr, "atacor-cli: no raster value at %s %s\n", args[1].c_str(), args[2].c_str());
       return kNothingToReport;
     case PointStatus::kZoneUndefined:
+    case PointStatus::kNoMonthlyDistribution:
       return kWarningStop;  // the warning went to stderr
     case PointStatus::kOk:
       break;

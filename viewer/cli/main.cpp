@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/numbers.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
 
@@ -24,17 +25,29 @@ void PrintUsage() {
   std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n\ncommands:\n");
   for (const Command& c : Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
 }
+
+// The directory atacor-cli was started in, before --data moved it.
+std::string& StartDirectory() {
+  static std::string directory;
+  return directory;
+}
 }  // namespace
+
+const std::string& LaunchDirectory() { return StartDirectory(); }
+
+std::string UserPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || StartDirectory().empty()) return path;
+  return StartDirectory() + "/" + path;
+}
 
 void RegisterCommand(const Command& command) { Table().push_back(command); }
 const std::vector<Command>& Commands() { return Table(); }
 
 bool ParseDouble(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+  double number = 0;
+  if (text.empty() || ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
+  value = number;
+  return true;
 }
 
 bool ParseInt(const std::string& text, int& value) {
@@ -67,6 +80,10 @@ int main(int argc, char** argv) {
   if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
     PrintUsage();
     return kDone;
+  }
+  if (char* here = getcwd(nullptr, 0)) {
+    StartDirectory() = here;
+    std::free(here);
   }
   if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
     if (chdir(argv[i + 1]) != 0) {

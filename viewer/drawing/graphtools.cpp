@@ -192,6 +192,44 @@ bool PointInPolygon(float x, float y, const Vertex* vertices, int count) {
   return west % 2 == 1;
 }
 
+EdgeCrossing HalfOpenCrossing(float ax, float ay, float bx, float by, float x, float y) {
+  const bool aAbove = ay > y, bAbove = by > y;
+  if (aAbove == bAbove) {
+    // Both ends above the line, or both at or below it: no crossing. The
+    // point can lie on such an edge only at an end or along a level edge.
+    if ((ax == x && ay == y) || (bx == x && by == y)) return EdgeCrossing::kBoundary;
+    if (ay == y && by == y && x >= std::min(ax, bx) && x <= std::max(ax, bx)) return EdgeCrossing::kBoundary;
+    return EdgeCrossing::kNone;
+  }
+  // Float differences are exact in double for coordinates of one map.
+  const double side = (static_cast<double>(bx) - ax) * (static_cast<double>(y) - ay) -
+                      (static_cast<double>(by) - ay) * (static_cast<double>(x) - ax);
+  if (side == 0) return EdgeCrossing::kBoundary;
+  // An upward edge meets the line east of the point when the point lies to
+  // its left (side > 0); a downward one when it lies to its right.
+  return (side > 0) == bAbove ? EdgeCrossing::kEast : EdgeCrossing::kNone;
+}
+
+bool PointInRing(float x, float y, const Vertex* vertices, int count) {
+  const bool rule = PointInPolygon(x, y, vertices, count);
+  if (vertices == nullptr || count <= 0) return rule;
+  if (!SamePoint(vertices[0].x, vertices[0].y, vertices[count - 1].x, vertices[count - 1].y)) return rule;
+  bool level = false;
+  for (int i = 0; i < count && !level; ++i) level = vertices[i].y == y;
+  if (!level) return rule;
+  int crossings = 0;
+  for (int i = 1; i < count; ++i) {
+    const Vertex& a = vertices[i - 1];
+    const Vertex& b = vertices[i];
+    switch (HalfOpenCrossing(a.x, a.y, b.x, b.y, x, y)) {
+      case EdgeCrossing::kBoundary: return rule;
+      case EdgeCrossing::kEast: ++crossings; break;
+      case EdgeCrossing::kNone: break;
+    }
+  }
+  return crossings % 2 == 1;
+}
+
 void SortIndicesDescending(const float* values, int count, int* indices) {
   if (values == nullptr || indices == nullptr || count <= 0) return;
   // Twelve months in the common case: no allocation for them.

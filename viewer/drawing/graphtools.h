@@ -66,6 +66,22 @@ bool SegmentsCross(Vertex a, Vertex b, Vertex m, Vertex n);
 // are skipped. An open ring (first vertex differs from the last) holds nothing.
 bool PointInPolygon(float x, float y, const Vertex* vertices, int count);
 
+// One edge a-b under the half-open crossing rule for the eastward ray from
+// (x, y): the edge counts when one end lies strictly above the ray's line and
+// the other at or below it, and it meets the line east of the point.
+// Boundary: the point lies on the edge (sides computed in double precision).
+enum class EdgeCrossing { kNone, kEast, kBoundary };
+EdgeCrossing HalfOpenCrossing(float ax, float ay, float bx, float by, float x, float y);
+
+// The ring lookup's test. PointInPolygon skips every edge that starts at the
+// point's northing, which miscounts a point level with a vertex where the
+// ring turns back (a ring plainly holding the point then misses it). So a
+// point that has a vertex's northing and lies on no edge is decided by the
+// half-open crossing rule (an odd count of eastward crossings), which is
+// exact for it; every other point, points on the boundary included, gets
+// PointInPolygon's answer.
+bool PointInRing(float x, float y, const Vertex* vertices, int count);
+
 // indices[0..count-1] := positions ordered by decreasing value (unstable exchange sort).
 void SortIndicesDescending(const float* values, int count, int* indices);
 

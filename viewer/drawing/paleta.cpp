@@ -9,11 +9,11 @@
 #include "viewer/drawing/paleta.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "common/numbers.h"
 #include "common/texttools.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -55,8 +55,6 @@ const NamedColour kNamedColours[] = {
     {"FUCHSIA", 0xFF00FF}, {"AQUA", 0xFFFF00},      {"WHITE", 0xFFFFFF},     {"TRANSPARENT", -1},
 };
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Reads the next piece of a line: at most `limit` characters, ending after a
 // line feed. False at the end of the file.
 bool ReadPiece(std::FILE* file, int limit, std::string& piece) {
@@ -74,84 +72,6 @@ float ToFloat(double value) {
   if (value < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
 }
-
-// Reads conversions from a text the way sscanf's %d, %f and %s do: each skips
-// leading white space; numbers need not be followed by white space.
-class Scanner {
- public:
-  explicit Scanner(const std::string& text) : text_(text) {}
-
-  bool Int(int32_t& out) {
-    SkipSpace();
-    size_t at = at_;
-    bool negative = false;
-    if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-    if (at >= text_.size() || text_[at] < '0' || text_[at] > '9') return false;
-    long long value = 0;
-    while (at < text_.size() && text_[at] >= '0' && text_[at] <= '9') {
-      if (value <= std::numeric_limits<int32_t>::max()) value = value * 10 + (text_[at] - '0');
-      ++at;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) value = std::numeric_limits<int32_t>::min();
-    out = static_cast<int32_t>(value);
-    at_ = at;
-    return true;
-  }
-
-  bool Float(float& out) {
-    SkipSpace();
-    size_t at = at_;
-    bool negative = false;
-    if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-    // from_chars takes no sign of its own here; a second sign is no number.
-    if (at >= text_.size() || text_[at] == '+' || text_[at] == '-') return false;
-    const char* first = text_.data() + at;
-    const char* last = text_.data() + text_.size();
-    float value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) {
-      value = OutOfRange(first, end);
-    } else if (error != std::errc()) {
-      return false;
-    }
-    out = negative ? -value : value;
-    at_ = at + static_cast<size_t>(end - first);
-    return true;
-  }
-
-  bool Token(std::string& out) {
-    SkipSpace();
-    if (at_ >= text_.size()) return false;
-    size_t start = at_;
-    while (at_ < text_.size() && !IsCSpace(text_[at_])) ++at_;
-    out = text_.substr(start, std::min(at_ - start, kTokenLimit));
-    return true;
-  }
-
- private:
-  void SkipSpace() {
-    while (at_ < text_.size() && IsCSpace(text_[at_])) ++at_;
-  }
-
-  // What strtof gives for a number outside the float range: an infinity for
-  // one too large, zero for one too small.
-  static float OutOfRange(const char* first, const char* end) {
-    double wide = 0;
-    auto [wideEnd, error] = std::from_chars(first, end, wide);
-    if (error == std::errc() && wideEnd == end) return ToFloat(wide);
-    std::string number(first, end);
-    size_t exponent = number.find_first_of("eE");
-    bool tooSmall = exponent != std::string::npos
-                        ? exponent + 1 < number.size() && number[exponent + 1] == '-'
-                        : number.find_first_of("123456789") > number.find('.');
-    return tooSmall ? 0.0f : std::numeric_limits<float>::infinity();
-  }
-
-  const std::string& text_;
-  size_t at_ = 0;
-};
 
 bool IsKeyLine(const std::string& line) {
   for (const char* key : kKeys) {
@@ -184,7 +104,7 @@ bool FindKey(std::FILE* file, const char* key, int limit, std::string& value) {
 bool FindIntKey(std::FILE* file, const char* key, int32_t& out) {
   std::string value;
   if (!FindKey(file, key, 20, value)) return false;
-  return Scanner(value).Int(out);
+  return TextScanner(value).Int(out);
 }
 
 // A named colour or RGBrrrgggbbb (three decimal groups of three characters).
@@ -258,14 +178,13 @@ bool PvPaleta::Prepare(const std::string& name, std::string& path) {
 void PvPaleta::Load(const std::string& name) {
   std::string path;
   if (!Prepare(name, path)) return;
-  std::FILE* file = OpenFile(path, "r");
+  FilePtr file = OpenFile(path, "r");
   if (!file) {
     Fail("Error reading color palette");
     kind = kNotLoaded;
     return;
   }
-  Read(file);
-  std::fclose(file);
+  Read(file.get());
 }
 
 void PvPaleta::LoadFromStream(std::FILE* file, const std::string& name) {
@@ -346,10 +265,10 @@ bool PvPaleta::ReadClasses(std::FILE* file) {
   while (entryCount < kMaxEntries && ReadPiece(file, kClassesPiece, line)) {
     StripComment(line);
     if (IsKeyLine(line)) continue;
-    Scanner scanner(line);
+    TextScanner scanner(line);
     int32_t classValue = 0, width = 0, pen = 0;
     std::string colourToken, labelWord;
-    if (!scanner.Int(classValue) || !scanner.Token(colourToken) || !scanner.Int(width) ||
+    if (!scanner.Int(classValue) || !scanner.Token(colourToken, kTokenLimit) || !scanner.Int(width) ||
         !scanner.Int(pen))
       continue;
     if (classValue == std::numeric_limits<int32_t>::max()) continue;
@@ -358,7 +277,7 @@ bool PvPaleta::ReadClasses(std::FILE* file) {
     ParseColourToken(colourToken, entryColours[i]);
     entryWidths[i] = width;
     entryPens[i] = pen;
-    if (scanner.Token(labelWord)) entryLabels[i] = LabelFrom(line, labelWord);
+    if (scanner.Token(labelWord, kTokenLimit)) entryLabels[i] = LabelFrom(line, labelWord);
   }
   return entryCount >= 1;
 }
@@ -378,11 +297,11 @@ bool PvPaleta::ReadRanges(std::FILE* file) {
   while (entryCount < kMaxEntries && ReadPiece(file, kRangesPiece, line)) {
     // The comment stays: a "//" after the pen is part of the label.
     if (IsKeyLine(line)) continue;
-    Scanner scanner(line);
+    TextScanner scanner(line);
     float lower = 0, upper = 0;
     int32_t width = 0, pen = 0;
     std::string colourToken, labelWord;
-    if (!scanner.Float(lower) || !scanner.Float(upper) || !scanner.Token(colourToken) ||
+    if (!scanner.Float(lower) || !scanner.Float(upper) || !scanner.Token(colourToken, kTokenLimit) ||
         !scanner.Int(width) || !scanner.Int(pen))
       continue;
     int i = entryCount++;
@@ -391,7 +310,7 @@ bool PvPaleta::ReadRanges(std::FILE* file) {
     ParseColourToken(colourToken, entryColours[i]);
     entryWidths[i] = width;
     entryPens[i] = pen;
-    if (scanner.Token(labelWord)) entryLabels[i] = LabelFrom(line, labelWord);
+    if (scanner.Token(labelWord, kTokenLimit)) entryLabels[i] = LabelFrom(line, labelWord);
   }
   return entryCount >= 1;
 }
@@ -411,7 +330,7 @@ bool PvPaleta::ReadMultiples(std::FILE* file) {
   std::string value;
   if (FindKey(file, "SELECTION_DEFINITION", 30, value)) selectionDefinition = value;
   float step = 0;
-  if (!FindKey(file, "MULTIPLES_OF", 20, value) || !Scanner(value).Float(step)) return false;
+  if (!FindKey(file, "MULTIPLES_OF", 20, value) || !TextScanner(value).Float(step)) return false;
   if (!(step >= 0.001f)) return false;
   multiple = step;
   return true;

@@ -6,11 +6,11 @@
 #include "viewer/drawing/simbolos.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
 
+#include "common/numbers.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -29,64 +29,6 @@ constexpr Colour kForegroundColours[5] = {0x000000, 0x800000, 0xFF0000, 0x000080
 
 bool symbolMessages = false;
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Conversions from one line the way sscanf's %d and %f read them, in the C
-// locale whatever the user's settings: each skips leading white space.
-class LineScanner {
- public:
-  explicit LineScanner(const std::string& text) : text_(text) {}
-
-  bool Int(int32_t& out) {
-    size_t at = SkipSpace(at_);
-    bool negative = false;
-    if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-    if (at >= text_.size() || text_[at] < '0' || text_[at] > '9') return false;
-    long long value = 0;
-    constexpr long long kCap = 1LL << 40;  // far beyond int32; saturated below
-    for (; at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; ++at) {
-      if (value < kCap) value = value * 10 + (text_[at] - '0');
-    }
-    if (negative) value = -value;
-    value = std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
-                                  std::numeric_limits<int32_t>::max());
-    out = static_cast<int32_t>(value);
-    at_ = at;
-    return true;
-  }
-
-  bool Real(double& out) {
-    size_t at = SkipSpace(at_);
-    bool negative = false;
-    if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-    if (at >= text_.size() || text_[at] == '+' || text_[at] == '-') return false;
-    const char* first = text_.data() + at;
-    const char* last = text_.data() + text_.size();
-    float value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) {
-      // As strtof: too large gives an infinity, too small gives zero.
-      double wide = 0;
-      std::from_chars(first, end, wide);
-      value = std::fabs(wide) >= 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
-    } else if (error != std::errc()) {
-      return false;
-    }
-    out = negative ? -static_cast<double>(value) : static_cast<double>(value);
-    at_ = at + static_cast<size_t>(end - first);
-    return true;
-  }
-
- private:
-  size_t SkipSpace(size_t at) const {
-    while (at < text_.size() && IsCSpace(text_[at])) ++at;
-    return at;
-  }
-
-  const std::string& text_;
-  size_t at_ = 0;
-};
-
 bool ReadLine(std::FILE* file, std::string& line) {
   char buffer[kLineLimit + 1];
   if (!std::fgets(buffer, sizeof buffer, file)) return false;
@@ -97,7 +39,7 @@ bool ReadLine(std::FILE* file, std::string& line) {
 bool ReadTwoInts(std::FILE* file, int32_t& first, int32_t& second) {
   std::string line;
   if (!ReadLine(file, line)) return false;
-  LineScanner scan(line);
+  TextScanner scan(line);
   return scan.Int(first) && scan.Int(second);
 }
 
@@ -220,9 +162,11 @@ bool LoadSymbolFromStream(std::FILE* file, const std::string& name, PvSymbol& sy
   try {
     std::string line;
     while (static_cast<int64_t>(symbol.records.size()) < symbol.recordCount && ReadLine(file, line)) {
-      LineScanner scan(line);
-      SymbolRecord record;
-      if (scan.Real(record.a) && scan.Real(record.b)) symbol.records.push_back(record);
+      TextScanner scan(line);
+      // Read as sscanf's %f reads a float, then widened.
+      float a = 0;
+      float b = 0;
+      if (scan.Float(a) && scan.Float(b)) symbol.records.push_back(SymbolRecord{a, b});
     }
     if (static_cast<int64_t>(symbol.records.size()) < symbol.recordCount) {
       return Fail(SymbolError::Reading, name, symbol, error);
@@ -235,14 +179,12 @@ bool LoadSymbolFromStream(std::FILE* file, const std::string& name, PvSymbol& sy
 }
 
 bool LoadSymbol(const std::string& fileName, PvSymbol& symbol, SymbolError* error) {
-  std::FILE* file = OpenFile(fileName, "r");
+  FilePtr file = OpenFile(fileName, "r");
   if (!file) {
     symbol = PvSymbol{};
     return Fail(SymbolError::NotFound, fileName, symbol, error);
   }
-  bool ok = LoadSymbolFromStream(file, fileName, symbol, error);
-  std::fclose(file);
-  return ok;
+  return LoadSymbolFromStream(file.get(), fileName, symbol, error);
 }
 
 Colour SymbolBackgroundColour(double colourIndex) { return kBackgroundColours[ColourSlot(colourIndex)]; }

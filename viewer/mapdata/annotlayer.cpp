@@ -70,21 +70,22 @@ void PvAnnotLayer::Load() {
   if (!CheckLayerVersion(name_, path_, version)) return;
   FilePtr file = OpenLayerFile(name_, path_, version, kKindAnnotations, capacity_);
   if (!file) return;
-  const int recordSize = version == 99 ? 189 : 188;
+  const int recordSize = layout::AnnotRecordSize(version);
   count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
-    if (r[16] == 0) return false;
+    using L = layout::AnnotRecord;
+    if (r[L::kActive] == 0) return false;
     AnnotRecord& a = items_[static_cast<size_t>(slot)];
     a = AnnotRecord{};
-    a.Type = GetInt32(r + 12);
-    a.Active = r[16];
-    std::copy(r + 18, r + 26, a.CellMask);
-    for (int i = 0; i < 4; ++i) {
-      a.Positions[i].x = GetFloat(r + 26 + 8 * i);
-      a.Positions[i].y = GetFloat(r + 30 + 8 * i);
+    a.Type = GetInt32(r + L::kType);
+    a.Active = r[L::kActive];
+    std::copy(r + L::kCellMask, r + L::kCellMask + layout::kCellMaskSize, a.CellMask);
+    for (int i = 0; i < L::kPositionCount; ++i) {
+      a.Positions[i].x = GetFloat(r + L::kPositions + 8 * i);
+      a.Positions[i].y = GetFloat(r + L::kPositions + 8 * i + 4);
     }
-    CopyText(a.Text, r + 58, 100);
-    a.TextHeight = GetFloat(r + 159);
-    CopyText(a.Tail, r + 167, 21);
+    CopyText(a.Text, r + L::kText, L::kTextLength);
+    a.TextHeight = GetFloat(r + L::kTextHeight);
+    CopyText(a.Tail, r + L::kTail, L::kTailLength);
     return true;
   });
   isOpen_ = true;

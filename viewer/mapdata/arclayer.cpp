@@ -47,19 +47,20 @@ void PvArcLayer::Load() {
   FilePtr index = OpenLayerFile(name_, indexPath_, version, kKindArcs, capacity_);
   if (!index) return;
   count_ = ReadLayerRecords(index.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
-    if (r[28] == 0) return false;
-    int32_t vertexCount = GetInt32(r);
+    using L = layout::ArcRecord;
+    if (r[L::kActive] == 0) return false;
+    int32_t vertexCount = GetInt32(r + L::kVertexCount);
     // More vertices than the buffers hold, or none: the record is unusable.
     if (vertexCount < 1 || vertexCount > kMaxVertices) return false;
     ArcRecord& a = arcs_[static_cast<size_t>(slot)];
     a.VertexCount = vertexCount;
-    a.Id = GetInt32(r + 4);
-    a.Type = GetInt32(r + 16);
-    a.Subtype = GetInt32(r + 20);
-    a.Value = GetFloat(r + 24);
-    a.Active = r[28];
-    std::copy(r + 30, r + 38, a.CellMask);
-    a.VertexOffset = GetInt32(r + 38);
+    a.Id = GetInt32(r + L::kId);
+    a.Type = GetInt32(r + L::kType);
+    a.Subtype = GetInt32(r + L::kSubtype);
+    a.Value = GetFloat(r + L::kValue);
+    a.Active = r[L::kActive];
+    std::copy(r + L::kCellMask, r + L::kCellMask + layout::kCellMaskSize, a.CellMask);
+    a.VertexOffset = GetInt32(r + L::kVertexOffset);
     return true;
   });
   index.reset();
@@ -293,7 +294,7 @@ int PvArcLayer::PolygonAtPlain(double x, double y) {
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
     if (!a.Active || !ReadVertices(a, lookupBuffer_.data())) continue;
-    if (PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
+    if (PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
   }
   return -1;
 }
@@ -316,7 +317,7 @@ int PvArcLayer::PolygonAt(double x, double y) {
   return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    return ReadVertices(a, lookupBuffer_.data()) && PointInPolygon(fx, fy, lookupBuffer_.data(), a.VertexCount);
+    return ReadVertices(a, lookupBuffer_.data()) && PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layouts.h"
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/graphtools.h"
@@ -37,8 +38,8 @@ struct ArcRecord {
 
 class PvArcLayer {
  public:
-  static constexpr int kRecordSize = 42;
-  static constexpr int kMaxVertices = 5000;
+  static constexpr int kRecordSize = layout::ArcRecord::kSize;
+  static constexpr int kMaxVertices = layout::kMaxArcVertices;
 
   PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
              const std::string& name, int capacity);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/layouts.h"
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/annotlayer.h"
@@ -16,9 +17,9 @@ namespace atacor {
 
 class PvCover {
  public:
-  static constexpr int kArcCapacity = 10000;
-  static constexpr int kAnnotationCapacity = 2000;
-  static constexpr int kPointCapacity = 1000;
+  static constexpr int kArcCapacity = layout::kArcCapacity;
+  static constexpr int kAnnotationCapacity = layout::kAnnotationCapacity;
+  static constexpr int kPointCapacity = layout::kPointCapacity;
 
   PvCover(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
           const std::string& name);

@@ -45,8 +45,9 @@ bool PvMap::ReadDescription() {
   if (!file) return false;
   uint8_t bytes[kDescriptionSize];
   if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return false;
-  const float xMin = GetFloat(bytes + 192), yMin = GetFloat(bytes + 196);
-  const float xMax = GetFloat(bytes + 200), yMax = GetFloat(bytes + 204);
+  using L = layout::MapDescription;
+  const float xMin = GetFloat(bytes + L::kXMin), yMin = GetFloat(bytes + L::kYMin);
+  const float xMax = GetFloat(bytes + L::kXMax), yMax = GetFloat(bytes + L::kYMax);
   OriginX = xMin;
   OriginY = yMin;
   Width = xMax - xMin;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/layouts.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/cover.h"
 
@@ -20,7 +21,7 @@ class PvMap {
  public:
   static constexpr int kMaxCovers = 16;
   static constexpr int kMaxNameLength = 259;
-  static constexpr int kDescriptionSize = 296;
+  static constexpr int kDescriptionSize = layout::MapDescription::kSize;
 
   PvMap(DisplayContext& displayContext, DrawingSettings& drawingSettings);
   ~PvMap();

@@ -3,46 +3,17 @@
 // decides the capacity message, never how much is read.
 #include "viewer/mapdata/maptools.h"
 
-#include <cctype>
-#include <charconv>
 #include <climits>
 #include <vector>
 
+#include "common/numbers.h"
 #include "platform/files.h"
 #include "viewer/mapdata/errors.h"
 
 namespace atacor {
 
-int32_t LayerHeader::Kind() const { return GetInt32(bytes + 147); }
-int32_t LayerHeader::Count() const { return GetInt32(bytes + 151); }
-
-namespace {
-
-// The decimal number at the start of text as strtod reads it in the C
-// locale (leading white space, sign, digits, point, exponent; "inf" and
-// "nan" too); 0 when there is none.
-double ParseLeadingDouble(const char* text, const char* end) {
-  while (text < end && std::isspace(static_cast<unsigned char>(*text))) ++text;
-  bool negative = false;
-  if (text < end && (*text == '+' || *text == '-')) {
-    negative = *text == '-';
-    ++text;
-  }
-  if (text < end && (*text == '+' || *text == '-')) return 0;  // strtod takes one sign only
-  double value = 0;
-  auto result = std::from_chars(text, end, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large: strtod gives HUGE_VAL; too small: 0. Decide by the exponent sign.
-    const char* e = text;
-    while (e < result.ptr && *e != 'e' && *e != 'E') ++e;
-    value = (e + 1 < result.ptr && e[1] == '-') ? 0.0 : HUGE_VAL;
-  } else if (result.ec != std::errc()) {
-    value = 0;
-  }
-  return negative ? -value : value;
-}
-
-}  // namespace
+int32_t LayerHeader::Kind() const { return GetInt32(bytes + layout::LayerHeader::kKind); }
+int32_t LayerHeader::Count() const { return GetInt32(bytes + layout::LayerHeader::kCount); }
 
 int FileVersion(const std::string& path) {
   FilePtr file(OpenFile(path, "rb"));
@@ -52,10 +23,12 @@ int FileVersion(const std::string& path) {
   if (n < 10) return 0;
   if (bytes[0] != '@') return 90;
   // The text ends at its terminator or at the end of what was read.
-  const char* begin = bytes + 1;
+  const char* begin = bytes + layout::LayerHeader::kVersionText;
   const char* end = begin;
   while (end < bytes + n && *end != '\0') ++end;
-  double v = (ParseLeadingDouble(begin, end) + 0.001) * 100.0;
+  double number = 0;  // stays 0 when the text holds no number
+  ScanDouble(std::string_view(begin, static_cast<size_t>(end - begin)), number, Specials::kAccepted);
+  double v = (number + 0.001) * 100.0;
   if (v != v) return 0;
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (v <= static_cast<double>(INT_MIN)) return INT_MIN;

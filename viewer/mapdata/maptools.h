@@ -11,32 +11,24 @@
 #include <memory>
 #include <string>
 
+#include "formats/layouts.h"
+#include "platform/files.h"
 #include "viewer/drawing/displaycontext.h"
 
 namespace atacor {
 
-constexpr int kLayerHeaderSize = 167;
-constexpr int32_t kKindArcs = 1;
-constexpr int32_t kKindPoints = 2;
-constexpr int32_t kKindAnnotations = 3;
-
-// Oldest accepted version and the first one read with a warning.
-constexpr int kOldestVersion = 98;
-constexpr int kNewerVersion = 100;
+constexpr int kLayerHeaderSize = layout::LayerHeader::kSize;
+using layout::kKindAnnotations;
+using layout::kKindArcs;
+using layout::kKindPoints;
+using layout::kNewerVersion;
+using layout::kOldestVersion;
 
 struct LayerHeader {
   uint8_t bytes[kLayerHeaderSize] = {};
   int32_t Kind() const;
   int32_t Count() const;
 };
-
-// Closes a FILE* when it goes out of scope.
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Version number of a layer file: 0 when it cannot be read or holds fewer
 // than 10 bytes, 90 when it does not start with '@', otherwise the decimal

@@ -30,12 +30,13 @@ void PvPointLayer::Load() {
   FilePtr file = OpenLayerFile(name_, path_, version, kKindPoints, capacity_);
   if (!file) return;
   count_ = ReadLayerRecords(file.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
-    if (r[16] == 0) return false;
+    using L = layout::PointRecord;
+    if (r[L::kActive] == 0) return false;
     PointRecord& p = points_[static_cast<size_t>(slot)];
-    p.Active = r[16];
-    std::copy(r + 17, r + 25, p.CellMask);
-    p.X = GetFloat(r + 29);
-    p.Y = GetFloat(r + 33);
+    p.Active = r[L::kActive];
+    std::copy(r + L::kCellMask, r + L::kCellMask + layout::kCellMaskSize, p.CellMask);
+    p.X = GetFloat(r + L::kX);
+    p.Y = GetFloat(r + L::kY);
     return true;
   });
   isOpen_ = true;

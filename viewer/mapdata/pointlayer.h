@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layouts.h"
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/paleta.h"
@@ -21,7 +22,7 @@ struct PointRecord {
 
 class PvPointLayer {
  public:
-  static constexpr int kRecordSize = 41;
+  static constexpr int kRecordSize = layout::PointRecord::kSize;
 
   PvPointLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
                const std::string& name, int capacity);

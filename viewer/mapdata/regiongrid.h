@@ -13,12 +13,11 @@
 // group of them has one answer: the lookup's answer at any point of it, which
 // is asked once per group.
 //
-// One exception: the lookup's crossing rule counts an edge that ends exactly
-// on the point's line from either side and skips one that starts on it, so
-// a point whose northing (as a float) equals some vertex's northing, however
-// far away, may get an answer its neighbours do not. Such points are never
-// answered from the grid (a filter of the vertex northings finds them), and
-// no group is asked through one. Points in unsettled cells or outside the grid, and
+// Points level with a vertex (the same northing as a float, however far
+// away the vertex) are where a crossing rule has to decide what an edge that
+// ends or starts on the point's line counts; rather than rely on that rule
+// keeping the parity, such points are never answered from the grid (a filter
+// of the vertex northings finds them), and no group is asked through one. Points in unsettled cells or outside the grid, and
 // layers with coordinates the lookup leaves to its plain rule, are left to
 // the ring lookup as before.
 #pragma once

@@ -232,7 +232,7 @@ bool RingIndex::Contains(int ring, float x, float y) const {
   // meet it are counted as near. The float bounds are the double ones
   // rounded outwards, so an edge they call far is far.
   const float eastBound = OutwardUp(east), westBound = OutwardDown(west);
-  int eastCount = 0, westCount = 0, nearCount = 0;
+  int eastCount = 0, westCount = 0, nearCount = 0, levelCount = 0;
   for (size_t i = 0; i < size; ++i) {
     const int meets = ((ay[i] < y) & (by[i] >= y)) | ((ay[i] > y) & (by[i] <= y));
     const int eastOfPoint = std::min(ax[i], bx[i]) > eastBound;
@@ -240,6 +240,7 @@ bool RingIndex::Contains(int ring, float x, float y) const {
     eastCount += meets & eastOfPoint;
     westCount += meets & westOfPoint;
     nearCount += meets & ~(eastOfPoint | westOfPoint) & 1;
+    levelCount += (ay[i] == y) | (by[i] == y);
   }
   // Second pass, only when needed: the near edges by their side value,
   // rounded as SideProduct rounds it (differences in single precision,
@@ -261,7 +262,20 @@ bool RingIndex::Contains(int ring, float x, float y) const {
     }
   }
   const bool eastOdd = eastCount & 1, westOdd = westCount & 1;
-  return eastOdd && westOdd;
+  const bool rule = eastOdd && westOdd;
+  if (levelCount == 0) return rule;
+  // Level with a vertex: PointInRing's second look. Every edge that meets
+  // the ray's line is in this band, so the half-open count over the band is
+  // the count over the ring.
+  int crossings = 0;
+  for (size_t i = 0; i < size; ++i) {
+    switch (HalfOpenCrossing(ax[i], ay[i], bx[i], by[i], x, y)) {
+      case EdgeCrossing::kBoundary: return rule;
+      case EdgeCrossing::kEast: ++crossings; break;
+      case EdgeCrossing::kNone: break;
+    }
+  }
+  return crossings % 2 == 1;
 }
 
 }  // namespace atacor

@@ -1,5 +1,5 @@
 // Lookup index behind PvArcLayer::PolygonAt. It answers exactly what the
-// plain rule answers (PointInPolygon over every ring in index order, first
+// plain rule answers (PointInRing over every ring in index order, first
 // hit wins) but looks at few rings and few edges: a uniform grid over the
 // layer lists, per cell, the rings whose bounding box (widened by the x
 // margin below) meets the cell, and each ring keeps its edges, as coordinates,
@@ -18,6 +18,9 @@
 //   (|x| + largest coordinate of the ring) * 2^-20, the rounded differences
 //   keep their order and side has the eastward sign strictly; likewise to the
 //   west. Those edges are decided by two comparisons.
+// - That gives PointInPolygon's answer; a point level with a vertex of the
+//   ring is then looked at again as PointInRing does, over the band's edges,
+//   which include every edge that meets the ray's line.
 // Points and rings with coordinates beyond 1e30 or not finite are left to the
 // plain rule, where the float arithmetic of the rays no longer behaves.
 #pragma once

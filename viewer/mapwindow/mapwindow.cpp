@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/cover.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/placesearch.h"
 
 namespace atacor {
@@ -146,7 +147,36 @@ void MapWindow::LoadRegion(const std::string& directory) {
 void MapWindow::DrawMap() {
   if (!regionLoaded) return;
   WaitCursor wait(CurrentUi());
-  ClearImage(mapCanvas_, kBackgroundColour);
+  DrawLayers();
+  scaleBar = showScaleBar ? DrawScaleBar(mainContext) : ScaleBar{};
+  // The measuring line went with the old picture; it is drawn again on the new one.
+  if (interactionMode == kModeMeasuring) measure.Draw(mainContext);
+}
+
+bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+  if (!regionLoaded || !(sizeMetres > 0)) return false;
+  double x = 0, y = 0;
+  if (!UtmToMap(X, Y, mainContext, x, y)) return false;
+  const DisplayContext saved = mainContext;
+  mainContext.canvas = &canvas;
+  mainContext.pixelWidth = canvas.Width();
+  mainContext.pixelHeight = canvas.Height();
+  const double half = sizeMetres / 2;
+  FitWindow(canvas.Width(), canvas.Height(), x - half, x + half, y - half, y + half, mainContext);
+  bool drawn = mainContext.scaleX > 0;
+  if (drawn) {
+    DrawLayers();
+    Point pixel = WorldToPixel(x, y, mainContext);
+    DrawCrossMarker(pixel.x, pixel.y, mainContext, kCrossMarkerColour);
+    DrawScaleBar(mainContext);
+  }
+  mainContext = saved;
+  return drawn;
+}
+
+void MapWindow::DrawLayers() {
+  Canvas& canvas = *mainContext.canvas;
+  ClearImage(canvas, kBackgroundColour);
   FillWorldRect(mainContext, kWhite, mainContext.extentXMin, mainContext.extentXMax, mainContext.extentYMin,
                 mainContext.extentYMax);
 
@@ -260,6 +290,11 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
         case kCmdNextView: ChangeView([&] { return vistas.NextView(W, H, mainContext); }); break;
         case kCmdZoomWindow: interactionMode = kModeZoomArmed; break;
         case kCmdCentre: interactionMode = kModeCentreArmed; break;
+        case kCmdMeasure:
+          measure.Clear();
+          interactionMode = kModeMeasuring;
+          SetStatus(2, DistanceMeasure::StatusText(0));
+          break;
         case kCmdLeftPress: {
           if (!fromMap) break;
           double X = 0, Y = 0;
@@ -309,6 +344,7 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
         interactionMode = kModeIdle;
       }
       break;
+    case kModeMeasuring: MeasureCommand(command, fromMap, x, y); break;
     case kModeCentreArmed:
       if (command == kCmdLeftPress && fromMap) {
         double wx = 0, wy = 0;
@@ -321,6 +357,35 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
       break;
     default: break;
   }
+}
+
+void MapWindow::MeasureCommand(int command, bool fromMap, int x, int y) {
+  double wx = 0, wy = 0;
+  switch (command) {
+    case kCmdLeftPress:
+      if (!fromMap) return;
+      PixelToWorld(x, y, mainContext, wx, wy);
+      measure.Draw(mainContext);
+      measure.AddPoint(wx, wy);
+      measure.SetPointer(wx, wy);
+      measure.Draw(mainContext);
+      break;
+    case kCmdMouseMove:
+      if (!fromMap || measure.Points().empty()) return;
+      PixelToWorld(x, y, mainContext, wx, wy);
+      measure.Draw(mainContext);
+      measure.SetPointer(wx, wy);
+      measure.Draw(mainContext);
+      break;
+    case kCmdRightPress:
+      measure.Draw(mainContext);  // removes the line
+      measure.ClearPointer();
+      interactionMode = kModeIdle;
+      SetStatus(2, DistanceMeasure::StatusText(measure.LengthMetres(mainContext, false)));
+      return;
+    default: return;
+  }
+  SetStatus(2, DistanceMeasure::StatusText(measure.LengthMetres(mainContext, true)));
 }
 
 void MapWindow::FullExtent() {
@@ -365,14 +430,19 @@ void MapWindow::MouseMove(int x, int y) {
       char text[96];
       std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
       SetStatus(0, text);
+      double lon = 0, lat = 0;
+      SetStatus(kGeographicPanel, UtmToLonLat(X, Y, lon, lat) ? FormatLatLonDms(lon, lat) : "");
     } else {
       SetStatus(0, "     ");
+      SetStatus(kGeographicPanel, "");
     }
     lastMouseX = x;
     lastMouseY = y;
     DispatchCommand(kSourceMapImage, kCmdMouseMove, x, y);
   }
-  if (interactionMode != kModeIdle) {
+  if (interactionMode == kModeMeasuring) {
+    SetStatus(1, "");  // panel 2 holds the distance
+  } else if (interactionMode != kModeIdle) {
     SetStatus(1, "");
     SetStatus(2, "");
   } else if (inside && zoneAndComunaAt) {

@@ -13,8 +13,10 @@
 
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/map.h"
+#include "viewer/query/distancemeasure.h"
 #include "viewer/query/mapview.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/reportwriter.h"
@@ -50,8 +52,19 @@ enum CommandCode {
   kCmdRightPress = 15,
   kCmdPlaceSearch = 71,
   kCmdTypedPoint = 72,
+  kCmdMeasure = 73,  // "Medir distancia"
 };
-enum InteractionMode { kModeIdle = 0, kModeZoomArmed = 2, kModeZoomDragging = 3, kModeCentreArmed = 5 };
+enum InteractionMode {
+  kModeIdle = 0,
+  kModeZoomArmed = 2,
+  kModeZoomDragging = 3,
+  kModeCentreArmed = 5,
+  kModeMeasuring = 7,
+};
+// The status bar panels MapWindow fills: coordinates in km, zone, comuna (or
+// the measured distance while measuring), latitude and longitude.
+constexpr int kStatusPanelCount = 4;
+constexpr int kGeographicPanel = 3;
 
 constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
 constexpr Colour kCrossMarkerColour = 0x800080;
@@ -71,6 +84,11 @@ class MapWindow : public MapView {
 
   void LoadRegion(const std::string& directory);
   void DrawMap() override;
+  // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
+  // side, on another canvas, with the cross marker on the point and the scale
+  // bar; the window's own view and image stay as they were. False without a
+  // region or when the point lies off the map.
+  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres);
   void DrawOverview();
   void ToggleOverviewFrame() override;
   void ShowWholeRegion();
@@ -139,7 +157,10 @@ class MapWindow : public MapView {
   ComunaTable comunaTable;
   bool showComunas = false;
   bool showZonas = false;
-  std::string statusPanels[3];
+  std::string statusPanels[kStatusPanelCount];
+  bool showScaleBar = true;
+  ScaleBar scaleBar;  // as last drawn on the map image
+  DistanceMeasure measure;
   int lastMouseX = 0;
   int lastMouseY = 0;
 
@@ -147,6 +168,9 @@ class MapWindow : public MapView {
   void InitDisplayContexts();
   void SetStatus(int panel, const std::string& text);
   void DrawFocus(const Rect& rect);
+  // The coverages, then the scale bar, on the main context's canvas.
+  void DrawLayers();
+  void MeasureCommand(int command, bool fromMap, int x, int y);
 
   Canvas& mapCanvas_;
   Canvas& overviewCanvas_;

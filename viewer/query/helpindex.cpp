@@ -45,31 +45,31 @@ std::vector<HelpTopic> ReadHelpIndex(std::FILE* file) {
 }
 
 bool LoadHelpTopic(const std::string& path, RtfDocument& document) {
-  std::FILE* file = OpenFile(path, "rb");
+  FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   std::string data;
   char buffer[65536];
   size_t got;
   while (static_cast<long long>(data.size()) < kMaxHelpTopicBytes &&
-         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+         (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
     data.append(buffer, got);
-  std::fclose(file);
+  file.reset();
   if (static_cast<long long>(data.size()) > kMaxHelpTopicBytes) data.resize(kMaxHelpTopicBytes);
   document = LooksLikeRtf(data) ? ReadRtf(data) : PlainTextDocument(data);
   return true;
 }
 
 void ShowHelpIndex(const std::string& indexFileName, Ui& ui, HelpViewer& viewer) {
-  std::FILE* file = OpenFile(indexFileName, "r");
+  FilePtr file = OpenFile(indexFileName, "r");
   if (!file) {
     ui.ShowMessage(kHelpCaption, "Archivo indice de ayuda no encontrado");
     return;
   }
-  std::vector<HelpTopic> topics = ReadHelpIndex(file);
-  std::fclose(file);
+  std::vector<HelpTopic> topics = ReadHelpIndex(file.get());
+  file.reset();
   if (topics.empty()) {
     // An index without topics would offer an empty list.
-    ui.ShowMessage(kHelpCaption, "Archivo indice de ayuda sin temas");
+    ui.ShowMessage(kHelpCaption, "Archivo \xEDndice de ayuda sin temas");
     return;
   }
   std::vector<std::string> titles;

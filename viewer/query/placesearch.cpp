@@ -25,26 +25,28 @@ std::string Candidate(const std::string& name, const char* kind) {
   return buffer;
 }
 
+// Names match when the folded search text (no case, no accents) is part of
+// the folded name; entries show the name in Latin-1 upper case.
 class CandidateList {
  public:
-  explicit CandidateList(const std::string& search) : search_(search) {}
+  explicit CandidateList(const std::string& search) : search_(FoldLatin1(search)) {}
 
   void Offer(const std::string& rawName, const char* kind) {
     if (Full()) return;
     std::string name = First50(rawName);
-    name = ToUpperAscii(name);
+    name = ToUpperLatin1(name);
     Trim(name);
-    if (name.find(search_) == std::string::npos) return;
+    if (FoldLatin1(name).find(search_) == std::string::npos) return;
     std::string entry = Candidate(name, kind);
     for (const std::string& existing : entries_)
-      if (EqualsIgnoringCase(existing, entry)) return;
+      if (EqualsIgnoringLatin1Case(existing, entry)) return;
     entries_.push_back(std::move(entry));
   }
   bool Full() const { return static_cast<int>(entries_.size()) >= kMaxPlaceCandidates; }
   std::vector<std::string> Take() { return std::move(entries_); }
 
  private:
-  const std::string& search_;
+  std::string search_;
   std::vector<std::string> entries_;
 };
 
@@ -70,24 +72,24 @@ bool ZoomToBox(MapView& view, const Box& box) {
 }  // namespace
 
 bool ForEachArcName(const std::string& path, const std::function<void(int32_t, const std::string&)>& visit) {
-  std::FILE* file = OpenFile(path, "rb");
+  FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   unsigned char record[kArcNameRecordSize];
-  while (std::fread(record, 1, sizeof record, file) == sizeof record) {
-    if (record[105] == 0) continue;
+  while (std::fread(record, 1, sizeof record, file.get()) == sizeof record) {
+    using L = layout::NameRecord;
+    if (record[L::kActive] == 0) continue;
     int32_t id = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | static_cast<uint32_t>(record[1]) << 8 |
                                       static_cast<uint32_t>(record[2]) << 16 |
                                       static_cast<uint32_t>(record[3]) << 24);
-    const char* name = reinterpret_cast<const char*>(record + 4);
+    const char* name = reinterpret_cast<const char*>(record + L::kName);
     size_t length = strnlen(name, kPlaceNameWidth);
     visit(id, std::string(name, length));
   }
-  std::fclose(file);
   return true;
 }
 
 std::string NormalizeSearchText(std::string text) {
-  text = ToUpperAscii(text);
+  text = ToUpperLatin1(text);
   Trim(text);
   return text;
 }
@@ -105,7 +107,12 @@ std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& c
     ForEachArcName(cover->PartFileName(kArcNameFileKind),
                    [&](int32_t, const std::string& name) { list.Offer(name, "Nombre"); });
   }
-  for (const ComunaEntry& entry : comunas.entries) list.Offer(entry.name, "Comuna");
+  // Only the comunas of the loaded region: those whose code is the value of
+  // a polygon of its "Comunas" coverage (choosing another would do nothing).
+  PvCover* comunaCover = map.Cover(map.FindCover("Comunas"));
+  for (const ComunaEntry& entry : comunas.entries)
+    if (comunaCover && comunaCover->Arcs().FindByValue(static_cast<float>(entry.code)))
+      list.Offer(entry.name, "Comuna");
   return list.Take();
 }
 
@@ -117,7 +124,8 @@ bool CentreOnToponym(MapView& view, PvMap& map, const std::string& name) {
     PvAnnotLayer& annotations = cover->Annotations();
     for (int i = 0; i < annotations.Count(); ++i) {
       const AnnotRecord& item = annotations.Item(i);
-      if (!item.Active || !EqualsIgnoringCase(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), name))
+      if (!item.Active ||
+          !EqualsIgnoringLatin1Case(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), name))
         continue;
       // Every match records a view; the last one is shown.
       double x = item.Positions[0].x, y = item.Positions[0].y;
@@ -137,7 +145,7 @@ bool CentreOnName(MapView& view, PvMap& map, const std::string& name) {
     PvArcLayer& arcs = cover->Arcs();
     ForEachArcName(cover->PartFileName(kArcNameFileKind), [&](int32_t id, const std::string& stored) {
       double xMin, xMax, yMin, yMax;
-      if (EqualsIgnoringCase(stored, name) && arcs.BoundsById(id, xMin, xMax, yMin, yMax))
+      if (EqualsIgnoringLatin1Case(stored, name) && arcs.BoundsById(id, xMin, xMax, yMin, yMax))
         box.Add(xMin, xMax, yMin, yMax);
     });
   }
@@ -151,7 +159,7 @@ bool CentreOnComuna(MapView& view, PvMap& map, const ComunaTable& comunas, const
   PvArcLayer& arcs = cover->Arcs();
   Box box;
   for (const ComunaEntry& entry : comunas.entries) {
-    if (!EqualsIgnoringCase(ToUpperAscii(First50(entry.name)), name)) continue;
+    if (!EqualsIgnoringLatin1Case(First50(entry.name), name)) continue;
     const ArcRecord* polygon = arcs.FindByValue(static_cast<float>(entry.code));
     double xMin, xMax, yMin, yMax;
     if (polygon && arcs.Bounds(polygon, xMin, xMax, yMin, yMax)) box.Add(xMin, xMax, yMin, yMax);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layouts.h"
 #include "platform/ui.h"
 #include "viewer/mapdata/map.h"
 #include "viewer/query/mapview.h"
@@ -19,7 +20,7 @@ namespace atacor {
 constexpr int kMaxPlaceCandidates = 499;
 constexpr int kPlaceNameWidth = 50;
 constexpr int kSearchTextSize = 50;  // the text entry's output: 49 characters
-constexpr int kArcNameRecordSize = 106;
+constexpr int kArcNameRecordSize = layout::NameRecord::kSize;
 constexpr int kArcNameFileKind = 11;  // TAA
 
 // Calls visit(arc id, name) for every active record of a TAA file, the name
@@ -27,11 +28,14 @@ constexpr int kArcNameFileKind = 11;  // TAA
 // file cannot be opened. A short record at the end is ignored.
 bool ForEachArcName(const std::string& path, const std::function<void(int32_t, const std::string&)>& visit);
 
-// The search text as the search uses it: a to z upper-cased, then trimmed.
+// The search text as the search uses it: Latin-1 letters upper-cased, then
+// trimmed. Matching also ignores accents (FoldLatin1).
 std::string NormalizeSearchText(std::string text);
 
 // Candidate entries in the order found ("%-50s   (Toponimo)" and the like),
-// without case-insensitive duplicates, at most kMaxPlaceCandidates.
+// without case-insensitive duplicates, at most kMaxPlaceCandidates. Comunas
+// are offered only when the region's "Comunas" coverage has a polygon of
+// their code.
 // search must already be normalised.
 std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search);
 

@@ -2,6 +2,7 @@
 // annual total, the month order and the thirty report lines.
 #include "viewer/query/pointquery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,8 @@ namespace atacor {
 
 const char* const kMonthNames[12] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                      "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+const char* const kNoDistributionText = "La zona no tiene distribuci\xF3n mensual";
 
 namespace {
 
@@ -87,6 +90,9 @@ PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointVa
   values.annual = *annual;
   values.zone = *zone;
   const auto& shares = (*query.zones)[static_cast<size_t>(*zone - 1)];
+  // A row of twelve zeros is what a missing or short table leaves: no shares.
+  if (std::all_of(shares.begin(), shares.end(), [](float share) { return share == 0.0f; }))
+    return PointStatus::kNoMonthlyDistribution;
   SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
   for (int m = 0; m < kMonthCount; ++m) {
     double product = static_cast<double>(values.annual) * static_cast<double>(shares[static_cast<size_t>(m)]);
@@ -100,6 +106,16 @@ PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointVa
 void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report) {
   report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
   report.ReportClear();
+  ReportPoint point;
+  point.X = X;
+  point.Y = Y;
+  point.annual = values.annual;
+  point.comuna = values.comuna;
+  for (int m = 0; m < kMonthCount; ++m) {
+    point.millimetres[m] = values.millimetres[m];
+    point.cubicMetresPerHectare[m] = values.cubicMetresPerHectare[m];
+  }
+  report.ReportSetPoint(point);
   report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
   report.ReportAddBlank();
   report.ReportAddFormatted("Comuna:  %s", values.comuna.c_str());
@@ -121,6 +137,7 @@ PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportW
   PointValues values;
   PointStatus status = EvaluatePoint(query, X, Y, values);
   if (status == PointStatus::kZoneUndefined) ui.ShowMessage("ADVERTENCIA", "Zona no definida");
+  if (status == PointStatus::kNoMonthlyDistribution) ui.ShowMessage("ADVERTENCIA", kNoDistributionText);
   if (status != PointStatus::kOk) return status;
   WriteReport(values, X, Y, report);
   report.ReportShow();

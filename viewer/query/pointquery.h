@@ -58,14 +58,18 @@ struct PointValues {
   int monthOrder[12] = {};        // months by decreasing share
 };
 
-enum class PointStatus { kOk, kNoRasterValue, kZoneUndefined };
+// kNoMonthlyDistribution: the zone's row of the zone table holds no shares
+// (the table file is missing or ends before that row), so there is nothing to
+// spread the annual total over; values.zone is set.
+enum class PointStatus { kOk, kNoRasterValue, kZoneUndefined, kNoMonthlyDistribution };
 
 // The report's numbers for a point. kZoneUndefined also covers a zone that
 // has no row in the zone table (0 or above 11).
 PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values);
 
 // Builds the report (caption, clear, thirty lines) and shows it. No raster
-// value: nothing, no message. No zone: the "Zona no definida" warning.
+// value: nothing, no message. No zone: the "Zona no definida" warning. A zone
+// without monthly shares: the kNoDistributionText warning, no report.
 PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportWriter& report, Ui& ui);
 
 // Writes the thirty report lines for values at (X, Y), without showing them.
@@ -76,5 +80,7 @@ void WriteReport(const PointValues& values, double X, double Y, ReportWriter& re
 void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& report, Ui& ui);
 
 extern const char* const kMonthNames[12];
+// "La zona no tiene distribución mensual" (Latin-1).
+extern const char* const kNoDistributionText;
 
 }  // namespace atacor

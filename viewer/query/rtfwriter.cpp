@@ -52,10 +52,11 @@ std::string RtfFromText(const std::string& text, const RtfWriterOptions& options
 
 bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options) {
   std::string rtf = RtfFromText(text, options);
-  std::FILE* file = OpenFile(path, "wb");
+  FilePtr file = OpenFile(path, "wb");
   if (!file) return false;
-  bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
-  if (std::fclose(file) != 0) ok = false;
+  bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file.get()) == rtf.size();
+  // Closing flushes: a full disk shows here.
+  if (std::fclose(file.release()) != 0) ok = false;
   return ok;
 }
 

@@ -4,29 +4,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/texttools.h"
+
 namespace atacor {
 
-namespace {
-unsigned char Fold(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-}  // namespace
-
-int CompareIgnoringCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = Fold(a[i]);
-    unsigned char cb = Fold(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
+int CompareIgnoringCase(const std::string& a, const std::string& b) { return CompareFolded(a, b); }
 
 SelectionEntries SortSelectionEntries(const std::vector<std::string>& entries) {
   SelectionEntries sorted;
-  size_t count = std::min(entries.size(), static_cast<size_t>(kMaxSelectionEntries));
+  const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
     sorted.texts.push_back(entries[i]);
     sorted.positions.push_back(static_cast<int>(i));

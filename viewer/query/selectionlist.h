@@ -8,10 +8,11 @@
 
 namespace atacor {
 
-constexpr int kMaxSelectionEntries = 300;
 constexpr int kMaxTypedLength = 198;
 
-// <0, 0, >0 as a is below, equal to or above b, with a to z folded onto A to Z.
+// <0, 0, >0 as a is below, equal to or above b, without regard to case or
+// accents: each Latin-1 letter folded to its upper-case base letter
+// (CompareFolded), so "CH\xC9PICA" sorts with "CHEPICA", before "CHOLCHOL".
 int CompareIgnoringCase(const std::string& a, const std::string& b);
 
 struct SelectionEntries {
@@ -20,8 +21,8 @@ struct SelectionEntries {
   int Count() const { return static_cast<int>(texts.size()); }
 };
 
-// The first kMaxSelectionEntries entries, sorted ascending by an exchange sort
-// (entries i and j swap when entry i compares above entry j).
+// Every entry (the list holds whatever the caller found), sorted ascending by
+// an exchange sort (entries i and j swap when entry i compares above entry j).
 SelectionEntries SortSelectionEntries(const std::vector<std::string>& entries);
 
 // The entry that typing selects: the first entry, from the first to the last

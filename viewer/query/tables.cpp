@@ -2,12 +2,12 @@
 #include "viewer/query/tables.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 
+#include "common/numbers.h"
 #include "common/texttools.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -18,13 +18,6 @@ namespace {
 // A number longer than this is not read (a real table holds short numbers;
 // the cap keeps a damaged file from growing one token without end).
 constexpr std::size_t kMaxNumberLength = 4096;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Character sources with one character of look-ahead; -1 at the end.
 class TextSource {
@@ -49,47 +42,18 @@ class FileSource {
   int current_;
 };
 
-bool IsCSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(int c) { return c >= 0 && IsCSpace(static_cast<char>(c)); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-// Decimal order of magnitude of a digit string "[int][.frac][e exp]":
-// positive when the value is at least 1. Only used to tell an overflow from
-// an underflow, so the exponent saturates.
-long Magnitude(std::string_view digits) {
-  long magnitude = 0;
-  std::size_t i = 0;
-  while (i < digits.size() && digits[i] == '0') ++i;
-  long significantInteger = 0;
-  while (i < digits.size() && IsDigit(digits[i])) ++significantInteger, ++i;
-  if (significantInteger > 0) {
-    magnitude = significantInteger;
-  } else if (i < digits.size() && digits[i] == '.') {
-    ++i;
-    long zeros = 0;
-    while (i < digits.size() && digits[i] == '0') ++zeros, ++i;
-    magnitude = -zeros;
-  }
-  std::size_t e = digits.find_first_of("eE");
-  if (e != std::string_view::npos) {
-    long exponent = 0;
-    bool negative = false;
-    std::size_t j = e + 1;
-    if (j < digits.size() && (digits[j] == '+' || digits[j] == '-')) negative = digits[j++] == '-';
-    for (; j < digits.size(); ++j) exponent = std::min(exponent * 10 + (digits[j] - '0'), 100000L);
-    magnitude += negative ? -exponent : exponent;
-  }
-  return magnitude;
-}
 
 // One number as "%f" reads it: leading white space, optional sign, digits
 // with an optional decimal point and fraction, optional exponent (e or E,
 // optional sign, digits). An exponent marker without digits makes the text
-// no number, as a matching failure does in C. The conversion is done here,
-// not by the C library, so that a decimal comma of the user's locale never
-// changes what the file means.
+// no number, as a matching failure does in C. The characters are taken from
+// the stream here; their value comes from ScanFloat, so that a decimal comma
+// of the user's locale never changes what the file means.
 template <typename Source>
 bool ScanNumber(Source& in, float& value) {
-  while (IsCSpace(in.Peek())) in.Next();
+  while (IsSpace(in.Peek())) in.Next();
   bool negative = false;
   if (in.Peek() == '+' || in.Peek() == '-') {
     negative = in.Peek() == '-';
@@ -126,14 +90,7 @@ bool ScanNumber(Source& in, float& value) {
     }
   }
   float magnitude = 0.0f;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                      std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    // As strtof: too large gives infinity, too small gives zero.
-    magnitude = Magnitude(digits) > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
-  } else if (error != std::errc() || end != digits.data() + digits.size()) {
-    return false;
-  }
+  if (ScanFloat(digits, magnitude) != digits.size()) return false;
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -45,13 +45,6 @@ enum Tag : std::uint16_t {
 constexpr std::uint16_t kPhotometricRgb = 2;
 constexpr std::uint32_t kPlanarSeparate = 2;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 bool ReadAt(std::FILE* f, std::int64_t position, void* out, std::size_t count) {
   if (position < 0 || position > std::numeric_limits<long>::max()) return false;
   if (std::fseek(f, static_cast<long>(position), SEEK_SET) != 0) return false;
@@ -406,7 +399,7 @@ PeTiffSession::PeTiffSession(const PeTiffFile& raster, Access access) : raster_(
   if (access == kMapIfPossible) mapping_ = MappedFile(raster_.FileName());
   if (mapping_.IsOpen()) return;
   blocks_.reset(new Block[kBlockCount]);
-  file_ = OpenFile(raster_.FileName(), "rb");
+  file_ = OpenFile(raster_.FileName(), "rb").release();
   if (!file_) return;
   // The block cache does the buffering; the stream's own buffer would only
   // copy every block twice.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/layouts.h"
 #include "platform/mapped_file.h"
 
 namespace atacor {
@@ -21,10 +22,10 @@ namespace atacor {
 // it (UTM zone 19 metres; the origin is the centre of the cell in row 0,
 // column 0).
 inline constexpr const char* kRasterFileName = "MODETP.tif";
-inline constexpr double kRasterXOrigin = -50552.133;
-inline constexpr double kRasterYOrigin = 8074538.0;
-inline constexpr double kRasterCellWidth = 1000.0;
-inline constexpr double kRasterCellHeight = 1000.0;
+using layout::kRasterCellHeight;
+using layout::kRasterCellWidth;
+using layout::kRasterXOrigin;
+using layout::kRasterYOrigin;
 
 // What ReadHeader learnt from the file. Fields the file does not set stay 0,
 // except photometric interpretation (1) and compression (1, TIFF's default).

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "tests/tools/import/layer_reader.h"
 #include "platform/recording_ui.h"
 #include "viewer/mapdata/map.h"
@@ -65,7 +66,7 @@ class ImportCover : public ::testing::Test {
     Write(path, std::string("{\"type\":\"FeatureCollection\",") + (utm ? kUtmCrs : "") + "\"features\":[" + features + "]}");
     return path;
   }
-  fixtures::TempDirectory temp;
+  formats::TempDirectory temp;
   std::string region;
 };
 

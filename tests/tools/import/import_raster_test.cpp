@@ -7,7 +7,8 @@
 #include <cstring>
 #include <gdal_priv.h>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "tests/tools/import/layer_reader.h"
 #include "tools/import/raster_import.h"
 
@@ -43,7 +44,7 @@ long long TagValue(const std::string& tiff, uint16_t tag) {
 
 TEST(ImportRaster, ResamplesOntoTheViewersGridAsUncompressed16Bit) {
   GDALAllRegister();
-  fixtures::TempDirectory temp;
+  formats::TempDirectory temp;
   const std::string source = temp.File("model.tif");
   {
     // A 4 x 4 source aligned with the viewer's cells, in UTM 19 S.

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tiff.h"
 
 namespace atacor {
@@ -41,15 +42,15 @@ std::string Number(double v) {
 }
 
 TEST(CliRaster, PrintsTheValueAtAUtmPointOrExitsThree) {
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   // 2 x 2 cells of 32-bit samples; one too large for %g to print whole.
-  fixtures::TiffRaster r;
+  formats::TiffRaster r;
   r.littleEndian = false;
   r.width = 2;
   r.length = 2;
   r.bitsPerSample = 32;
   r.samples = {1234, 1234567, 0, 0xFFFFFFFFu};
-  ASSERT_TRUE(fixtures::WriteBytes(dir.File("MODETP.tif"), fixtures::BuildTiff(r)));
+  ASSERT_TRUE(formats::WriteBytes(dir.File("MODETP.tif"), formats::BuildTiff(r)));
   const double x0 = kRasterXOrigin, y0 = kRasterYOrigin;
   struct Case {
     double x, y;
@@ -74,19 +75,19 @@ TEST(CliRaster, PrintsTheValueAtAUtmPointOrExitsThree) {
 }
 
 TEST(CliRaster, FindsTheRasterWhateverItsLetterCase) {
-  fixtures::TempDirectory dir;
-  fixtures::TiffRaster r;
+  formats::TempDirectory dir;
+  formats::TiffRaster r;
   r.width = 1;
   r.length = 1;
   r.samples = {88};
-  ASSERT_TRUE(fixtures::WriteBytes(dir.File("modetp.TIF"), fixtures::BuildTiff(r)));
+  ASSERT_TRUE(formats::WriteBytes(dir.File("modetp.TIF"), formats::BuildTiff(r)));
   Outcome got = RunCli(dir.path(), "raster " + Number(kRasterXOrigin) + " " + Number(kRasterYOrigin));
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.out, "88\n");
 }
 
 TEST(CliRaster, NoRasterFileExitsThreeAndBadArgumentsExitTwo) {
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   EXPECT_EQ(RunCli(dir.path(), "raster -50552.133 8074538").status, 3);
   for (const char* args : {"raster", "raster 1", "raster 1 2 3", "raster x 2", "raster 1 2,5", "raster 1 nan"}) {
     SCOPED_TRACE(args);

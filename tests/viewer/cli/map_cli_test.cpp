@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 
 namespace {
 
-namespace fx = atacor::fixtures;
+namespace fx = atacor::formats;
 
 struct CliRun {
   int status = -1;
@@ -43,14 +44,14 @@ class MapCliTest : public ::testing::Test {
   void SetUp() override {
     region = data.MakeDirectory("REGIONES/1ERA");
     ASSERT_TRUE(fx::WriteMapDescription(region, {300000, 7000000, 400000, 7100000}));
-    fx::ArcSpec a, b;
+    fx::ArcFileRecord a, b;
     a.vertices = fx::RectangleRing(0, 0, 1000, 1000);
     a.value = 4;
     b.vertices = fx::RectangleRing(500, 500, 2000, 2000);
     b.value = 7.5f;
     ASSERT_TRUE(fx::WriteArcLayer(region, "Isoevapo", {a, b}));
     ASSERT_TRUE(fx::WritePointLayer(region, "Toponimo", {{1, 1}, {2, 2}, {3, 3, false}}));
-    fx::AnnotSpec label;
+    fx::AnnotFileRecord label;
     label.text = "ARICA";
     ASSERT_TRUE(fx::WriteAnnotLayer(region, "Toponimo", {label}, 98));
     fx::HeaderOptions old;

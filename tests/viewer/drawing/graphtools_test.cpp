@@ -406,6 +406,86 @@ TEST(PointInPolygonTest, DegenerateRingsContainNothing) {
   EXPECT_FALSE(PointInPolygon(5, 5, segment, 3));
 }
 
+// The ring lookup's test: a point level with a vertex and on no edge gets the
+// half-open crossing answer; every other point, boundary points included,
+// keeps PointInPolygon's.
+TEST(PointInRingTest, LevelWithAVertexDecidedByTheHalfOpenRule) {
+  // A notch cut up from the south edge, its tip at (5, 5).
+  const std::vector<Vertex> notch = {{0, 0}, {3, 0}, {5, 5}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  // Two tips at northing 5 pointing inwards from the east and the west sides.
+  const std::vector<Vertex> bowtie = {{0, 0},  {10, 0},  {10, 4}, {8, 5},  {10, 6},
+                                      {10, 10}, {0, 10}, {0, 6}, {2, 5}, {0, 4}, {0, 0}};
+  // A U open to the south between x 4 and 6, closed above northing 8.
+  const std::vector<Vertex> cup = {{0, 0},   {4, 0},  {4, 8},  {6, 8},  {6, 0},  {10, 0},
+                                   {10, 10}, {0, 10}, {0, 0}};
+  const std::vector<Vertex> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  const std::vector<Vertex> open = {{0, 0}, {3, 0}, {5, 5}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.5f}};
+  struct Case {
+    const char* what;
+    const std::vector<Vertex>* ring;
+    float x, y;
+    bool boundary;        // on an edge: PointInRing answers as PointInPolygon
+    bool inside;          // otherwise: the true answer
+    bool pointInPolygon;  // and what PointInPolygon says
+  };
+  const Case cases[] = {
+      {"east of the notch's tip", &notch, 8, 5, false, true, false},
+      {"west of the notch's tip", &notch, 2, 5, false, true, false},
+      {"above the tip", &notch, 8, 6, false, true, true},
+      {"inside the notch, under the tip", &notch, 5, 2, false, false, false},
+      {"the tip itself", &notch, 5, 5, true, false, false},
+      {"on the notch's edge", &notch, 4, 2.5f, true, false, false},
+      {"between the bowtie's tips", &bowtie, 5, 5, false, true, true},
+      {"bowtie, east of the east tip", &bowtie, 9, 5, false, false, false},
+      {"bowtie, beyond the east side", &bowtie, 12, 5, false, false, false},
+      {"cup, in the west arm level with the inner corner", &cup, 2, 8, false, true, false},
+      {"cup, in the east arm level with the inner corner", &cup, 8, 8, false, true, false},
+      {"cup, in the gap below the bridge", &cup, 5, 4, false, false, false},
+      {"cup, in the bridge", &cup, 5, 9, false, true, true},
+      {"cup, on the bridge's lower edge", &cup, 5, 8, true, false, false},
+      {"square, south edge", &square, 5, 0, true, false, false},
+      {"square, corner", &square, 10, 10, true, false, false},
+      {"square, centre (no vertex at this northing)", &square, 5, 5, false, true, true},
+      {"open ring level with a vertex", &open, 8, 5, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const int count = static_cast<int>(c.ring->size());
+    const bool rule = PointInPolygon(c.x, c.y, c.ring->data(), count);
+    if (c.boundary) {
+      EXPECT_EQ(PointInRing(c.x, c.y, c.ring->data(), count), rule) << c.what;
+    } else {
+      EXPECT_EQ(rule, c.pointInPolygon) << c.what;
+      EXPECT_EQ(PointInRing(c.x, c.y, c.ring->data(), count), c.inside) << c.what;
+    }
+  }
+  EXPECT_FALSE(PointInRing(5, 5, nullptr, 4));
+  EXPECT_FALSE(PointInRing(5, 5, square.data(), 0));
+}
+
+TEST(PointInRingTest, HalfOpenCrossingOfOneEdge) {
+  struct Case {
+    const char* what;
+    float ax, ay, bx, by, x, y;
+    EdgeCrossing expected;
+  };
+  const Case cases[] = {
+      {"upward, east of the point", 5, 0, 5, 10, 0, 5, EdgeCrossing::kEast},
+      {"downward, east of the point", 5, 10, 5, 0, 0, 5, EdgeCrossing::kEast},
+      {"upward, west of the point", -5, 0, -5, 10, 0, 5, EdgeCrossing::kNone},
+      {"through the point", 0, 0, 10, 10, 5, 5, EdgeCrossing::kBoundary},
+      {"lower end on the line counts", 5, 5, 5, 10, 0, 5, EdgeCrossing::kEast},
+      {"upper end on the line does not", 5, 0, 5, 5, 0, 5, EdgeCrossing::kNone},
+      {"level edge through the point", 0, 5, 10, 5, 3, 5, EdgeCrossing::kBoundary},
+      {"level edge beside the point", 4, 5, 10, 5, 3, 5, EdgeCrossing::kNone},
+      {"end at the point", 3, 5, 9, 0, 3, 5, EdgeCrossing::kBoundary},
+      {"both ends above", 5, 6, 8, 9, 0, 5, EdgeCrossing::kNone},
+      {"both ends below", 5, 1, 8, 4, 0, 5, EdgeCrossing::kNone},
+      {"slanted, the crossing just east", 0, 0, 10, 10, 4.999f, 5, EdgeCrossing::kEast},
+      {"slanted, the crossing just west", 0, 0, 10, 10, 5.001f, 5, EdgeCrossing::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HalfOpenCrossing(c.ax, c.ay, c.bx, c.by, c.x, c.y), c.expected) << c.what;
+}
+
 TEST(SortIndicesDescendingTest, ExchangeSortWithItsTieOrder) {
   struct Case {
     std::vector<float> values;

@@ -2,13 +2,13 @@
 // colour tokens, the DEFAULT colours, errors and their message boxes.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/decimal_comma_locale.h"
 #include "tests/viewer/drawing/paleta_test_support.h"
 #include "viewer/drawing/paleta.h"
 
@@ -524,25 +524,14 @@ TEST_F(PaletteTest, ReadsTheSameUnderADecimalCommaLocale) {
   const std::string ranges = Header("RANGES") + "0.5 1.5 GREEN 4 0\n1.5 2.5e0 RED 2 0\n";
   const std::string multiples =
       "PALETTE_TYPE = MULTIPLES\nAPPLICATION = VALUE\nDEFAULT_DEFINITION = x\nMULTIPLES_OF = 0.25\n";
-  std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  const char* comma = nullptr;
-  for (const char* name : {"es_CL.UTF-8", "es_CL.utf8", "es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
-      comma = name;
-      break;
-    }
-  }
-  if (!comma) {
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  }
+  fixtures::DecimalCommaLocale comma;  // in force to the end of the test
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
   // The locale really is in force: the C library now stops at the point.
   EXPECT_EQ(std::strtod("0.5", nullptr), 0.0);
   PvPaleta r = Loaded(ranges);
   PvPaleta m = Loaded(multiples);
-  std::setlocale(LC_NUMERIC, previous.c_str());
 
-  EXPECT_TRUE(ui_.messages.empty()) << comma;
+  EXPECT_TRUE(ui_.messages.empty());
   ASSERT_EQ(r.entryCount, 2);
   EXPECT_EQ(r.lowerBounds[0], 0.5f);
   EXPECT_EQ(r.upperBounds[1], 2.5f);

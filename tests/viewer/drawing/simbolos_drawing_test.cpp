@@ -11,7 +11,7 @@
 namespace atacor {
 namespace {
 
-using fixtures::SymbolElementSpec;
+using fixtures::SymbolElementRecord;
 using fixtures::SymbolFileText;
 using testing::Stroke;
 using testing::StrokeCanvas;
@@ -21,7 +21,7 @@ constexpr Colour kRed = 0x0000FF;
 // A symbol in memory, built through the reader from the fixture text.
 class SymbolDrawing : public testing::SymbolFiles {
  protected:
-  PvSymbol Load(const std::vector<SymbolElementSpec>& elements) { return LoadText(SymbolFileText(elements)); }
+  PvSymbol Load(const std::vector<SymbolElementRecord>& elements) { return LoadText(SymbolFileText(elements)); }
   PvSymbol LoadText(const std::string& text) {
     PvSymbol symbol;
     EXPECT_TRUE(LoadSymbol(Write("T.SYM", text), symbol));
@@ -199,7 +199,7 @@ TEST_F(SymbolDrawing, ShapeOneIsAPolylineAnythingElseAPolygon) {
 }
 
 TEST_F(SymbolDrawing, WithoutAFiniteScaleOnlyTheClearedImageAndAxesThroughTheCentre) {
-  const std::vector<std::vector<SymbolElementSpec>> symbols = {
+  const std::vector<std::vector<SymbolElementRecord>> symbols = {
       {},
       {{.shape = 2, .points = {{0, 0}, {0, 0}}}},
       {{.shape = 1, .points = {}}},

@@ -14,12 +14,12 @@ namespace {
 
 class ArcLayerTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PvArcLayer> Load(const std::vector<fx::ArcSpec>& arcs, int capacity = 100) {
+  std::unique_ptr<PvArcLayer> Load(const std::vector<fx::ArcFileRecord>& arcs, int capacity = 100) {
     EXPECT_TRUE(fx::WriteArcLayer(dir.path(), "Arcos", arcs));
     return std::make_unique<PvArcLayer>(view.ctx, view.settings, dir.path(), "Arcos", capacity);
   }
-  static fx::ArcSpec Arc(std::vector<fx::XY> vertices, int32_t id = 0, float value = 0) {
-    fx::ArcSpec a;
+  static fx::ArcFileRecord Arc(std::vector<fx::XY> vertices, int32_t id = 0, float value = 0) {
+    fx::ArcFileRecord a;
     a.vertices = std::move(vertices);
     a.id = id;
     a.value = value;
@@ -46,13 +46,13 @@ TEST_F(ArcLayerTest, DrawConvertsWithHalfPixelRoundingAndDropsRepeatedPixels) {
 }
 
 TEST_F(ArcLayerTest, DrawSkipsArcsOutsideTheWindowMaskAndUnusableVertices) {
-  fx::ArcSpec visible = Arc({{0, 0}, {100, 0}});
-  fx::ArcSpec elsewhere = Arc({{0, 0}, {200, 0}});
+  fx::ArcFileRecord visible = Arc({{0, 0}, {100, 0}});
+  fx::ArcFileRecord elsewhere = Arc({{0, 0}, {200, 0}});
   elsewhere.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x80};
-  fx::ArcSpec offsetPastEnd = Arc({{0, 0}, {300, 0}});
+  fx::ArcFileRecord offsetPastEnd = Arc({{0, 0}, {300, 0}});
   offsetPastEnd.vertexOffset = 1 << 20;
-  fx::ArcSpec notFinite = Arc({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}, {400, 0}});
-  fx::ArcSpec negativeOffset = Arc({{0, 0}, {500, 0}});
+  fx::ArcFileRecord notFinite = Arc({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}, {400, 0}});
+  fx::ArcFileRecord negativeOffset = Arc({{0, 0}, {500, 0}});
   negativeOffset.vertexOffset = -8;
   view.ctx.cellMask[7] = 0x7F;  // the one cell of 'elsewhere' is not shown
   auto layer = Load({visible, elsewhere, offsetPastEnd, notFinite, negativeOffset});
@@ -71,14 +71,14 @@ TEST_F(ArcLayerTest, DrawSkipsArcsOutsideTheWindowMaskAndUnusableVertices) {
 
 TEST_F(ArcLayerTest, VertexCountOutsideBufferRangeIsRejectedAtLoad) {
   std::vector<fx::XY> many(5000, {1, 1});
-  fx::ArcSpec full = Arc(many, 1);
-  fx::ArcSpec zero = Arc({{0, 0}}, 2);
+  fx::ArcFileRecord full = Arc(many, 1);
+  fx::ArcFileRecord zero = Arc({{0, 0}}, 2);
   zero.vertexCount = 0;
-  fx::ArcSpec tooMany = Arc({{0, 0}}, 3);
+  fx::ArcFileRecord tooMany = Arc({{0, 0}}, 3);
   tooMany.vertexCount = 5001;
-  fx::ArcSpec negative = Arc({{0, 0}}, 4);
+  fx::ArcFileRecord negative = Arc({{0, 0}}, 4);
   negative.vertexCount = -1;
-  fx::ArcSpec last = Arc({{0, 0}}, 5);
+  fx::ArcFileRecord last = Arc({{0, 0}}, 5);
   auto layer = Load({full, zero, tooMany, negative, last});
   ASSERT_EQ(layer->Count(), 2);
   EXPECT_EQ(layer->Arc(0).Id, 1);
@@ -143,7 +143,7 @@ TEST_F(ArcLayerTest, FillNeedsClosureWithinToleranceButDrawDoesNot) {
 }
 
 TEST_F(ArcLayerTest, FillWithNegativeColourStepsPaleSequenceOverEveryArc) {
-  std::vector<fx::ArcSpec> arcs;
+  std::vector<fx::ArcFileRecord> arcs;
   for (int i = 0; i < 4; ++i) arcs.push_back(Arc(fx::RectangleRing(10.0f * i, 0, 10.0f * i + 5, 5)));
   arcs[1].cellMask = {};  // invisible: not filled, but advances the sequence
   auto layer = Load(arcs);
@@ -177,7 +177,7 @@ TEST_F(ArcLayerTest, FillWhereValueComparesTruncatedValues) {
 }
 
 TEST_F(ArcLayerTest, FindByIdAndValueFollowTheirScanOrder) {
-  std::vector<fx::ArcSpec> low, high;
+  std::vector<fx::ArcFileRecord> low, high;
   for (int i = 0; i < 10; ++i) {
     low.push_back(Arc({{0, 0}}, i + 1, static_cast<float>(i % 3 == 0 ? 7 : i)));
     high.push_back(Arc({{0, 0}}, i + 10));
@@ -211,7 +211,7 @@ TEST_F(ArcLayerTest, BoundsCoverEveryVertex) {
 }
 
 TEST_F(ArcLayerTest, PolygonAtGivesTiesToTheLowerIndex) {
-  std::vector<fx::ArcSpec> arcs;
+  std::vector<fx::ArcFileRecord> arcs;
   for (int i = 0; i < 9; ++i) arcs.push_back(Arc(fx::RectangleRing(100.0f * i, 0, 100.0f * i + 50, 50), i, 10.0f + i));
   arcs[3].vertices = fx::RectangleRing(1000, 1000, 1200, 1200);
   arcs[7].vertices = fx::RectangleRing(1100, 1100, 1300, 1300);
@@ -249,9 +249,9 @@ std::vector<fx::XY> RandomRing(std::mt19937& rng, int n, float cx, float cy, flo
   return ring;
 }
 
-TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInPolygon) {
+TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInRing) {
   std::mt19937 rng(12345);
-  std::vector<fx::ArcSpec> arcs;
+  std::vector<fx::ArcFileRecord> arcs;
   std::vector<std::vector<fx::XY>> rings;
   for (int i = 0; i < 60; ++i) {
     std::uniform_int_distribution<int> count(3, 400);
@@ -290,7 +290,7 @@ TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInPolygon) {
   for (const auto& [x, y] : probes) {
     int expected = -1;
     for (int i = 0; i < layer->Count() && expected < 0; ++i)
-      if (PointInPolygon(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
+      if (PointInRing(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
     ASSERT_EQ(layer->PolygonAt(x, y), expected) << "at " << x << ", " << y;
     ASSERT_EQ(layer->PolygonAtPlain(x, y), expected);
     inside += expected >= 0;

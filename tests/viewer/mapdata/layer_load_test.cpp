@@ -41,9 +41,9 @@ LoadResult WriteAndLoad(Kind kind, const fx::TempDirectory& dir, int n, const fx
   LoadResult result;
   switch (kind) {
     case Kind::Arcs: {
-      std::vector<fx::ArcSpec> arcs;
+      std::vector<fx::ArcFileRecord> arcs;
       for (int i = 0; i < n; ++i) {
-        fx::ArcSpec a;
+        fx::ArcFileRecord a;
         a.vertices = fx::RectangleRing(0, 0, 10, 10);
         a.id = i;
         a.active = !(inactive && inactive(i));
@@ -57,7 +57,7 @@ LoadResult WriteAndLoad(Kind kind, const fx::TempDirectory& dir, int n, const fx
       break;
     }
     case Kind::Points: {
-      std::vector<fx::PointSpec> points;
+      std::vector<fx::PointFileRecord> points;
       for (int i = 0; i < n; ++i) points.push_back({static_cast<float>(i), 0, !(inactive && inactive(i))});
       EXPECT_TRUE(fx::WritePointLayer(dir.path(), name, points, header));
       PvPointLayer layer(view.ctx, view.settings, dir.path(), name, capacity);
@@ -67,9 +67,9 @@ LoadResult WriteAndLoad(Kind kind, const fx::TempDirectory& dir, int n, const fx
       break;
     }
     case Kind::Annotations: {
-      std::vector<fx::AnnotSpec> items;
+      std::vector<fx::AnnotFileRecord> items;
       for (int i = 0; i < n; ++i) {
-        fx::AnnotSpec a;
+        fx::AnnotFileRecord a;
         a.type = i;
         a.active = !(inactive && inactive(i));
         a.text = "T" + std::to_string(i);

@@ -97,11 +97,11 @@ TEST_F(MapTest, AddCoverLimitsAndCaseRules) {
 TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   std::string region = dir.MakeDirectory("R");
   ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({0, 0, 1000, 1000})));
-  fx::ArcSpec ring;
+  fx::ArcFileRecord ring;
   ring.vertices = fx::RectangleRing(100, 100, 200, 200);
   ring.value = 3;
   ASSERT_TRUE(fx::WriteArcLayer(region, "Comunas", {ring}));
-  fx::AnnotSpec label;
+  fx::AnnotFileRecord label;
   label.text = "ARICA";
   label.textHeight = 5;
   ASSERT_TRUE(fx::WriteAnnotLayer(region, "Comunas", {label}, 98));

@@ -9,7 +9,7 @@ namespace {
 
 TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
   fx::TempDirectory dir;
-  fx::PointSpec hidden{300, 300};
+  fx::PointFileRecord hidden{300, 300};
   hidden.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x01};
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}, hidden, {2999, 0, false}}));
   struct Case {
@@ -40,7 +40,7 @@ TEST(PointLayerTest, CapacityIsExact) {
   fx::TempDirectory dir;
   RecordingUi ui;
   TestView view;
-  std::vector<fx::PointSpec> points(1000, fx::PointSpec{1, 1});
+  std::vector<fx::PointFileRecord> points(1000, fx::PointFileRecord{1, 1});
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points));
   EXPECT_EQ(PvPointLayer(view.ctx, view.settings, dir.path(), "P", 1000).Count(), 1000);
   fx::HeaderOptions h;
@@ -68,9 +68,9 @@ TEST(AnnotLayerTest, ClassTable) {
       {22, "Arial", true, green},       {-1, "Arial", true, green},
   };
   fx::TempDirectory dir;
-  std::vector<fx::AnnotSpec> items;
+  std::vector<fx::AnnotFileRecord> items;
   for (const Case& c : cases) {
-    fx::AnnotSpec a;
+    fx::AnnotFileRecord a;
     a.type = c.type;
     a.text = "t" + std::to_string(c.type);
     a.textHeight = 1000;
@@ -96,13 +96,13 @@ TEST(AnnotLayerTest, ClassTable) {
 
 TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
   fx::TempDirectory dir;
-  fx::AnnotSpec a;
+  fx::AnnotFileRecord a;
   a.text = "Arica";
   a.textHeight = 1000;
   a.anchor = {1000, 2000};
-  fx::AnnotSpec hidden = a;
+  fx::AnnotFileRecord hidden = a;
   hidden.cellMask = {};
-  fx::AnnotSpec deleted = a;
+  fx::AnnotFileRecord deleted = a;
   deleted.active = false;
   ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", {a, hidden, deleted}));
   struct Case {
@@ -126,7 +126,7 @@ TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
 
 TEST(AnnotLayerTest, BothRecordSizesLoadToTheSameRecords) {
   fx::TempDirectory dir;
-  std::vector<fx::AnnotSpec> items(3);
+  std::vector<fx::AnnotFileRecord> items(3);
   for (int i = 0; i < 3; ++i) {
     items[i].type = i + 1;
     items[i].anchor = {1.5f * i, 2.5f * i};

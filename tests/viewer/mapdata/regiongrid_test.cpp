@@ -33,9 +33,9 @@ Ring Jagged(std::mt19937& rng, int n, float cx, float cy, float r) {
 class RegionGridTest : public ::testing::Test {
  protected:
   PvArcLayer& Load(const std::vector<Ring>& rings, const std::string& name) {
-    std::vector<fx::ArcSpec> arcs;
+    std::vector<fx::ArcFileRecord> arcs;
     for (size_t i = 0; i < rings.size(); ++i) {
-      fx::ArcSpec a;
+      fx::ArcFileRecord a;
       a.vertices = rings[i];
       a.id = static_cast<int32_t>(i);
       arcs.push_back(a);
@@ -116,18 +116,16 @@ TEST_F(RegionGridTest, TouchingNestedAndOpenRingsAnswerAsThePlainRule) {
 
 TEST_F(RegionGridTest, LinesThroughVerticesKeepTheCrossingRulesAnswer) {
   // A square with a notch from the top whose lowest vertex is (5000, 5000):
-  // an edge ends on the line y = 5000 and the next starts on it, so the
-  // eastward ray from a point west of the notch counts one crossing too
-  // many and the point, inside the square, is outside by the rule; one metre
-  // north it is inside. Far from every edge, only the vertex line tells.
+  // the line y = 5000 through a point west of the notch meets edges that end
+  // and start on it, where a crossing rule decides what it counts. Such
+  // points are left to the lookup, whatever it answers; one metre north the
+  // grid answers.
   std::vector<Ring> rings = {{{0, 0}, {10000, 0}, {10000, 10000}, {6000, 10000}, {5000, 5000}, {4000, 10000},
                               {0, 10000}, {0, 0}}};
   PvArcLayer& gridded = Load(rings, "Muesca");
   PvArcLayer& plain = Load(rings, "Muesca");
   gridded.PrepareForManyLookups();
-  ASSERT_EQ(plain.PolygonAtPlain(1500, 5000), -1);
-  ASSERT_EQ(plain.PolygonAtPlain(1500, 5001), 0);
-  EXPECT_EQ(gridded.PolygonAt(1500, 5000), -1);
+  EXPECT_EQ(gridded.PolygonAt(1500, 5000), plain.PolygonAtPlain(1500, 5000));
   EXPECT_EQ(gridded.PolygonAt(1500, 5001), 0);
   RegionGrid grid(plain, 4096);
   EXPECT_EQ(grid.Answer(1500, 5000), RegionGrid::kUnsettled);  // left to the lookup

@@ -1,5 +1,5 @@
 // The ring index on its own: its layer grid, its edge bands and the shortcut
-// for edges far east or west of the point must answer as PointInPolygon over
+// for edges far east or west of the point must answer as PointInRing over
 // every ring in index order, for layouts chosen to stress each structure;
 // rings it cannot index (extreme coordinates, spent budget) keep their place
 // in the index order.
@@ -52,13 +52,13 @@ int Indexed(const Built& b, float x, float y) {
   return b.index.ForCandidates(x, y, [&](int i) {
     if (b.index.Kind(i) == RingIndex::Ring::Indexed) return b.index.Contains(i, x, y);
     const Ring& r = b.rings[static_cast<size_t>(i)];
-    return PointInPolygon(x, y, r.data(), static_cast<int>(r.size()));
+    return PointInRing(x, y, r.data(), static_cast<int>(r.size()));
   });
 }
 
 int Reference(const Built& b, float x, float y) {
   for (size_t i = 0; i < b.rings.size(); ++i)
-    if (PointInPolygon(x, y, b.rings[i].data(), static_cast<int>(b.rings[i].size()))) return static_cast<int>(i);
+    if (PointInRing(x, y, b.rings[i].data(), static_cast<int>(b.rings[i].size()))) return static_cast<int>(i);
   return -1;
 }
 

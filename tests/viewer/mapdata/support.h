@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/recording_ui.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "tests/viewer/mapdata/recording_canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/annotlayer.h"
@@ -15,7 +16,7 @@
 
 namespace atacor::testing {
 
-namespace fx = atacor::fixtures;
+namespace fx = atacor::formats;
 
 // A context showing the map rectangle 0..width x 0..height at the given
 // scale, every cell visible, drawing into its own recording canvas.

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/recording_ui.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "viewer/query/helpindex.h"
 
 namespace atacor {
@@ -112,7 +113,7 @@ class HelpCommand : public ::testing::Test {
   }
   std::string Path(const std::string& name) { return dir.File(name); }
 
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   RecordingUi ui;
   RecordingViewer viewer;
 };
@@ -164,7 +165,7 @@ TEST_F(HelpCommand, IndexWithoutTopicsSaysSo) {
 }
 
 TEST(HelpTopic, HugeTopicIsCut) {
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   std::string path = dir.File("big.txt");
   {
     std::ofstream out(path, std::ios::binary);

@@ -1,9 +1,9 @@
 // The number the kilometre range dialog reads from the start of a box's text.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
+#include "tests/fixtures/decimal_comma_locale.h"
 #include "viewer/query/ingrrango.h"
 
 namespace atacor {
@@ -28,21 +28,12 @@ TEST(LeadingKilometre, ReadsTheNumberAtTheStartAndIgnoresTheRest) {
 }
 
 TEST(LeadingKilometre, DecimalPointIsAPointInAnyLocale) {
-  // Where a decimal-comma locale is installed, the C library would read "2,5"
-  // as 2.5 and "2.5" as 2 under it; the dialog does not.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  bool changed = false;
-  for (const char* name : {"es_CL.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name)) {
-      changed = true;
-      break;
-    }
-  }
+  // Under a decimal-comma locale the C library would read "2,5" as 2.5 and
+  // "2.5" as 2; the dialog does not.
+  fixtures::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
   EXPECT_EQ(LeadingKilometre("2.5"), 2.5);
   EXPECT_EQ(LeadingKilometre("2,5"), 2);
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!changed) GTEST_SKIP() << "no decimal-comma locale installed; read in the C locale only";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // messages, the list, and where each kind of choice moves the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,32 @@ TEST_F(PlaceSearch, CollectsFromTheThreeSources) {
                                   Entry("GENERAL LAGOS", "Comuna")};
   EXPECT_EQ(Collect(""), all);
   EXPECT_EQ(Collect("     "), all);
-  // Latin-1 letters are not folded: only a to z are.
-  EXPECT_TRUE(Collect("\xE1rica").empty());
+  // Accents and Latin-1 case do not matter.
+  EXPECT_EQ(Collect("\xE1rica"), (std::vector<std::string>{Entry("ARICA", "Toponimo"), Entry("ARICA", "Comuna")}));
+}
+
+// Names with Latin-1 letters show in upper case (\xF3 becomes \xD3) and are found
+// whatever the case and accents typed; comunas without a polygon in the
+// region's "Comunas" coverage are not offered; choosing an accented comuna
+// zooms onto its polygon.
+TEST_F(PlaceSearch, LatinLettersFoldAndOnlyTheRegionsComunasAreOffered) {
+  data->comunas.entries.push_back({102, "Concepci\xF3n"});  // a second name for ring 102
+  data->comunas.entries.push_back({103, "QUILLOTA"});        // no ring 103 in this region
+  const std::vector<std::string> concepcion = {Entry("CONCEPCI\xD3N", "Comuna")};
+  for (const char* typed : {"CONCEPCI\xD3N", "Concepcion", "concepci\xF3n", "  CONCEPCI\xF2N ", "ncepc"})
+    EXPECT_EQ(Collect(typed), concepcion) << typed;
+  EXPECT_TRUE(Collect("QUILLOTA").empty());
+  EXPECT_TRUE(Collect("quil").empty());
+  std::vector<std::string> all = Collect("");
+  EXPECT_EQ(std::count(all.begin(), all.end(), Entry("CONCEPCI\xD3N", "Comuna")), 1);
+  for (const std::string& entry : all) {
+    EXPECT_EQ(entry.find("QUILLOTA"), std::string::npos);
+    for (unsigned char c : entry) EXPECT_FALSE(c >= 0xE0 && c != 0xF7 && c != 0xFF) << entry;
+  }
+
+  Search("concepcion");  // one match: straight to ring 102, x 30000..70000
+  EXPECT_TRUE(ui.listsShown.empty());
+  view.ExpectShows(29000, 71000, 0, 60000);
 }
 
 TEST_F(PlaceSearch, SingleMatchZoomsWithoutList) {
@@ -148,10 +173,10 @@ TEST_F(PlaceSearch, ChoiceThatNoLongerMatchesStillRedraws) {
 }
 
 TEST(ArcNames, ReadsRecordsAndIgnoresATruncatedTail) {
-  fixtures::TempDirectory dir;
-  std::string bytes = fixtures::NameTableBytes(
+  formats::TempDirectory dir;
+  std::string bytes = formats::NameTableBytes(
       {{7, std::string(101, 'N'), true}, {-3, "Corto", true}, {9, "Apagado", false}});
-  fixtures::WriteBytes(dir.File("A.TAA"), bytes + bytes.substr(0, 50));
+  formats::WriteBytes(dir.File("A.TAA"), bytes + bytes.substr(0, 50));
   std::vector<std::pair<int, std::string>> seen;
   ASSERT_TRUE(ForEachArcName(dir.File("A.TAA"), [&](int32_t id, const std::string& name) {
     seen.emplace_back(id, name);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
+#include "viewer/query/batchquery.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
 
@@ -134,6 +136,45 @@ TEST_F(PointQuery, ComunaOutsideTheTableAndFailures) {
   EXPECT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(none.showCount, 0);
   EXPECT_EQ(none.text, "");
+}
+
+// A zone table without the zone's row (the file missing, or ending early)
+// leaves twelve zero shares: a warning instead of a report of zeros, and a
+// batch row with the annual total but no months.
+TEST_F(PointQuery, ZoneWithoutMonthlySharesWarnsInsteadOfReporting) {
+  const double X = CellCentreX(60), Y = CellCentreY(50);  // zone 3
+  struct Case {
+    const char* name;
+    const char* evapo;  // nullptr: no file at all
+  };
+  const Case cases[] = {
+      {"missing file", nullptr},
+      {"only zones 1 and 2", "1 1 1 1 1 1 1 1 1 1 1 1\n2 2 2 2 2 2 2 2 2 2 2 2\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(std::filesystem::path(fixture.root()) / "evapo.txt");
+    if (c.evapo) {
+      std::FILE* f = std::fopen((std::filesystem::path(fixture.root()) / "evapo.txt").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fputs(c.evapo, f);
+      std::fclose(f);
+    }
+    RecordingUi local;
+    QueryData shortTable;
+    ASSERT_TRUE(shortTable.LoadRegion(kRegion));
+    local.messages.clear();  // the start-up message of a missing table
+    TextReport report;
+    EXPECT_EQ(ReportAtPoint(shortTable.Context(), X, Y, report, local), PointStatus::kNoMonthlyDistribution)
+        << c.name;
+    EXPECT_EQ(report.showCount, 0) << c.name;
+    ASSERT_EQ(local.messages.size(), 1u) << c.name;
+    EXPECT_EQ(local.messages[0], (RecordedMessage{"ADVERTENCIA", kNoDistributionText})) << c.name;
+
+    std::string row = BatchRow(shortTable.Context(), BatchPoint{X, Y});
+    const std::string annual = std::to_string(static_cast<int>(CellValue(60, 50)));
+    EXPECT_NE(row.find("," + annual + ",,,,,,,,,,,,"), std::string::npos) << c.name << ": " << row;
+    EXPECT_EQ(row.substr(row.size() - 12), ",,,,,,,,,,,,") << c.name << ": " << row;
+  }
 }
 
 TEST_F(PointQuery, MonthOrderFollowsTheExchangeSort) {

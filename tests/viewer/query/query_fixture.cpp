@@ -3,21 +3,21 @@
 
 #include <fstream>
 
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tiff.h"
 
 namespace atacor::querytest {
 
-using fixtures::ArcSpec;
-using fixtures::RectangleRing;
+using formats::ArcFileRecord;
+using formats::RectangleRing;
 
 double CellCentreX(int column) { return kRasterXOrigin + column * kRasterCellWidth; }
 double CellCentreY(int row) { return kRasterYOrigin - row * kRasterCellHeight; }
 
 namespace {
 
-ArcSpec Ring(float xMin, float yMin, float xMax, float yMax, float value, int id) {
-  ArcSpec arc;
+ArcFileRecord Ring(float xMin, float yMin, float xMax, float yMax, float value, int id) {
+  ArcFileRecord arc;
   arc.vertices = RectangleRing(xMin, yMin, xMax, yMax);
   arc.value = value;
   arc.id = id;
@@ -30,36 +30,36 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 
 QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
   std::string region = dir_.MakeDirectory("REGIONES/1ERA");
-  fixtures::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});
+  formats::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});
   // Zones in the southern 50 km; the northern strip lies outside every zone.
-  fixtures::WriteArcLayer(region, "Isoevapo",
+  formats::WriteArcLayer(region, "Isoevapo",
                           {Ring(0, 0, 50000, 50000, 3, 1), Ring(50000, 0, 90000, 50000, 7.9f, 2),
                            Ring(90000, 0, 95000, 50000, 0, 3), Ring(95000, 0, 100000, 50000, -1, 4)});
-  fixtures::WriteArcLayer(region, "Comunas",
+  formats::WriteArcLayer(region, "Comunas",
                           {Ring(0, 0, 30000, 60000, 101, 0), Ring(30000, 0, 70000, 60000, 102, 1),
                            Ring(70000, 0, 100000, 60000, 999, 2)});
-  fixtures::AnnotSpec arica;
+  formats::AnnotFileRecord arica;
   arica.text = "Arica";
   arica.anchor = {10000, 10000};
-  fixtures::AnnotSpec putre;
+  formats::AnnotFileRecord putre;
   putre.text = "Putre";
   putre.anchor = {20000, 20000};
-  fixtures::AnnotSpec hidden;
+  formats::AnnotFileRecord hidden;
   hidden.text = "Borrado";
   hidden.active = false;
-  fixtures::WriteAnnotLayer(region, "Toponimo", {arica, putre, hidden});
-  fixtures::AnnotSpec putreAgain = putre;
+  formats::WriteAnnotLayer(region, "Toponimo", {arica, putre, hidden});
+  formats::AnnotFileRecord putreAgain = putre;
   putreAgain.text = "PUTRE";
   putreAgain.anchor = {60000, 30000};
-  fixtures::WriteAnnotLayer(region, "Hidro", {putreAgain});
-  ArcSpec river;
+  formats::WriteAnnotLayer(region, "Hidro", {putreAgain});
+  ArcFileRecord river;
   river.vertices = {{40000, 5000}, {45000, 15000}, {52000, 25000}};
   river.id = 0;
-  ArcSpec river2;
+  ArcFileRecord river2;
   river2.vertices = {{60000, 40000}, {65000, 45000}};
   river2.id = 1;
-  fixtures::WriteArcLayer(region, "Hidro", {river, river2});
-  fixtures::WriteNameTable(region, "Hidro",
+  formats::WriteArcLayer(region, "Hidro", {river, river2});
+  formats::WriteNameTable(region, "Hidro",
                            {{0, "Rio Lluta", true}, {1, "Rio Lluta", true}, {1, "Rio Inactivo", false}});
 
   std::string zones;
@@ -72,14 +72,14 @@ QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
   WriteText(dir_.File("evapo.txt"), zones);
   WriteText(dir_.File("Comunas.txt"), "101 ARICA\n102\tGENERAL LAGOS  \r\n");
 
-  fixtures::TiffRaster raster;
+  formats::TiffRaster raster;
   raster.width = 160;
   raster.length = 80;
   raster.bitsPerSample = 16;
   for (int row = 0; row < raster.length; ++row)
     for (int column = 0; column < raster.width; ++column)
       raster.samples.push_back(static_cast<uint32_t>(CellValue(column, row)));
-  fixtures::WriteBytes(dir_.File("MODETP.tif"), fixtures::BuildTiff(raster));
+  formats::WriteBytes(dir_.File("MODETP.tif"), formats::BuildTiff(raster));
 
   std::filesystem::current_path(dir_.path());
 }

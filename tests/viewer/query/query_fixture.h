@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "viewer/query/tables.h"
 
 namespace atacor::querytest {
@@ -33,7 +34,7 @@ class QueryFixture {
   const std::string& root() const { return dir_.path(); }
 
  private:
-  fixtures::TempDirectory dir_;
+  formats::TempDirectory dir_;
   std::filesystem::path previous_;
 };
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "viewer/query/reportwriter.h"
 #include "viewer/query/rtfreader.h"
 #include "viewer/query/rtfwriter.h"
@@ -202,7 +203,7 @@ std::string Words(const std::string& line) {
 
 TEST(RtfWriter, IndependentReaderSeesTheSameLines) {
   if (RunCommand("command -v unrtf").empty()) GTEST_SKIP() << "unrtf is not installed";
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   std::string path = dir.File("informe.rtf");
   // Latin-1 report text as the window would hold it.
   TextReport report;

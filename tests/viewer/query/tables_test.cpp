@@ -2,7 +2,6 @@
 // locale) and the comuna table "Comunas.txt" (line rules, limits, messages).
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +10,17 @@
 #include <vector>
 
 #include "platform/recording_ui.h"
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "tests/fixtures/decimal_comma_locale.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tables.h"
 
 namespace atacor {
 namespace {
 
-using fixtures::TempDirectory;
-using fixtures::WriteBytes;
+using formats::TempDirectory;
+using formats::WriteBytes;
 
 std::vector<float> Flat(const ZoneTable& table) {
   std::vector<float> values;
@@ -108,44 +109,9 @@ TEST(ZoneTable, StopsAfter132Values) {
   EXPECT_EQ(table[10][11], 131.0f);
 }
 
-// Switches the process to a locale whose decimal separator is a comma, as the
-// viewer runs under a Spanish or German user's settings. When none is
-// installed, one is compiled into a temporary directory.
-class CommaLocale {
- public:
-  CommaLocale() {
-    saved_ = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"es_CL.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8"}) {
-      if (Try(name)) return;
-    }
-    std::string command = "localedef -i es_CL -f UTF-8 '" + dir_.File("es_CL.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == 0) {
-      setenv("LOCPATH", dir_.path().c_str(), 1);
-      Try("es_CL.UTF-8");
-    }
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_ALL, saved_.c_str());
-    unsetenv("LOCPATH");
-  }
-  bool active() const { return active_; }
-
- private:
-  bool Try(const char* name) {
-    if (!std::setlocale(LC_ALL, name)) return false;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 1.5);
-    active_ = std::string(text) == "1,5";
-    return active_;
-  }
-  TempDirectory dir_;
-  std::string saved_;
-  bool active_ = false;
-};
-
 TEST(ZoneTable, DecimalPointMeansTheSameInACommaLocale) {
-  CommaLocale locale;
-  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma can be set up";
+  fixtures::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
   ZoneTable table;
   EXPECT_EQ(ParseZoneTable("12.5 3.75e1 2,5 9", table), 3);
   EXPECT_EQ(Flat(table), Padded({12.5f, 37.5f, 2.0f}));

@@ -10,23 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/layer_writer.h"
-#include "tests/fixtures/tiff_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "viewer/query/tiff.h"
 
 namespace atacor {
 namespace {
 
-using fixtures::BuildTiff;
-using fixtures::kTiffAscii;
-using fixtures::kTiffByte;
-using fixtures::kTiffLong;
-using fixtures::kTiffRational;
-using fixtures::kTiffShort;
-using fixtures::TempDirectory;
-using fixtures::TiffBuilder;
-using fixtures::TiffEntry;
-using fixtures::TiffRaster;
+using formats::BuildTiff;
+using formats::kTiffAscii;
+using formats::kTiffByte;
+using formats::kTiffLong;
+using formats::kTiffRational;
+using formats::kTiffShort;
+using formats::TempDirectory;
+using formats::TiffBuilder;
+using formats::TiffEntry;
+using formats::TiffRaster;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -67,7 +68,7 @@ class RasterTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& bytes, const std::string& name = "MODETP.tif") {
     std::string path = dir_.File(name);
-    EXPECT_TRUE(fixtures::WriteBytes(path, bytes));
+    EXPECT_TRUE(formats::WriteBytes(path, bytes));
     return path;
   }
   // Reads a cell both ways and insists that they agree.
@@ -435,7 +436,7 @@ TEST_F(RasterTest, ImageCutShortAnswersOnlyTheRowsItHolds) {
   b.AppendDirectory({{256, kTiffShort, {4}}, {257, kTiffShort, {3}}, {258, kTiffShort, {32}},
                      {259, kTiffShort, {1}}, {262, kTiffShort, {1}}, {273, kTiffLong, {imageAt}}});
   ASSERT_EQ(b.bytes().size(), imageAt);
-  b.AppendUnaligned(fixtures::PackRows(r, 0, 3));
+  b.AppendUnaligned(formats::PackRows(r, 0, 3));
   std::string cut = b.bytes().substr(0, b.bytes().size() - 6);  // last row loses two samples
   std::string path = Write(cut);
   EXPECT_EQ(Cell(path, 1, 2), 9000.0f);

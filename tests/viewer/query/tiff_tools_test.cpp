@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "viewer/query/tiff.h"
 
 namespace atacor {
 namespace {
 
-using fixtures::TempDirectory;
+using formats::TempDirectory;
 
 bool HaveTool(const char* name) {
   std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";

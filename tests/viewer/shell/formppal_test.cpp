@@ -7,7 +7,10 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 
+#include "formats/temp_directory.h"
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
@@ -60,7 +63,8 @@ class FormTest : public ::testing::Test {
 TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(form->windowTitle(), "Mapa de EvapoTranspiracion de Chile");
   QStringList top = ActionTexts(form->menuBar()->actions());
-  EXPECT_EQ(top, (QStringList{"Archivo", "Confirmar Valor", "Ayuda", "Acerca de..", "Salir"}));
+  EXPECT_EQ(top, (QStringList{"Archivo", "Confirmar Valor", "Herramientas", "Ayuda", "Acerca de..", "Salir"}));
+  EXPECT_EQ(ActionTexts(form->Herramientas1->actions()), (QStringList{"Medir distancia"}));
   EXPECT_EQ(ActionTexts(form->Archivo1->actions()), (QStringList{"Seleccionar Region", "Todo Chile", "Salir"}));
   QStringList regions = ActionTexts(form->SeleccionarRegion1->actions());
   ASSERT_EQ(regions.size(), 12);
@@ -72,8 +76,9 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(form->StatusPanels[1]->width(), 120);
   EXPECT_GE(form->StatusPanels[2]->width(), 50);
   EXPECT_EQ(form->PanelControles->width(), 115);
-  EXPECT_EQ(form->BotonPanArriba->toolTip(), "Pan Up");
-  EXPECT_EQ(form->BotonRefrescarVista->toolTip(), "Refresh Display");
+  // The design's hints stay as the buttons' descriptions beside their Spanish names.
+  EXPECT_EQ(form->BotonPanArriba->accessibleDescription(), "Pan Up");
+  EXPECT_EQ(form->BotonRefrescarVista->accessibleDescription(), "Refresh Display");
   EXPECT_EQ(form->BotonZoomAlejar->geometry(), QRect(40, 102, 35, 33));
   EXPECT_FALSE(form->BotonCentrarVista->icon().isNull());
   EXPECT_EQ(form->CheckBoxComunas->text(), "Comunas");
@@ -394,6 +399,23 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
   std::string bad = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/9NA -o " + out +
                     " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+// A relative -o names a file in the directory the command was started in, not
+// in the --data directory; stderr holds nothing of Qt's own (no runtime
+// directory note even when XDG_RUNTIME_DIR is unset).
+TEST(RenderTest, RelativeOutputGoesToTheStartingDirectoryAndStderrStaysQuiet) {
+  RegionFixture region;
+  formats::TempDirectory caller;
+  const std::string err = caller.path() + "/err.txt";
+  std::string command = "cd " + caller.path() + " && env -u XDG_RUNTIME_DIR " + std::string(ATACOR_CLI) +
+                        " --data " + region.root() + " render REGIONES/1ERA -o sub.png --size 120x90 2>" + err;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(std::filesystem::exists(caller.path() + "/sub.png"));
+  EXPECT_FALSE(std::filesystem::exists(region.root() + "/sub.png"));
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

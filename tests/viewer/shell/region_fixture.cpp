@@ -4,14 +4,14 @@
 
 namespace atacor::shelltest {
 
-using namespace fixtures;
+using namespace formats;
 
 RegionFixture::RegionFixture(bool withTables) {
   std::string region = dir_.MakeDirectory("REGIONES/1ERA");
   WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + kMapSize, kOriginY + kMapSize});
   auto mask = [](const std::vector<XY>& v) { return CellMaskOfVertices(v, 0, kMapSize, 0, kMapSize); };
 
-  std::vector<ArcSpec> comunas(2);
+  std::vector<ArcFileRecord> comunas(2);
   comunas[0].vertices = RectangleRing(0, 0, 50000, 100000);
   comunas[0].id = 1;
   comunas[0].value = 1101;
@@ -21,7 +21,7 @@ RegionFixture::RegionFixture(bool withTables) {
   for (auto& a : comunas) a.cellMask = mask(a.vertices);
   WriteArcLayer(region, "Comunas", comunas);
 
-  std::vector<ArcSpec> zones(2);
+  std::vector<ArcFileRecord> zones(2);
   zones[0].vertices = RectangleRing(0, 0, 100000, 60000);
   zones[0].value = 3;
   zones[1].vertices = RectangleRing(0, 60000, 100000, 100000);
@@ -29,19 +29,19 @@ RegionFixture::RegionFixture(bool withTables) {
   for (auto& a : zones) a.cellMask = mask(a.vertices);
   WriteArcLayer(region, "Isoevapo", zones);
 
-  std::vector<ArcSpec> roads(1);
+  std::vector<ArcFileRecord> roads(1);
   roads[0].vertices = {{10000, 10000}, {90000, 90000}};
   roads[0].id = 1;
   roads[0].cellMask = mask(roads[0].vertices);
   WriteArcLayer(region, "Caminos", roads);
 
-  std::vector<ArcSpec> lakes(1);
+  std::vector<ArcFileRecord> lakes(1);
   lakes[0].vertices = RectangleRing(70000, 20000, 80000, 30000);
   lakes[0].value = 7;
   lakes[0].cellMask = mask(lakes[0].vertices);
   WriteArcLayer(region, "Hidro", lakes);
 
-  std::vector<AnnotSpec> names(1);
+  std::vector<AnnotFileRecord> names(1);
   names[0].type = 10;
   names[0].anchor = {20000, 80000};
   names[0].text = "Pueblo";

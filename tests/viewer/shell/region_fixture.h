@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 
 namespace atacor::shelltest {
 
@@ -20,7 +21,7 @@ class RegionFixture {
   const std::string& root() const { return dir_.path(); }
 
  private:
-  fixtures::TempDirectory dir_;
+  formats::TempDirectory dir_;
   std::filesystem::path previous_;
 };
 

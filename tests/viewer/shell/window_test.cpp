@@ -17,7 +17,7 @@
 #include "tests/viewer/query/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/drawing/graphtools.h"
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/querydata.h"
 #include "viewer/shell/startupforms.h"
 

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 #include "viewer/query/ingrrango.h"
 
 namespace atacor {

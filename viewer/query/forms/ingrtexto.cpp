@@ -1,4 +1,5 @@
-// Text entry dialog: only its two buttons answer it.
+// Text entry dialog: its two buttons, Enter (as "Aceptar") and Escape
+// (cancels with result 0).
 #include "viewer/query/forms/ingrtexto.h"
 
 #include <QHBoxLayout>
@@ -7,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 
@@ -70,15 +71,22 @@ void TFormIngresoTexto::SpeedButtonCancelarClick() {
 }
 
 void TFormIngresoTexto::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
+    SpeedButtonAceptarClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    if (result_) *result_ = 0;
+    done(0);
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
 void TFormIngresoTexto::reject() {
-  // Only reached when the window system closes the dialog; Escape is eaten above.
+  // Only reached when the window system closes the dialog; Escape is handled above.
   if (result_) *result_ = -1;
   QDialog::reject();
 }

@@ -3,6 +3,7 @@
 #include "viewer/query/forms/selecclista.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "viewer/query/forms/latin1.h"
+#include "platform/qt/latin1.h"
 
 namespace atacor {
 
@@ -185,9 +186,36 @@ bool TSeleccion::FormKeyPress(QKeyEvent* event) {
 }
 
 bool TSeleccion::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == AreaDigitacion || watched == AreaLista))
-    return FormKeyPress(static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress && (watched == AreaDigitacion || watched == AreaLista)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormKeyPress(key)) return true;
+    // The arrow and page keys in the typing field move the list's selection,
+    // as if the list had the focus; the field then shows the new entry.
+    if (watched == AreaDigitacion && MoveSelectionByKey(key->key())) return true;
+    return false;
+  }
   return QDialog::eventFilter(watched, event);
+}
+
+bool TSeleccion::MoveSelectionByKey(int key) {
+  const int count = entries_.Count();
+  if (count == 0) return false;
+  const int page = std::max(1, AreaLista->height() / std::max(1, AreaLista->sizeHintForRow(0)) - 1);
+  int row = current_ < 0 ? 0 : current_;
+  switch (key) {
+    case Qt::Key_Up: row -= 1; break;
+    case Qt::Key_Down: row += 1; break;
+    case Qt::Key_PageUp: row -= page; break;
+    case Qt::Key_PageDown: row += page; break;
+    default: return false;
+  }
+  row = std::clamp(row, 0, count - 1);
+  SelectInList(row);
+  current_ = row;
+  AreaDigitacion->blockSignals(true);
+  AreaDigitacion->setText(FromLatin1(entries_.texts[static_cast<size_t>(row)]));
+  AreaDigitacion->blockSignals(false);
+  return true;
 }
 
 void TSeleccion::keyPressEvent(QKeyEvent* event) {

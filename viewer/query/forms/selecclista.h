@@ -56,6 +56,7 @@ class TSeleccion : public QDialog {
 
  private:
   bool FormKeyPress(QKeyEvent* event);  // true when the key closed the dialog
+  bool MoveSelectionByKey(int key);     // Up, Down, PageUp, PageDown; true when handled
   void SelectInList(int index);
   void Finish(int result, const std::string& text, int index);
 

@@ -18,7 +18,8 @@
 #include <sstream>
 
 #include "platform/recording_ui.h"
-#include "tests/fixtures/layer_writer.h"
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "viewer/query/forms/reporte.h"
 #include "viewer/query/rtfreader.h"
@@ -135,7 +136,7 @@ void AnswerSaveDialog(TReport& report, const QString& fileName, std::function<vo
 
 TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
   RecordingUi ui;
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   TReport report;
   WriteSampleReport(report, "ARICA");
   ModalWatchdog watchdog;
@@ -167,7 +168,7 @@ TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
 
 TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
   RecordingUi ui;
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   TReport report;
   WriteSampleReport(report, "ARICA");
   ModalWatchdog watchdog;
@@ -183,7 +184,7 @@ TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
 TEST(ReportWindow, PrintsTheTextWithTheJobName) {
   if (RunCommand("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
   RecordingUi ui;
-  fixtures::TempDirectory dir;
+  formats::TempDirectory dir;
   std::string pdf = dir.File("informe.pdf");
   TReport report;
   WriteSampleReport(report, "ARICA");
@@ -217,8 +218,8 @@ TEST(ReportWindow, NoPrinterGivesAMessage) {
   report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
   report.Print1->trigger();
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].caption, "ERROR DE IMPRESION");
-  EXPECT_NE(ui.messages[0].text.find("impresora"), std::string::npos);
+  EXPECT_EQ(ui.messages[0], (RecordedMessage{"ERROR DE IMPRESI\xD3N",
+                                             "No hay impresora instalada; el informe no se imprimi\xF3."}));
 }
 
 }  // namespace

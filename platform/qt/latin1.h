@@ -1,4 +1,5 @@
-// Conversions between the engine's Latin-1 texts and Qt strings, for the forms.
+// Conversions between the engine's Latin-1 texts and Qt strings: the one
+// place where the program's 8-bit texts meet Unicode on screen.
 #pragma once
 
 #include <QString>

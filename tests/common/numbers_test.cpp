@@ -1,0 +1,172 @@
+// The one number scanner every reader of the system's files calls: the
+// grammar of strtod in the "C" locale, its out-of-range results, integers as
+// %d reads them, and the same answers under a decimal-comma locale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "tests/fixtures/decimal_comma_locale.h"
+
+namespace atacor {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct RealCase {
+  std::string text;
+  Specials specials;
+  std::size_t length;  // 0: no number, value untouched
+  double value;
+};
+
+const std::vector<RealCase>& RealCases() {
+  static const std::vector<RealCase> cases = {
+      {"12.5", Specials::kRejected, 4, 12.5},
+      {"  -3x", Specials::kRejected, 4, -3},
+      {"\t+4e2km", Specials::kRejected, 5, 400},
+      {"\v\f\r\n 7", Specials::kRejected, 6, 7},
+      {"1e", Specials::kRejected, 1, 1},
+      {"1e+", Specials::kRejected, 1, 1},
+      {"2E-1x", Specials::kRejected, 4, 0.2},
+      {".5", Specials::kRejected, 2, 0.5},
+      {"5.", Specials::kRejected, 2, 5},
+      {"-.5", Specials::kRejected, 3, -0.5},
+      {"007", Specials::kRejected, 3, 7},
+      {"1,5", Specials::kRejected, 1, 1},  // a comma never makes a fraction
+      {"0x10", Specials::kRejected, 1, 0},  // no hexadecimal forms
+      {std::string("1\0" "5", 3), Specials::kRejected, 1, 1},
+      {".", Specials::kRejected, 0, 0},
+      {"+-1", Specials::kRejected, 0, 0},
+      {"--1", Specials::kAccepted, 0, 0},
+      {"-+inf", Specials::kAccepted, 0, 0},
+      {"", Specials::kRejected, 0, 0},
+      {"   ", Specials::kRejected, 0, 0},
+      {"-", Specials::kRejected, 0, 0},
+      {"e5", Specials::kAccepted, 0, 0},
+      {"inf", Specials::kRejected, 0, 0},
+      {"nan", Specials::kRejected, 0, 0},
+      {"inf", Specials::kAccepted, 3, kInf},
+      {" -Infinity!", Specials::kAccepted, 10, -kInf},
+      {"nan", Specials::kAccepted, 3, kNaN},
+      {"1e400", Specials::kRejected, 5, kInf},
+      {"-1e400", Specials::kRejected, 6, -kInf},
+      {"1e-400", Specials::kRejected, 6, 0},
+      {"-1e-400", Specials::kRejected, 7, -0.0},
+      {std::string(400, '9'), Specials::kRejected, 400, kInf},
+      {"0." + std::string(400, '0') + "1", Specials::kRejected, 403, 0},
+      {"1e99999999999999999999", Specials::kRejected, 22, kInf},
+  };
+  return cases;
+}
+
+void ExpectSame(double actual, double expected, const std::string& text) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << '"' << text << '"';
+    return;
+  }
+  EXPECT_EQ(actual, expected) << '"' << text << '"';
+  EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << '"' << text << '"';
+}
+
+void CheckRealCases() {
+  for (const RealCase& c : RealCases()) {
+    double value = 123;
+    EXPECT_EQ(ScanDouble(c.text, value, c.specials), c.length) << '"' << c.text << '"';
+    ExpectSame(value, c.length ? c.value : 123, c.text);
+  }
+}
+
+TEST(ScanDouble, ReadsTheNumberAtTheStartAsTheCLocaleDoes) { CheckRealCases(); }
+
+TEST(ScanDouble, ReadsTheSameUnderADecimalCommaLocale) {
+  fixtures::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
+  CheckRealCases();
+}
+
+TEST(ScanFloat, RoundsToFloatAndSaturatesAtItsRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* text;
+    std::size_t length;
+    float value;
+  } cases[] = {
+      {"0.1", 3, 0.1f},                   // rounded once, to the nearest float
+      {"3.4e38", 6, 3.4e38f},
+      {"3.5e38", 6, inf},                 // beyond float, within double
+      {"-1e39", 5, -inf},
+      {"1e-50", 5, 0.0f},                 // below the smallest float, within double
+      {"1.5e-45", 7, 1.4e-45f},           // the smallest subnormal
+      {"2.5 x", 3, 2.5f},
+      {"x", 0, 7.0f},
+  };
+  for (const Case& c : cases) {
+    float value = 7.0f;
+    EXPECT_EQ(ScanFloat(c.text, value), c.length) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(ScanInt, ReadsAsPercentDAndSaturates) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* text;
+    std::size_t length;
+    int32_t value;
+  } cases[] = {
+      {"42", 2, 42},
+      {" -7x", 3, -7},
+      {"+0", 2, 0},
+      {"1.5", 1, 1},
+      {"2147483647", 10, kMax},
+      {"2147483648", 10, kMax},
+      {"-2147483648", 11, kMin},
+      {"-99999999999999999999999", 24, kMin},
+      {"x", 0, 99},
+      {"-", 0, 99},
+      {"+-1", 0, 99},
+      {"", 0, 99},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 99;
+    EXPECT_EQ(ScanInt(c.text, value), c.length) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(TextScanner, TakesConversionsInTurnAndStaysPutOnAFailure) {
+  TextScanner scan("  3 .15e2RED\tlonger words");
+  int32_t i = 0;
+  float f = 0;
+  std::string word;
+  ASSERT_TRUE(scan.Int(i));
+  EXPECT_EQ(i, 3);
+  EXPECT_FALSE(scan.Int(i));  // ".15e2" is a number, but no integer
+  ASSERT_TRUE(scan.Float(f));
+  EXPECT_EQ(f, 15.0f);        // %f stops before "RED", with no white space between
+  EXPECT_FALSE(scan.Float(f));
+  ASSERT_TRUE(scan.Token(word, 2));
+  EXPECT_EQ(word, "RE");      // the rest of a long word is dropped
+  ASSERT_TRUE(scan.Token(word, 79));
+  EXPECT_EQ(word, "longer");
+  ASSERT_TRUE(scan.Token(word, 79));
+  EXPECT_EQ(word, "words");
+  EXPECT_FALSE(scan.Token(word, 79));
+  EXPECT_FALSE(scan.Int(i));
+
+  TextScanner special("-inf nan");
+  ASSERT_TRUE(special.Float(f));
+  EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(special.Float(f));
+  EXPECT_TRUE(std::isnan(f));
+}
+
+}  // namespace
+}  // namespace atacor
