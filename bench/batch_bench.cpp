@@ -240,9 +240,7 @@ void BM_Process(benchmark::State& state, const char* program) {
     peak = std::max(peak, mb);
   }
   state.counters["peak_MB"] = peak;
-  state.counters["us_per_point"] = benchmark::Counter(static_cast<double>(count) * 1e-6,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));  // points a second, whole process
 }
 BENCHMARK_CAPTURE(BM_Process, atacor-cli, "atacor-cli")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Process, gdallocationinfo, "gdallocationinfo")

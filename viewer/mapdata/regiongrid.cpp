@@ -76,13 +76,29 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     const double t = std::floor((v - origin) * inverse);
     return static_cast<std::int64_t>(std::clamp<double>(t, 0, static_cast<double>(count - 1)));
   };
-  auto mark = [&](const Vertex& a, const Vertex& b) {
-    const std::int64_t c0 = cellOf(std::min<double>(a.x, b.x) - margin, minX_, inverseCell_, columns_);
-    const std::int64_t c1 = cellOf(std::max<double>(a.x, b.x) + margin, minX_, inverseCell_, columns_);
-    const std::int64_t r0 = cellOf(std::min<double>(a.y, b.y) - margin, minY_, inverseCell_, rows_);
-    const std::int64_t r1 = cellOf(std::max<double>(a.y, b.y) + margin, minY_, inverseCell_, rows_);
+  auto markBox = [&](double ax, double ay, double bx, double by) {
+    const std::int64_t c0 = cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_);
+    const std::int64_t c1 = cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_);
+    const std::int64_t r0 = cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_);
+    const std::int64_t r1 = cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_);
     for (std::int64_t r = r0; r <= r1; ++r)
       std::fill(reached.begin() + r * columns_ + c0, reached.begin() + r * columns_ + c1 + 1, 1);
+  };
+  // A long slanting edge would mark its whole box; in pieces of half a cell
+  // each piece's box (widened by the margin, which also covers the rounding
+  // of the piece ends) marks only the cells along it.
+  auto mark = [&](const Vertex& a, const Vertex& b) {
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double pieces = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) / (0.5 * cellSize_));
+    if (!(pieces > 1) || pieces > 1e6) {
+      markBox(a.x, a.y, b.x, b.y);
+      return;
+    }
+    const int n = static_cast<int>(pieces);
+    for (int i = 0; i < n; ++i) {
+      const double t0 = static_cast<double>(i) / n, t1 = static_cast<double>(i + 1) / n;
+      markBox(a.x + dx * t0, a.y + dy * t0, a.x + dx * t1, a.y + dy * t1);
+    }
   };
   for (int i = 0; i < layer.Count(); ++i) {
     if (!layer.ReadVertices(i, buffer.data())) continue;
