@@ -2,6 +2,8 @@
 #include "viewer/mapwindow/mapwindow.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/ui.h"
@@ -117,6 +119,7 @@ void MapWindow::InitDisplayContexts() {
 void MapWindow::LoadRegion(const std::string& directory) {
   if (Busy()) return;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   if (map->IsOpen) map->Close();
   regionLoaded = false;
   InitDisplayContexts();
@@ -147,6 +150,7 @@ void MapWindow::LoadRegion(const std::string& directory) {
 void MapWindow::DrawMap() {
   if (!regionLoaded) return;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   DrawLayers();
   scaleBar = showScaleBar ? DrawScaleBar(mainContext) : ScaleBar{};
   // The measuring line went with the old picture; it is drawn again on the new one.
@@ -300,11 +304,13 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
           double X = 0, Y = 0;
           if (!PixelToUtm(x, y, mainContext, X, Y)) break;
           DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
+          PresentNow();
           if (reportAtPoint) reportAtPoint(X, Y);
           DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
           break;
         }
         case kCmdPlaceSearch:
+          PresentNow();
           if (placeSearch) placeSearch();
           break;
         case kCmdTypedPoint:
@@ -451,6 +457,18 @@ void MapWindow::MouseMove(int x, int y) {
     SetStatus(1, zone);
     SetStatus(2, comuna);
   }
+}
+
+void MapWindow::ForgetMousePosition() {
+  lastMouseX = INT_MIN;
+  lastMouseY = INT_MIN;
+}
+
+void MapWindow::MouseUp(bool left, int x, int y) {
+  constexpr int kDragPixels = 3;  // a release this close to the press is part of a click
+  if (!left || interactionMode != kModeZoomDragging) return;
+  if (std::abs(x - rubberBand.left) <= kDragPixels && std::abs(y - rubberBand.top) <= kDragPixels) return;
+  DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
 }
 
 void MapWindow::MouseDown(bool left, bool right, int x, int y) {
