@@ -46,20 +46,12 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     }
   }
   if (lowX > highX) return;
-  // The vertex northings as the lookup compares them (floats; 0 and -0 alike).
-  for (int i = 0; i < layer.Count(); ++i) {
-    if (!layer.ReadVertices(i, buffer.data())) continue;
-    for (int k = 0; k < layer.Arc(i).VertexCount; ++k) vertexYs_.push_back(buffer[static_cast<size_t>(k)].y + 0.0f);
-  }
-  std::sort(vertexYs_.begin(), vertexYs_.end());
-  vertexYs_.erase(std::unique(vertexYs_.begin(), vertexYs_.end()), vertexYs_.end());
-  filter_.assign(kFilterBits / 64, 0);
-  for (float v : vertexYs_) filter_[FilterSlot(v) / 64] |= std::uint64_t{1} << (FilterSlot(v) % 64);
   const double largest = std::max({std::fabs(lowX), std::fabs(highX), std::fabs(lowY), std::fabs(highY)});
   // The ring lookup decides an edge by comparisons once it lies farther than
-  // (|x| + largest) 2^-20 from the point, at most largest 2^-18 here; eight
-  // times that, and a metre, covers it and the rounding of points to floats.
-  const double margin = 1.0 + largest * 0x1p-15;
+  // (|x| + largest) 2^-20 from the point, below largest 2^-18 for any point
+  // of the grid (|x| stays under twice the largest); twice that, and a
+  // metre, covers it and the rounding of points to floats.
+  const double margin = 1.0 + largest * 0x1p-17;
   const double width = highX - lowX + 2 * margin, height = highY - lowY + 2 * margin;
   cellSize_ = std::max(std::sqrt(width * height / cellTarget), 1.0);
   inverseCell_ = 1.0 / cellSize_;
@@ -72,9 +64,12 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   maxY_ = minY_ + static_cast<double>(rows_) * cellSize_;
 
   std::vector<std::uint8_t> reached(static_cast<size_t>(columns_ * rows_), 0);
+  // Every value marked lies within the extent widened by the margin, so the
+  // scaled value is not negative and truncation is the floor.
   auto cellOf = [](double v, double origin, double inverse, std::int64_t count) {
-    const double t = std::floor((v - origin) * inverse);
-    return static_cast<std::int64_t>(std::clamp<double>(t, 0, static_cast<double>(count - 1)));
+    const double t = (v - origin) * inverse;
+    if (!(t > 0)) return std::int64_t{0};
+    return std::min(static_cast<std::int64_t>(t), count - 1);
   };
   auto markBox = [&](double ax, double ay, double bx, double by) {
     const std::int64_t c0 = cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_);
@@ -147,31 +142,14 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     const int root = Find(parent, static_cast<int>(i));
     int& value = answer[static_cast<size_t>(root)];
     if (value == kUnsettled) {
-      // Asked at a point of the group's first cell whose line meets no vertex.
+      // Asked at the centre of the group's first cell.
       const Run& first = runs[static_cast<size_t>(root)];
-      const double x = minX_ + (static_cast<double>(first.first) + 0.5) * cellSize_;
-      double y = minY_ + (static_cast<double>(first.row) + 0.5) * cellSize_;
-      for (int step = 1; OnVertexLine(static_cast<float>(y)) && step < 64; ++step)
-        y = minY_ + (static_cast<double>(first.row) + 0.5 + step / 160.0) * cellSize_;
-      value = OnVertexLine(static_cast<float>(y)) ? -3 : layer.PolygonAt(x, y);
+      value = layer.PolygonAt(minX_ + (static_cast<double>(first.first) + 0.5) * cellSize_,
+                              minY_ + (static_cast<double>(first.row) + 0.5) * cellSize_);
     }
-    if (value == -3) continue;  // no clean point found (never seen): the group stays unsettled
     std::fill(cells_.begin() + runs[i].row * columns_ + runs[i].first,
               cells_.begin() + runs[i].row * columns_ + runs[i].end, static_cast<std::int16_t>(value));
   }
-}
-
-std::uint32_t RegionGrid::FilterSlot(float y) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &y, sizeof bits);
-  return (bits * 0x9E3779B1u) >> (32 - kFilterLog2);
-}
-
-bool RegionGrid::OnVertexLine(float y) const {
-  y += 0.0f;  // -0 compares as 0
-  const std::uint32_t slot = FilterSlot(y);
-  if (!(filter_[slot / 64] >> (slot % 64) & 1)) return false;
-  return std::binary_search(vertexYs_.begin(), vertexYs_.end(), y);
 }
 
 double RegionGrid::SettledShare() const {

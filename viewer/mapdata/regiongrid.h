@@ -13,13 +13,11 @@
 // group of them has one answer: the lookup's answer at any point of it, which
 // is asked once per group.
 //
-// Points level with a vertex (the same northing as a float, however far
-// away the vertex) are where a crossing rule has to decide what an edge that
-// ends or starts on the point's line counts; rather than rely on that rule
-// keeping the parity, such points are never answered from the grid (a filter
-// of the vertex northings finds them), and no group is asked through one. Points in unsettled cells or outside the grid, and
-// layers with coordinates the lookup leaves to its plain rule, are left to
-// the ring lookup as before.
+// Points level with a vertex (on a line through a vertex, however far away)
+// are no exception: the lookup's half-open crossing rule counts an edge only
+// when its ends lie on opposite sides of the line (a vertex on it counting as
+// above), which keeps the parity for every point on no edge; the tests hold
+// the grid to the plain rule on such lines.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +30,6 @@ class PvArcLayer;
 class RegionGrid {
  public:
   static constexpr int kUnsettled = -2;
-  static constexpr int kFilterLog2 = 20;
-  static constexpr std::uint32_t kFilterBits = std::uint32_t{1} << kFilterLog2;  // 128 KB
 
   // Builds the grid for the layer as it is loaded now, asking the layer's
   // PolygonAt once per group of settled cells; about cellTarget cells over
@@ -48,9 +44,7 @@ class RegionGrid {
     const auto column = static_cast<std::int64_t>((x - minX_) * inverseCell_);
     const auto row = static_cast<std::int64_t>((y - minY_) * inverseCell_);
     if (column >= columns_ || row >= rows_) return kUnsettled;
-    const int answer = cells_[static_cast<std::size_t>(row * columns_ + column)];
-    if (answer != kUnsettled && OnVertexLine(static_cast<float>(y))) return kUnsettled;
-    return answer;
+    return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
 
   // Asks the memory system for what Answer will read, so that the reads of
@@ -62,7 +56,6 @@ class RegionGrid {
     if (column >= columns_ || row >= rows_) return;
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(cells_.data() + row * columns_ + column);
-    __builtin_prefetch(filter_.data() + FilterSlot(static_cast<float>(y) + 0.0f) / 64);
 #endif
   }
 
@@ -71,16 +64,10 @@ class RegionGrid {
   double SettledShare() const;
 
  private:
-  // True when some vertex has exactly this northing.
-  bool OnVertexLine(float y) const;
-  static std::uint32_t FilterSlot(float y);
-
   double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // maxX_ = maxY_ = minimum: nothing inside
   double cellSize_ = 1, inverseCell_ = 1;
   std::int64_t columns_ = 0, rows_ = 0;
   std::vector<std::int16_t> cells_;  // row by row from the south-west: ring index, -1 none, or kUnsettled
-  std::vector<float> vertexYs_;      // every vertex northing, sorted, once each
-  std::vector<std::uint64_t> filter_;  // bit FilterSlot(y) set for each of them
 };
 
 }  // namespace atacor

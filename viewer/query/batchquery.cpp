@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <system_error>
 
 #include "common/encoding.h"

@@ -116,20 +116,20 @@ TEST_F(RegionGridTest, TouchingNestedAndOpenRingsAnswerAsThePlainRule) {
 
 TEST_F(RegionGridTest, LinesThroughVerticesKeepTheCrossingRulesAnswer) {
   // A square with a notch from the top whose lowest vertex is (5000, 5000):
-  // the line y = 5000 through a point west of the notch meets edges that end
-  // and start on it, where a crossing rule decides what it counts. Such
-  // points are left to the lookup, whatever it answers; one metre north the
-  // grid answers.
+  // the line y = 5000 through a point west of the notch meets an edge that
+  // ends on it and one that starts on it. A crossing rule that counted one
+  // and not the other would break the parity there, and the grid, settled
+  // from the cells around, would answer otherwise than the lookup.
   std::vector<Ring> rings = {{{0, 0}, {10000, 0}, {10000, 10000}, {6000, 10000}, {5000, 5000}, {4000, 10000},
                               {0, 10000}, {0, 0}}};
   PvArcLayer& gridded = Load(rings, "Muesca");
   PvArcLayer& plain = Load(rings, "Muesca");
   gridded.PrepareForManyLookups();
-  EXPECT_EQ(gridded.PolygonAt(1500, 5000), plain.PolygonAtPlain(1500, 5000));
-  EXPECT_EQ(gridded.PolygonAt(1500, 5001), 0);
   RegionGrid grid(plain, 4096);
-  EXPECT_EQ(grid.Answer(1500, 5000), RegionGrid::kUnsettled);  // left to the lookup
-  EXPECT_EQ(grid.Answer(1500, 5001), 0);                       // settled
+  ASSERT_EQ(grid.Answer(1500, 5001), 0);  // settled, far from every edge
+  EXPECT_EQ(grid.Answer(1500, 5000), plain.PolygonAtPlain(1500, 5000));
+  EXPECT_EQ(gridded.PolygonAt(1500, 5000), plain.PolygonAtPlain(1500, 5000));
+  EXPECT_EQ(plain.PolygonAtPlain(1500, 5000), 0);
   std::mt19937 rng(3);
   EXPECT_EQ(Disagreements(gridded, plain, Probes(rings, rng, -1000, 11000)), 0);
 }
