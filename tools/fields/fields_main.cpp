@@ -341,6 +341,11 @@ int Run(int argc, char** argv) {
   PeTiffSession session(data.raster);
   query.session = &session;
 
+  std::error_code same;
+  if (!options.output.empty() && std::filesystem::equivalent(options.input, options.output, same)) {
+    std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
+    return kBadArguments;
+  }
   std::unique_ptr<Output> output;
   if (options.output.empty()) {
     output = std::make_unique<CsvOutput>(stdout, false);

@@ -228,6 +228,14 @@ TEST_F(FieldsCli, WhatIsNoFieldIsReportedAndTheRestAnswered) {
   EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id falta").status,
             2);
   EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/NADA '" + File("mixto.geojson") + "'").status, 2);
+  // Writing over the input would lose it: refused, the input kept.
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' -o '" +
+                   File("mixto.geojson") + "'")
+                .status,
+            2);
+  EXPECT_EQ(Rows(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id nombre").out)
+                .size(),
+            1u);
 }
 
 TEST(FieldsSample, ParcelsNearSantiagoInAGeoPackage) {
