@@ -157,7 +157,7 @@ void MapWindow::DrawMap() {
   if (interactionMode == kModeMeasuring) measure.Draw(mainContext);
 }
 
-bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
   if (!regionLoaded || !(sizeMetres > 0)) return false;
   double x = 0, y = 0;
   if (!UtmToMap(X, Y, mainContext, x, y)) return false;
@@ -174,6 +174,7 @@ bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetre
     DrawCrossMarker(pixel.x, pixel.y, mainContext, kCrossMarkerColour);
     DrawScaleBar(mainContext);
   }
+  if (used) *used = mainContext;
   mainContext = saved;
   return drawn;
 }

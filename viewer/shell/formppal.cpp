@@ -417,7 +417,9 @@ void TFormPpal::wheelEvent(QWheelEvent* event) {
   if (!ImageMapa->rect().contains(pos)) return QMainWindow::wheelEvent(event);
   int steps = event->angleDelta().y() / 120;
   if (steps != 0) {
-    state_->WheelZoom(pos.x(), pos.y(), steps);
+    // The map works in bitmap pixels, which are device pixels at 200 %.
+    const double ratio = ImageMapa->PixelRatio();
+    state_->WheelZoom(static_cast<int>(pos.x() * ratio), static_cast<int>(pos.y() * ratio), steps);
     Refresh();
   }
   event->accept();

@@ -487,6 +487,43 @@ TEST_F(FormTest, AboutBoxText) {
             "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
 }
 
+// The scale bar is part of the picture render writes; --no-scale-bar leaves
+// exactly the bar's corner out and gives the map the window draws without it.
+TEST(RenderTest, ScaleBarUnlessLeftOut) {
+  RegionFixture region;
+  RecordingUi ui;
+  TFormPpal form;
+  form.resize(900, 700);
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  QCoreApplication::processEvents();
+  form.RegionItems[0]->trigger();
+  const QImage withBar = form.ImageMapa->Canvas().Image().copy();
+  form.State().showScaleBar = false;
+  form.State().DrawMap();
+  const QImage withoutBar = form.ImageMapa->Canvas().Image().copy();
+  const std::string size = std::to_string(withBar.width()) + "x" + std::to_string(withBar.height());
+
+  auto render = [&](const std::string& name, const std::string& options) {
+    std::string out = region.root() + "/" + name;
+    std::string command = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/1ERA -o " + out +
+                          " --size " + size + options;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage a = render("bar.png", ""), b = render("nobar.png", " --no-scale-bar");
+  EXPECT_EQ(a, withBar);
+  EXPECT_EQ(b, withoutBar);
+  QRect differing;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(differing.isEmpty());
+  EXPECT_LE(differing.right(), a.width() / 4 + 20);
+  EXPECT_GE(differing.top(), a.height() - 60);
+  EXPECT_GE(differing.width(), 20);
+}
+
 }  // namespace
 
 namespace {
