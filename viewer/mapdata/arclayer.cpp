@@ -103,6 +103,7 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
 void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
   drawable_.assign(static_cast<size_t>(count_), 0);
+  regions_.reset();
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
     const int n = arcs_[static_cast<size_t>(i)].VertexCount;
@@ -120,6 +121,7 @@ void PvArcLayer::CloseFiles() {
   isOpen_ = false;
   std::vector<uint8_t>().swap(vertexBytes_);
   index_ = RingIndex();
+  regions_.reset();
 }
 
 void PvArcLayer::SetPalette(const std::string& paletteName) { palette_.Load(paletteName); }
@@ -308,8 +310,19 @@ int PvArcLayer::PolygonAtPlain(double x, double y) {
   return -1;
 }
 
+void PvArcLayer::PrepareForManyLookups() {
+  regions_.reset();
+  if (!isOpen_) return;
+  auto grid = std::make_unique<RegionGrid>(*this);
+  if (!grid->Empty()) regions_ = std::move(grid);
+}
+
 int PvArcLayer::PolygonAt(double x, double y) {
   if (!isOpen_) return -1;
+  if (regions_) {
+    const int settled = regions_->Answer(x, y);
+    if (settled != RegionGrid::kUnsettled) return settled;
+  }
   const float fx = ToFloat(x), fy = ToFloat(y);
   if (!RingIndex::Indexable(fx, fy)) return PolygonAtPlain(x, y);
   return index_.ForCandidates(fx, fy, [&](int i) {

@@ -511,8 +511,10 @@ std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
   return DecodeSample(header_, column, bytes);
 }
 
-PeTiffSession::PeTiffSession(const PeTiffFile& raster)
-    : raster_(raster), blocks_(new Block[kBlockCount]) {
+PeTiffSession::PeTiffSession(const PeTiffFile& raster, Access access) : raster_(raster) {
+  if (access == kMapIfPossible) mapping_ = MappedFile(raster_.FileName());
+  if (mapping_.IsOpen()) return;
+  blocks_.reset(new Block[kBlockCount]);
   file_ = OpenFile(raster_.FileName(), "rb").release();
   if (!file_) return;
   // The block cache does the buffering; the stream's own buffer would only
@@ -530,6 +532,7 @@ PeTiffSession::~PeTiffSession() {
 }
 
 bool PeTiffSession::ReadBytes(std::int64_t position, int count, unsigned char* out) {
+  if (mapping_.IsOpen()) return mapping_.Read(position, static_cast<std::size_t>(count), out);
   if (!file_ || position < 0 || position > fileSize_ - count) return false;
   for (int i = 0; i < count; ++i) {
     std::int64_t at = position + i;
@@ -548,6 +551,19 @@ bool PeTiffSession::ReadBytes(std::int64_t position, int count, unsigned char* o
     out[i] = block.bytes[within];
   }
   return true;
+}
+
+void PeTiffSession::Prefetch(double X, double Y, int band) const {
+  int column = 0, row = 0;
+  std::int64_t position = 0;
+  int count = 0;
+  if (!mapping_.IsOpen() || !CellAtPoint(raster_, X, Y, column, row) ||
+      !PlaceOfSample(raster_.Header(), column, row, band, position, count) || position < 0 ||
+      position >= mapping_.Size())
+    return;
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(mapping_.Data() + position);
+#endif
 }
 
 std::optional<float> PeTiffSession::ValueAt(double X, double Y, int band) {

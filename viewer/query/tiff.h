@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/layouts.h"
+#include "platform/mapped_file.h"
 
 namespace atacor {
 
@@ -110,16 +111,30 @@ bool CellAtPoint(const PeTiffFile& raster, double X, double Y, int& column, int&
 // Many lookups on one open file: the same answers as PeTiffFile's for a file
 // that does not change meanwhile, without opening the file for each point.
 // Takes a copy of the raster (header and georeference) at construction.
-// Keeps a small cache of file blocks; never loads the image whole.
+// A regular file is memory-mapped, so a lookup is a bounds check and a memory
+// read and only the pages asked for are ever read from disk; where no mapping
+// can be made, a small cache of file blocks serves the same reads. Either way
+// the image is never loaded whole.
 class PeTiffSession {
  public:
-  explicit PeTiffSession(const PeTiffFile& raster);
+  // kMapIfPossible maps a regular file and falls back to the block reader;
+  // kNoMapping always uses the block reader.
+  enum Access { kMapIfPossible, kNoMapping };
+
+  explicit PeTiffSession(const PeTiffFile& raster, Access access = kMapIfPossible);
   ~PeTiffSession();
   PeTiffSession(const PeTiffSession&) = delete;
   PeTiffSession& operator=(const PeTiffSession&) = delete;
 
   std::optional<float> ValueAt(double X, double Y, int band = 1);
   std::optional<float> ReadCell(int column, int row, int band = 1);
+
+  // Starts the memory read of a coming ValueAt(X, Y) on a mapped file, so
+  // that the reads of many points overlap; nothing otherwise.
+  void Prefetch(double X, double Y, int band = 1) const;
+
+  // True when lookups read through a memory mapping of the file.
+  bool Mapped() const { return mapping_.IsOpen(); }
 
  private:
   bool ReadBytes(std::int64_t position, int count, unsigned char* out);
@@ -133,7 +148,8 @@ class PeTiffSession {
   static constexpr int kBlockCount = 32;
 
   PeTiffFile raster_;
-  std::FILE* file_ = nullptr;
+  MappedFile mapping_;
+  std::FILE* file_ = nullptr;  // only when the file could not be mapped
   std::int64_t fileSize_ = 0;
   std::unique_ptr<Block[]> blocks_;
 };

@@ -79,8 +79,11 @@ class RasterTest : public ::testing::Test {
     EXPECT_EQ(direct, cached) << "cell " << column << "," << row << " band " << band;
     return direct;
   }
+  // Both ways, with the session mapping the file and with its block reader.
   std::optional<float> Cell(const std::string& path, int column, int row, int band = 1) {
     PeTiffFile raster(path);
+    PeTiffSession unmapped(raster, PeTiffSession::kNoMapping);
+    Both(raster, unmapped, column, row, band);
     PeTiffSession session(raster);
     return Both(raster, session, column, row, band);
   }
@@ -604,9 +607,11 @@ TEST_F(RasterTest, PrefixesAndBitFlipsNeverCrashAndReadTheSameBothWays) {
     SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
     PeTiffFile raster(Write(good.substr(0, n)));
     PeTiffSession session(raster);
+    PeTiffSession unmapped(raster, PeTiffSession::kNoMapping);
     EXPECT_EQ(raster.Header().usable, n >= needed);
     if (raster.Header().usable) {
       EXPECT_EQ(allCorrect(raster, session), 0);
+      EXPECT_EQ(allCorrect(raster, unmapped), 0);
     }
   }
   for (size_t at = 0; at < good.size(); ++at) {
@@ -616,11 +621,16 @@ TEST_F(RasterTest, PrefixesAndBitFlipsNeverCrashAndReadTheSameBothWays) {
       flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
       PeTiffFile raster(Write(flipped));
       PeTiffSession session(raster);
+      PeTiffSession unmapped(raster, PeTiffSession::kNoMapping);
       for (int band = 1; band <= 4; band += 3) {
         for (int row : {-1, 4, 1 << 20})
-          for (int col : {-1, 0, 5}) Both(raster, session, col, row, band);
+          for (int col : {-1, 0, 5}) {
+            Both(raster, session, col, row, band);
+            Both(raster, unmapped, col, row, band);
+          }
       }
       int wrong = allCorrect(raster, session);
+      EXPECT_EQ(allCorrect(raster, unmapped), wrong);
       // A flip inside the image data touches exactly the sample it lies in.
       if (at >= 8 && at < imageEnd) {
         EXPECT_EQ(wrong, 1);
@@ -639,17 +649,20 @@ TEST_F(RasterTest, SessionAnswersAsTheFileHoldsOverAnImageLargerThanItsCache) {
   r.rowsPerStrip = 16;
   for (int i = 0; i < 400 * 400; ++i) r.samples.push_back(static_cast<uint32_t>((i * 7919) % 65521));
   PeTiffFile raster(Write(BuildTiff(r)));
-  PeTiffSession session(raster);
-  int wrong = 0;
-  // Down the columns, so that consecutive lookups land in blocks far apart
-  // and blocks come back after others have taken their place.
-  for (int pass = 0; pass < 2; ++pass)
-    for (int col = 0; col < 400; col += 7)
-      for (int row = 0; row < 400; ++row)
-        if (session.ReadCell(col, row) != std::optional<float>(static_cast<float>(((row * 400 + col) * 7919) % 65521)))
-          ++wrong;
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(raster.ReadCell(399, 399), session.ReadCell(399, 399));
+  for (PeTiffSession::Access access : {PeTiffSession::kNoMapping, PeTiffSession::kMapIfPossible}) {
+    PeTiffSession session(raster, access);
+    EXPECT_EQ(session.Mapped(), access == PeTiffSession::kMapIfPossible);
+    int wrong = 0;
+    // Down the columns, so that consecutive lookups land in blocks far apart
+    // and blocks come back after others have taken their place.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int col = 0; col < 400; col += 7)
+        for (int row = 0; row < 400; ++row)
+          if (session.ReadCell(col, row) != std::optional<float>(static_cast<float>(((row * 400 + col) * 7919) % 65521)))
+            ++wrong;
+    EXPECT_EQ(wrong, 0) << access;
+    EXPECT_EQ(raster.ReadCell(399, 399), session.ReadCell(399, 399));
+  }
 }
 
 TEST_F(RasterTest, FileNameIsResolvedWithoutRegardToCaseAndWithBackslashes) {
