@@ -349,6 +349,21 @@ void WriteZones(const ModelGrid& grid, const std::string& path, const std::strin
   std::printf("\nzone shares against the cells' own months: largest difference %.1f %%, %.2f %% of %ld land cells within 10 %%\n",
               100 * worst, 100.0 * within / std::max(1L, land), land);
 
+  {
+    // Every eighth land cell in both directions with its model months, for
+    // the test suite to measure the imported zones and table against.
+    std::ofstream sample(std::filesystem::path(path).parent_path() / "model_sample.txt");
+    char line[256];
+    for (int r = 4; r < kRows; r += 8) {
+      for (int c = 4; c < kColumns; c += 8) {
+        const size_t i = size_t(r) * kColumns + c;
+        if (!grid.land[i] || grid.annual[i] <= 0) continue;
+        int n = std::snprintf(line, sizeof line, "%.4f %.4f", grid.Lon(c), grid.Lat(r));
+        for (int m = 0; m < 12; ++m) n += std::snprintf(line + n, sizeof line - size_t(n), " %.2f", grid.monthly[i][m]);
+        sample << line << "\n";
+      }
+    }
+  }
   atacor::sample::LabelGrid labels{kColumns, kRows, {}, kWest, kNorth, kStep};
   labels.labels.assign(classes.begin(), classes.end());
   const auto areas = atacor::sample::TraceLabels(labels, {1.0, 2});
@@ -472,7 +487,14 @@ GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas) {
 // that repairs leave behind are dropped).
 GeometryPtr Polygonal(GeometryPtr g) {
   if (!g) return GeometryPtr(new OGRMultiPolygon);
-  if (!g->IsValid()) g.reset(g->MakeValid());
+  if (!g->IsValid()) {
+    // Where smoothed pieces of one outline cross, the overlap stays part of
+    // the area (the default repair would cut it out and leave a gap).
+    const char* options[] = {"METHOD=STRUCTURE", nullptr};
+    GeometryPtr fixed(g->MakeValid(options));
+    if (!fixed) fixed.reset(g->MakeValid());
+    if (fixed) g = std::move(fixed);
+  }
   auto* multi = new OGRMultiPolygon;
   std::vector<const OGRGeometry*> stack = {g.get()};
   while (!stack.empty()) {
@@ -724,8 +746,13 @@ std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>
     long index = -1;
     if (byCode.count(muni)) index = long(byCode.at(muni));
     if (index < 0) {
+      // A comuna of the same name counts only near the place: "Placilla" or
+      // "El Carmen" also name villages far from the comunas so called.
       auto named = byName.find(Fold(place.name));
-      if (named != byName.end() && named->second.size() == 1) index = long(named->second[0]);
+      if (named != byName.end() && named->second.size() == 1 &&
+          comunas[named->second[0]].shape->Distance(p) < 0.1) {
+        index = long(named->second[0]);
+      }
     }
     if (index < 0) {
       double best = 0.1;
@@ -746,7 +773,13 @@ std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>
     const Comuna& comuna = comunas[size_t(index)];
     place.code = comuna.code;
     place.dir = comuna.dir;
-    if (MoveInside(*comuna.shape, place.lon, place.lat)) place.moved = true, ++moved;
+    const double lon0 = place.lon, lat0 = place.lat;
+    if (MoveInside(*comuna.shape, place.lon, place.lat)) {
+      place.moved = true, ++moved;
+      const double metres = std::hypot((place.lon - lon0) * 111320 * std::cos(lat0 * M_PI / 180), (place.lat - lat0) * 110570);
+      std::printf("place %s moved %.0f m onto the land of its comuna, to %.5f %.5f\n", place.name.c_str(), metres,
+                  place.lon, place.lat);
+    }
     places.push_back(place);
   }
   GDALClose(ds);

@@ -25,7 +25,8 @@ pts = []
 for i in range(faces.GetGeometryCount()):
     p = faces.GetGeometryRef(i).PointOnSurface()
     pts.append('%.9f %.9f %d' % (p.GetX(), p.GetY(), i))
-res = subprocess.run(['gmt','select','-Df','-Ns/k','-fg'], input='\n'.join(pts)+'\n', capture_output=True, text=True, check=True)
+# Land, lakes on land, islands in lakes and ponds all count as land.
+res = subprocess.run(['gmt','select','-Df','-Ns/k/k/k/k','-fg'], input='\n'.join(pts)+'\n', capture_output=True, text=True, check=True)
 land = set(int(r.split()[2]) for r in res.stdout.split('\n') if r.strip())
 print('land faces', len(land), file=sys.stderr)
 import math
