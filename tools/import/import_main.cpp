@@ -14,6 +14,7 @@
 #include <ogrsf_frmts.h>
 
 #include "common/numbers.h"
+#include "common/version.h"
 #include "formats/layer_writer.h"
 #include "tools/import/cover_import.h"
 #include "tools/import/geometry_tools.h"
@@ -79,6 +80,9 @@ atacor-import raster --src SRC --out FILE [--size COLUMNSxROWS] [--clip SRC]
     value the file's no-data tag (42113) names; with --clip, so do the
     cells that no polygon of the clip source touches. Without --size the
     grid covers the source's extent.
+
+atacor-import --version
+    Prints the program's version.
 
 Exit status: 0 done, 1 the import failed, 2 bad arguments.
 )";
@@ -222,6 +226,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
     std::fputs(kHelp, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  if (std::string(argv[1]) == "--version") {
+    std::printf("atacor-import %s\n", atacor::kVersion);
+    return 0;
   }
   const std::string command = argv[1];
   static const char* kFlags[] = {"--clip-extent", "--no-arcs", "--points", "--keep-holes", "--help"};

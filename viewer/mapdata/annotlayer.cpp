@@ -109,7 +109,10 @@ void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx) 
   const AnnotClass style = AnnotClassFor(item.Type);
   // Sizes above 15 end at 15 and below 2 are not drawn, so anything past
   // that range (huge or negative heights, NaN) is asked for as 16 or 0.
-  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY;
+  // The height in screen pixels: a canvas with more pixels per screen pixel
+  // (200 % scaling) has as many more pixels per point, so the label keeps the
+  // size it has at 100 %.
+  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY / canvas.PixelRatio();
   const int size = points >= 16 ? 16 : (points > 0 ? static_cast<int>(points) : 0);
   canvas.SetFont(style.font, size, style.bold, style.italic);
   if (canvas.FontSize() < 2) return;

@@ -2,6 +2,8 @@
 #include "viewer/mapwindow/mapwindow.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/ui.h"
@@ -117,6 +119,7 @@ void MapWindow::InitDisplayContexts() {
 void MapWindow::LoadRegion(const std::string& directory) {
   if (Busy()) return;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   if (map->IsOpen) map->Close();
   regionLoaded = false;
   InitDisplayContexts();
@@ -147,13 +150,14 @@ void MapWindow::LoadRegion(const std::string& directory) {
 void MapWindow::DrawMap() {
   if (!regionLoaded) return;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   DrawLayers();
   scaleBar = showScaleBar ? DrawScaleBar(mainContext) : ScaleBar{};
   // The measuring line went with the old picture; it is drawn again on the new one.
   if (interactionMode == kModeMeasuring) measure.Draw(mainContext);
 }
 
-bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
   if (!regionLoaded || !(sizeMetres > 0)) return false;
   double x = 0, y = 0;
   if (!UtmToMap(X, Y, mainContext, x, y)) return false;
@@ -170,6 +174,7 @@ bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetre
     DrawCrossMarker(pixel.x, pixel.y, mainContext, kCrossMarkerColour);
     DrawScaleBar(mainContext);
   }
+  if (used) *used = mainContext;
   mainContext = saved;
   return drawn;
 }
@@ -300,11 +305,13 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
           double X = 0, Y = 0;
           if (!PixelToUtm(x, y, mainContext, X, Y)) break;
           DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
+          PresentNow();
           if (reportAtPoint) reportAtPoint(X, Y);
           DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
           break;
         }
         case kCmdPlaceSearch:
+          PresentNow();
           if (placeSearch) placeSearch();
           break;
         case kCmdTypedPoint:
@@ -451,6 +458,18 @@ void MapWindow::MouseMove(int x, int y) {
     SetStatus(1, zone);
     SetStatus(2, comuna);
   }
+}
+
+void MapWindow::ForgetMousePosition() {
+  lastMouseX = INT_MIN;
+  lastMouseY = INT_MIN;
+}
+
+void MapWindow::MouseUp(bool left, int x, int y) {
+  constexpr int kDragPixels = 3;  // a release this close to the press is part of a click
+  if (!left || interactionMode != kModeZoomDragging) return;
+  if (std::abs(x - rubberBand.left) <= kDragPixels && std::abs(y - rubberBand.top) <= kDragPixels) return;
+  DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
 }
 
 void MapWindow::MouseDown(bool left, bool right, int x, int y) {

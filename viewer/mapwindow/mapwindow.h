@@ -84,11 +84,15 @@ class MapWindow : public MapView {
 
   void LoadRegion(const std::string& directory);
   void DrawMap() override;
+  void PresentNow() override {
+    if (presentNow) presentNow();
+  }
   // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
   // side, on another canvas, with the cross marker on the point and the scale
   // bar; the window's own view and image stay as they were. False without a
   // region or when the point lies off the map.
-  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres);
+  // used, when given, receives the display context the excerpt was drawn with.
+  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used = nullptr);
   void DrawOverview();
   void ToggleOverviewFrame() override;
   void ShowWholeRegion();
@@ -106,6 +110,10 @@ class MapWindow : public MapView {
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
   void MouseDown(bool left, bool right, int x, int y);
+  // A left button release: while the rubber band is out, a release away
+  // from where it started completes the rectangle as a second click would
+  // (press, drag, release); at the starting pixel the band stays for the click.
+  void MouseUp(bool left, int x, int y);
   // Mouse wheel over the map: each step in halves (out doubles) the window
   // around the pointer, keeping the ground under it in place; recorded in the
   // view history like every other view change.
@@ -139,6 +147,9 @@ class MapWindow : public MapView {
   std::function<void(double utmX, double utmY, std::string& zone, std::string& comuna)> zoneAndComunaAt;
   // Called whenever a status panel text changed.
   std::function<void()> statusChanged;
+  // Paints the images on screen at once (the window sets it); called before
+  // every modal window the map window's commands open.
+  std::function<void()> presentNow;
 
   int Width() const { return mapCanvas_.Width(); }
   int Height() const { return mapCanvas_.Height(); }
@@ -163,6 +174,10 @@ class MapWindow : public MapView {
   DistanceMeasure measure;
   int lastMouseX = 0;
   int lastMouseY = 0;
+  // Forgets the last mouse position, so the next move updates the coordinate
+  // panel even at the same pixel; done at every region load and redraw, as
+  // the pixel then stands for another point.
+  void ForgetMousePosition();
 
  private:
   void InitDisplayContexts();
