@@ -973,21 +973,63 @@ int main(int argc, char** argv) {
     }
   }
   {
-    // Roads through the towns they join.
+    // Roads through the towns they join, in their order. A leg that would
+    // run more than 8 km and a quarter of its length over the sea is not
+    // drawn (a straight line across a gulf), nor is one marked as a ferry.
+    auto seaKm = [&](const OGRLineString& leg) {
+      OGREnvelope e;
+      leg.getEnvelope(&e);
+      double onLand = 0;
+      for (const auto& piece : land) {
+        if (!EnvelopesMeet(e, piece.envelope)) continue;
+        GeometryPtr inside(leg.Intersection(piece.polygon.get()));
+        if (!inside) continue;
+        std::vector<const OGRGeometry*> stack = {inside.get()};
+        while (!stack.empty()) {
+          const OGRGeometry* g = stack.back();
+          stack.pop_back();
+          const auto type = wkbFlatten(g->getGeometryType());
+          if (type == wkbLineString) onLand += g->toLineString()->get_Length();
+          else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
+            for (const auto* part : *g->toGeometryCollection()) stack.push_back(part);
+          }
+        }
+      }
+      const double k = std::cos(0.5 * (e.MinY + e.MaxY) * M_PI / 180);
+      const double dx = (leg.getX(1) - leg.getX(0)) * k, dy = leg.getY(1) - leg.getY(0);
+      const double degrees = std::sqrt(dx * dx + dy * dy);
+      const double sea = std::max(0.0, degrees - onLand * degrees / std::max(1e-12, leg.get_Length()));
+      return sea > 0.25 * degrees ? sea * 111.0 : 0.0;
+    };
     JsonLayer roads(work + "/roads.geojson", wkbLineString, {{"name", OFTString}});
     for (const std::string& line : Lines(sources + "/routes.txt")) {
       const auto fields = Split(line, '|');
       if (fields.size() != 2) Fail("bad route line: " + line);
       OGRLineString path;
-      for (const std::string& town : Split(fields[1], ';')) {
+      auto flush = [&]() {
+        if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+        path.empty();
+      };
+      for (std::string town : Split(fields[1], ';')) {
+        const bool ferry = !town.empty() && town[0] == '~';
+        if (ferry) town.erase(0, 1);
         auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.name == town; });
         if (p == places.end()) {
           std::fprintf(stderr, "atacor-sample-gen: %s: no place '%s', skipped\n", fields[0].c_str(), town.c_str());
           continue;
         }
+        if (path.getNumPoints() > 0) {
+          OGRLineString leg;
+          leg.addPoint(path.getX(path.getNumPoints() - 1), path.getY(path.getNumPoints() - 1));
+          leg.addPoint(p->lon, p->lat);
+          if (ferry || seaKm(leg) > 8) {
+            if (!ferry) std::printf("route %s: leg to %s crosses the sea, not drawn\n", fields[0].c_str(), town.c_str());
+            flush();
+          }
+        }
         path.addPoint(p->lon, p->lat);
       }
-      if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+      flush();
     }
   }
   {
@@ -1004,7 +1046,31 @@ int main(int argc, char** argv) {
     // Hydrography: rivers as lines, lakes as rings of value 7 (blue fill).
     JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
     for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
-    for (auto& g : ReadGeometries(sources + "/lakes.geojson")) hidro.Add(*g, {{"value", "7"}});
+    // The lake extract holds near-copies of many rings (the contouring
+    // traces some shores twice): a ring that lies mostly within one already
+    // kept is left out.
+    std::vector<GeometryPtr> lakes;
+    int copies = 0;
+    for (auto& g : ReadGeometries(sources + "/lakes.geojson")) {
+      GeometryPtr lake = Polygonal(std::move(g));
+      const double area = lake->toMultiPolygon()->get_Area();
+      if (!(area > 0)) continue;
+      bool copy = false;
+      for (const auto& kept : lakes) {
+        if (!lake->Intersects(kept.get())) continue;
+        GeometryPtr common(lake->Intersection(kept.get()));
+        const double shared = common ? Polygonal(std::move(common))->toMultiPolygon()->get_Area() : 0;
+        if (shared > 0.5 * area || shared > 0.5 * kept->toMultiPolygon()->get_Area()) copy = true;
+        if (copy) break;
+      }
+      if (copy) {
+        ++copies;
+        continue;
+      }
+      hidro.Add(*lake, {{"value", "7"}});
+      lakes.push_back(std::move(lake));
+    }
+    std::printf("lakes=%zu near-copies left out=%d\n", lakes.size(), copies);
   }
   {
     // Boundaries: between regions, the national border, the coastline. All
