@@ -103,7 +103,20 @@ struct Tracer {
 
   // A piece from one node to the next (or back to itself), simplified in its
   // canonical direction so that the area on its other side gets the same.
+  // The label across the edge from a to b, on its left (the traced label
+  // lies on the right).
+  int32_t Across(Corner a, Corner b) const {
+    const int ax = X(a), ay = Y(a), bx = X(b), by = Y(b);
+    if (bx > ax) return grid.At(ax, ay - 1);       // east
+    if (by > ay) return grid.At(ax, ay);           // south
+    if (bx < ax) return grid.At(ax - 1, ay);       // west
+    return grid.At(ax - 1, ay - 1);                // north
+  }
+
+  // Boundaries against no label are simplified but not smoothed: cutting
+  // their corners would uncover labelled cells that nothing else covers.
   std::vector<XY> OpenPiece(std::vector<Corner> corners) const {
+    const bool smooth = Across(corners[0], corners[1]) != 0;
     const size_t n = corners.size();
     bool reversed = false;
     if (corners.back() < corners.front()) reversed = true;
@@ -120,7 +133,7 @@ struct Tracer {
     } else {
       line = Simplify(Points(corners));
     }
-    for (int pass = 0; pass < options.smoothing; ++pass) line = SmoothOpen(line);
+    for (int pass = 0; smooth && pass < options.smoothing; ++pass) line = SmoothOpen(line);
     if (reversed) std::reverse(line.begin(), line.end());
     return line;
   }
@@ -129,6 +142,7 @@ struct Tracer {
   // and of the one around it, so it starts at its smallest corner and runs
   // in the direction of its smaller neighbouring corner.
   Ring ClosedLoop(std::vector<Corner> corners) const {
+    const bool smooth = Across(corners[0], corners[1]) != 0;
     corners.pop_back();  // drop the repeated first corner
     const size_t n = corners.size();
     const size_t start = size_t(std::min_element(corners.begin(), corners.end()) - corners.begin());
@@ -144,7 +158,7 @@ struct Tracer {
     std::vector<XY> line = Simplify(Points(a));
     auto second = Simplify(Points(b));
     line.insert(line.end(), second.begin() + 1, second.end());
-    for (int pass = 0; pass < options.smoothing; ++pass) {
+    for (int pass = 0; smooth && pass < options.smoothing; ++pass) {
       // Closed corner cutting.
       std::vector<XY> next;
       for (size_t k = 0; k + 1 < line.size(); ++k) {

@@ -349,6 +349,21 @@ void WriteZones(const ModelGrid& grid, const std::string& path, const std::strin
   std::printf("\nzone shares against the cells' own months: largest difference %.1f %%, %.2f %% of %ld land cells within 10 %%\n",
               100 * worst, 100.0 * within / std::max(1L, land), land);
 
+  {
+    // Every eighth land cell in both directions with its model months, for
+    // the test suite to measure the imported zones and table against.
+    std::ofstream sample(std::filesystem::path(path).parent_path() / "model_sample.txt");
+    char line[256];
+    for (int r = 4; r < kRows; r += 8) {
+      for (int c = 4; c < kColumns; c += 8) {
+        const size_t i = size_t(r) * kColumns + c;
+        if (!grid.land[i] || grid.annual[i] <= 0) continue;
+        int n = std::snprintf(line, sizeof line, "%.4f %.4f", grid.Lon(c), grid.Lat(r));
+        for (int m = 0; m < 12; ++m) n += std::snprintf(line + n, sizeof line - size_t(n), " %.2f", grid.monthly[i][m]);
+        sample << line << "\n";
+      }
+    }
+  }
   atacor::sample::LabelGrid labels{kColumns, kRows, {}, kWest, kNorth, kStep};
   labels.labels.assign(classes.begin(), classes.end());
   const auto areas = atacor::sample::TraceLabels(labels, {1.0, 2});
@@ -472,7 +487,14 @@ GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas) {
 // that repairs leave behind are dropped).
 GeometryPtr Polygonal(GeometryPtr g) {
   if (!g) return GeometryPtr(new OGRMultiPolygon);
-  if (!g->IsValid()) g.reset(g->MakeValid());
+  if (!g->IsValid()) {
+    // Where smoothed pieces of one outline cross, the overlap stays part of
+    // the area (the default repair would cut it out and leave a gap).
+    const char* options[] = {"METHOD=STRUCTURE", nullptr};
+    GeometryPtr fixed(g->MakeValid(options));
+    if (!fixed) fixed.reset(g->MakeValid());
+    if (fixed) g = std::move(fixed);
+  }
   auto* multi = new OGRMultiPolygon;
   std::vector<const OGRGeometry*> stack = {g.get()};
   while (!stack.empty()) {
@@ -724,8 +746,13 @@ std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>
     long index = -1;
     if (byCode.count(muni)) index = long(byCode.at(muni));
     if (index < 0) {
+      // A comuna of the same name counts only near the place: "Placilla" or
+      // "El Carmen" also name villages far from the comunas so called.
       auto named = byName.find(Fold(place.name));
-      if (named != byName.end() && named->second.size() == 1) index = long(named->second[0]);
+      if (named != byName.end() && named->second.size() == 1 &&
+          comunas[named->second[0]].shape->Distance(p) < 0.1) {
+        index = long(named->second[0]);
+      }
     }
     if (index < 0) {
       double best = 0.1;
@@ -746,7 +773,13 @@ std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>
     const Comuna& comuna = comunas[size_t(index)];
     place.code = comuna.code;
     place.dir = comuna.dir;
-    if (MoveInside(*comuna.shape, place.lon, place.lat)) place.moved = true, ++moved;
+    const double lon0 = place.lon, lat0 = place.lat;
+    if (MoveInside(*comuna.shape, place.lon, place.lat)) {
+      place.moved = true, ++moved;
+      const double metres = std::hypot((place.lon - lon0) * 111320 * std::cos(lat0 * M_PI / 180), (place.lat - lat0) * 110570);
+      std::printf("place %s moved %.0f m onto the land of its comuna, to %.5f %.5f\n", place.name.c_str(), metres,
+                  place.lon, place.lat);
+    }
     places.push_back(place);
   }
   GDALClose(ds);
@@ -940,21 +973,63 @@ int main(int argc, char** argv) {
     }
   }
   {
-    // Roads through the towns they join.
+    // Roads through the towns they join, in their order. A leg that would
+    // run more than 8 km and a quarter of its length over the sea is not
+    // drawn (a straight line across a gulf), nor is one marked as a ferry.
+    auto seaKm = [&](const OGRLineString& leg) {
+      OGREnvelope e;
+      leg.getEnvelope(&e);
+      double onLand = 0;
+      for (const auto& piece : land) {
+        if (!EnvelopesMeet(e, piece.envelope)) continue;
+        GeometryPtr inside(leg.Intersection(piece.polygon.get()));
+        if (!inside) continue;
+        std::vector<const OGRGeometry*> stack = {inside.get()};
+        while (!stack.empty()) {
+          const OGRGeometry* g = stack.back();
+          stack.pop_back();
+          const auto type = wkbFlatten(g->getGeometryType());
+          if (type == wkbLineString) onLand += g->toLineString()->get_Length();
+          else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
+            for (const auto* part : *g->toGeometryCollection()) stack.push_back(part);
+          }
+        }
+      }
+      const double k = std::cos(0.5 * (e.MinY + e.MaxY) * M_PI / 180);
+      const double dx = (leg.getX(1) - leg.getX(0)) * k, dy = leg.getY(1) - leg.getY(0);
+      const double degrees = std::sqrt(dx * dx + dy * dy);
+      const double sea = std::max(0.0, degrees - onLand * degrees / std::max(1e-12, leg.get_Length()));
+      return sea > 0.25 * degrees ? sea * 111.0 : 0.0;
+    };
     JsonLayer roads(work + "/roads.geojson", wkbLineString, {{"name", OFTString}});
     for (const std::string& line : Lines(sources + "/routes.txt")) {
       const auto fields = Split(line, '|');
       if (fields.size() != 2) Fail("bad route line: " + line);
       OGRLineString path;
-      for (const std::string& town : Split(fields[1], ';')) {
+      auto flush = [&]() {
+        if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+        path.empty();
+      };
+      for (std::string town : Split(fields[1], ';')) {
+        const bool ferry = !town.empty() && town[0] == '~';
+        if (ferry) town.erase(0, 1);
         auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.name == town; });
         if (p == places.end()) {
           std::fprintf(stderr, "atacor-sample-gen: %s: no place '%s', skipped\n", fields[0].c_str(), town.c_str());
           continue;
         }
+        if (path.getNumPoints() > 0) {
+          OGRLineString leg;
+          leg.addPoint(path.getX(path.getNumPoints() - 1), path.getY(path.getNumPoints() - 1));
+          leg.addPoint(p->lon, p->lat);
+          if (ferry || seaKm(leg) > 8) {
+            if (!ferry) std::printf("route %s: leg to %s crosses the sea, not drawn\n", fields[0].c_str(), town.c_str());
+            flush();
+          }
+        }
         path.addPoint(p->lon, p->lat);
       }
-      if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+      flush();
     }
   }
   {
@@ -971,7 +1046,31 @@ int main(int argc, char** argv) {
     // Hydrography: rivers as lines, lakes as rings of value 7 (blue fill).
     JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
     for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
-    for (auto& g : ReadGeometries(sources + "/lakes.geojson")) hidro.Add(*g, {{"value", "7"}});
+    // The lake extract holds near-copies of many rings (the contouring
+    // traces some shores twice): a ring that lies mostly within one already
+    // kept is left out.
+    std::vector<GeometryPtr> lakes;
+    int copies = 0;
+    for (auto& g : ReadGeometries(sources + "/lakes.geojson")) {
+      GeometryPtr lake = Polygonal(std::move(g));
+      const double area = lake->toMultiPolygon()->get_Area();
+      if (!(area > 0)) continue;
+      bool copy = false;
+      for (const auto& kept : lakes) {
+        if (!lake->Intersects(kept.get())) continue;
+        GeometryPtr common(lake->Intersection(kept.get()));
+        const double shared = common ? Polygonal(std::move(common))->toMultiPolygon()->get_Area() : 0;
+        if (shared > 0.5 * area || shared > 0.5 * kept->toMultiPolygon()->get_Area()) copy = true;
+        if (copy) break;
+      }
+      if (copy) {
+        ++copies;
+        continue;
+      }
+      hidro.Add(*lake, {{"value", "7"}});
+      lakes.push_back(std::move(lake));
+    }
+    std::printf("lakes=%zu near-copies left out=%d\n", lakes.size(), copies);
   }
   {
     // Boundaries: between regions, the national border, the coastline. All

@@ -1,3 +1,12 @@
+# Land polygons of Chile from a dump of the shoreline database:
+#   gmt coast -R-76/-66/-56.5/-17 -Df -M -W -A0/1/1 > coast.txt
+#   python3 gshhg_land.py coast.txt land.geojson comunas-bcn.geojson MIN_KM2 TOLERANCE
+# The dump comes in pieces cut at the database's bins; the pieces and the
+# frame of the region are noded together and polygonised, and each face is
+# kept as land when the database puts a point inside it on land (lakes on
+# land count as land). Faces below MIN_KM2 are dropped, the rest cut to the
+# comunas widened by about 8 km and simplified by TOLERANCE degrees. Written
+# sorted by position so that the same input gives the same file.
 import sys, subprocess
 from osgeo import ogr
 ogr.UseExceptions()
@@ -25,7 +34,8 @@ pts = []
 for i in range(faces.GetGeometryCount()):
     p = faces.GetGeometryRef(i).PointOnSurface()
     pts.append('%.9f %.9f %d' % (p.GetX(), p.GetY(), i))
-res = subprocess.run(['gmt','select','-Df','-Ns/k','-fg'], input='\n'.join(pts)+'\n', capture_output=True, text=True, check=True)
+# Land, lakes on land, islands in lakes and ponds all count as land.
+res = subprocess.run(['gmt','select','-Df','-Ns/k/k/k/k','-fg'], input='\n'.join(pts)+'\n', capture_output=True, text=True, check=True)
 land = set(int(r.split()[2]) for r in res.stdout.split('\n') if r.strip())
 print('land faces', len(land), file=sys.stderr)
 import math

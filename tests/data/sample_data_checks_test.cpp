@@ -1,0 +1,233 @@
+// The generated sample data set tells the truth where it matters for a
+// query: towns from Arica to Puerto Williams lie in the comuna of their
+// official code and in a zone of their own menu region; the comuna coverage
+// and table agree; regions do not overlap; the sea has no raster value; and
+// each zone's monthly shares describe the model's own months at its cells.
+#include <gtest/gtest.h>
+
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "viewer/query/querydata.h"
+
+namespace atacor {
+namespace {
+
+const char* const kDirectories[] = {"REGIONES/1ERA", "REGIONES/2DA", "REGIONES/3RA",  "REGIONES/4TA",  "REGIONES/5_METRO",
+                                    "REGIONES/6TA",  "REGIONES/7MA", "REGIONES/8VA",  "REGIONES/9NA",  "REGIONES/10MA",
+                                    "REGIONES/11VA", "REGIONES/12VA", "Chile"};
+
+class SampleDataChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::filesystem::path(ATACOR_SAMPLE_DIR) / "Comunas.txt"))
+      GTEST_SKIP() << "sample data not built (build the sample_data target)";
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(ATACOR_SAMPLE_DIR);
+    OGRSpatialReference wgs84, utm;
+    wgs84.SetWellKnownGeogCS("WGS84");
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    utm.importFromEPSG(32719);
+    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    toUtm_.reset(OGRCreateCoordinateTransformation(&wgs84, &utm));
+    ASSERT_TRUE(toUtm_);
+  }
+  void TearDown() override {
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+  }
+  std::array<double, 2> Utm(double lon, double lat) const {
+    double x = lon, y = lat;
+    EXPECT_TRUE(toUtm_->Transform(1, &x, &y));
+    return {x, y};
+  }
+  std::filesystem::path previous_;
+  std::unique_ptr<OGRCoordinateTransformation> toUtm_;
+};
+
+TEST_F(SampleDataChecks, TownsLieInTheComunaOfTheirCodeAndInAZone) {
+  // Town centres as the place list gives them (GeoNames), the menu region
+  // and today's official comuna code.
+  const struct Town {
+    const char* name;
+    double lon, lat;
+    const char* directory;
+    int code;
+  } towns[] = {
+      {"Arica", -70.29792, -18.4746, "REGIONES/1ERA", 15101},
+      {"Putre", -69.56071, -18.19821, "REGIONES/1ERA", 15201},
+      {"Colchane", -68.63763, -19.27588, "REGIONES/1ERA", 1403},
+      {"Iquique", -70.15027, -20.21326, "REGIONES/1ERA", 1101},
+      {"Alto Hospicio", -70.1049, -20.26871, "REGIONES/1ERA", 1107},
+      {"Calama", -68.92371, -22.45667, "REGIONES/2DA", 2201},
+      {"Tocopilla", -70.19792, -22.09198, "REGIONES/2DA", 2301},
+      {"Antofagasta", -70.3954, -23.65236, "REGIONES/2DA", 2101},
+      {"Taltal", -70.48554, -25.40713, "REGIONES/2DA", 2104},
+      {"Chañaral", -70.61648, -26.34298, "REGIONES/3RA", 3201},
+      {"Caldera", -70.81921, -27.06812, "REGIONES/3RA", 3102},
+      {"Copiapó", -70.3314, -27.36679, "REGIONES/3RA", 3101},
+      {"Vallenar", -70.75938, -28.57617, "REGIONES/3RA", 3301},
+      {"La Serena", -71.24894, -29.90453, "REGIONES/4TA", 4101},
+      {"Coquimbo", -71.33947, -29.95332, "REGIONES/4TA", 4102},
+      {"Ovalle", -71.19901, -30.60106, "REGIONES/4TA", 4301},
+      {"Los Vilos", -71.50045, -31.91292, "REGIONES/4TA", 4203},
+      {"Valparaíso", -71.62963, -33.036, "REGIONES/5_METRO", 5101},
+      {"Santiago", -70.64827, -33.45694, "REGIONES/5_METRO", 13101},
+      {"San Antonio", -71.60746, -33.59473, "REGIONES/5_METRO", 5601},
+      {"Rancagua", -70.74444, -34.17083, "REGIONES/6TA", 6101},
+      {"Pichilemu", -72.0, -34.38333, "REGIONES/6TA", 6201},
+      {"Talca", -71.65542, -35.4264, "REGIONES/7MA", 7101},
+      {"Constitución", -72.41156, -35.33321, "REGIONES/7MA", 7102},
+      {"Chillán", -72.10344, -36.60664, "REGIONES/8VA", 16101},
+      {"Concepción", -73.04977, -36.82699, "REGIONES/8VA", 8101},
+      {"Lebu", -73.65356, -37.60825, "REGIONES/8VA", 8201},
+      {"Temuco", -72.59842, -38.73965, "REGIONES/9NA", 9101},
+      {"Valdivia", -73.24589, -39.81422, "REGIONES/10MA", 14101},
+      {"Osorno", -73.13348, -40.57395, "REGIONES/10MA", 10301},
+      {"Puerto Montt", -72.94237, -41.4693, "REGIONES/10MA", 10101},
+      {"Calbuco", -73.13049, -41.77338, "REGIONES/10MA", 10102},
+      {"Ancud", -73.81622, -41.8707, "REGIONES/10MA", 10202},
+      {"Dalcahue", -73.65011, -42.37845, "REGIONES/10MA", 10205},
+      {"Castro", -73.77319, -42.4721, "REGIONES/10MA", 10201},
+      // GeoNames puts Chonchi 84 m out in its bay, and so does the shoreline;
+      // the data set moves the place onto the land, here.
+      {"Chonchi", -73.77223, -42.62610, "REGIONES/10MA", 10203},
+      {"Quellón", -73.61661, -43.11819, "REGIONES/10MA", 10208},
+      {"Chaitén", -72.70632, -42.91596, "REGIONES/10MA", 10401},
+      {"Coyhaique", -72.06619, -45.57524, "REGIONES/11VA", 11101},
+      {"Puerto Aysén", -72.69184, -45.40303, "REGIONES/11VA", 11201},
+      {"Chile Chico", -71.72375, -46.541, "REGIONES/11VA", 11401},
+      {"Puerto Natales", -72.50603, -51.72987, "REGIONES/12VA", 12401},
+      {"Punta Arenas", -70.91129, -53.15483, "REGIONES/12VA", 12101},
+      {"Porvenir", -70.36629, -53.296, "REGIONES/12VA", 12301},
+      {"Puerto Williams", -67.60963, -54.93355, "REGIONES/12VA", 12201},
+  };
+  QueryData data;
+  std::string loaded;
+  for (const Town& town : towns) {
+    if (loaded != town.directory) {
+      ASSERT_TRUE(data.LoadRegion(town.directory)) << town.directory;
+      loaded = town.directory;
+    }
+    const auto [x, y] = Utm(town.lon, town.lat);
+    const std::optional<int> code = PolygonValueAt(data.map, "Comunas", x, y);
+    const std::optional<int> zone = PolygonValueAt(data.map, "Isoevapo", x, y);
+    EXPECT_EQ(code.value_or(-1), town.code) << town.name << " in " << town.directory;
+    EXPECT_GE(zone.value_or(-1), 1) << town.name << " lies in no zone";
+    EXPECT_LE(zone.value_or(99), 11) << town.name;
+    EXPECT_GT(data.raster.ValueAt(x, y).value_or(0), 0) << town.name;
+  }
+}
+
+TEST_F(SampleDataChecks, EveryComunaOfTheCoverageIsInTheTable) {
+  QueryData data;
+  ASSERT_GE(data.comunas.Count(), 340);
+  ASSERT_LE(data.comunas.Count(), kMaxComunas);
+  // Accents are kept in Latin-1: the comuna of Ñuñoa is written with the
+  // bytes 0xD1 and 0xF1.
+  const ComunaEntry* nunoa = data.comunas.FindByCode(13120);
+  ASSERT_NE(nunoa, nullptr);
+  EXPECT_EQ(nunoa->name, "\xD1u\xF1oa");
+  for (const char* directory : kDirectories) {
+    ASSERT_TRUE(data.LoadRegion(directory)) << directory;
+    PvCover* comunas = data.map.Cover(data.map.FindCover("Comunas"));
+    ASSERT_NE(comunas, nullptr) << directory;
+    std::set<int> codes;
+    for (int i = 0; i < comunas->Arcs().Count(); ++i) codes.insert(int(comunas->Arcs().ValueAt(i)));
+    EXPECT_GT(codes.size(), 3u) << directory;
+    for (int code : codes) EXPECT_NE(data.comunas.FindByCode(code), nullptr) << directory << ": code " << code;
+  }
+}
+
+TEST_F(SampleDataChecks, RegionsDoNotOverlapAndTheSeaHasNoValue) {
+  // A 4 km grid over the country: a point may lie in one region's comunas at
+  // most (shared borders are exact, so only points right on them could be
+  // claimed twice), and points in no region read no raster value.
+  std::vector<std::unique_ptr<QueryData>> regions;
+  for (int d = 0; d < 12; ++d) {
+    regions.push_back(std::make_unique<QueryData>());
+    ASSERT_TRUE(regions.back()->LoadRegion(kDirectories[d])) << kDirectories[d];
+  }
+  long inside = 0, twice = 0, seaWithValue = 0, sea = 0;
+  for (double y = 4000000; y < 8080000; y += 4000) {
+    for (double x = 100000; x < 900000; x += 4000) {
+      int claims = 0;
+      for (auto& region : regions) {
+        if (PolygonValueAt(region->map, "Comunas", x, y)) ++claims;
+      }
+      if (claims) ++inside;
+      if (claims > 1) ++twice;
+      if (!claims) {
+        ++sea;
+        if (regions[0]->raster.ValueAt(x, y).value_or(0) <= 0) continue;
+        // Cells that touch the land keep a value; a point with a value must
+        // have land (an islet, perhaps) within about a cell and a half.
+        bool nearLand = false;
+        for (auto& region : regions) {
+          for (double dx = -1500; dx <= 1500; dx += 250) {
+            for (double dy = -1500; dy <= 1500; dy += 250) nearLand |= PolygonValueAt(region->map, "Comunas", x + dx, y + dy).has_value();
+          }
+        }
+        if (!nearLand) ++seaWithValue;
+      }
+    }
+  }
+  EXPECT_GT(inside, 40000);  // about 740,000 km2 of land
+  EXPECT_LE(twice, inside / 2000) << twice << " of " << inside;
+  EXPECT_EQ(seaWithValue, 0) << "of " << sea;
+}
+
+TEST_F(SampleDataChecks, ZoneSharesDescribeTheirCells) {
+  // For model cells across the country whose centre lies on land (in a
+  // comuna), the viewer finds a zone there (zones cover the land), and the
+  // zone table's row times the cell's annual value against the model's own
+  // months differ by at most 10 % (the mean absolute difference over the
+  // year, relative to the mean month).
+  std::ifstream sample(std::filesystem::path(ATACOR_SAMPLE_WORK) / "model_sample.txt");
+  ASSERT_TRUE(sample) << "model_sample.txt";
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion("Chile"));
+  long cells = 0, onLand = 0, zoned = 0;
+  double worst = 0;
+  std::string line;
+  while (std::getline(sample, line)) {
+    std::istringstream in(line);
+    double lon, lat;
+    std::array<double, 12> months{};
+    in >> lon >> lat;
+    double annual = 0;
+    for (double& m : months) in >> m, annual += m;
+    ASSERT_TRUE(in) << line;
+    ++cells;
+    // A few metres off the cell centre: smoothed zone borders can run right
+    // through a centre, where a point on the border belongs to neither side.
+    const auto [x, y] = Utm(lon + 0.00007, lat + 0.00005);
+    if (!PolygonValueAt(data.map, "Comunas", x, y)) continue;  // a coastal cell whose centre lies at sea
+    ++onLand;
+    const std::optional<int> zone = PolygonValueAt(data.map, "Isoevapo", x, y);
+    EXPECT_TRUE(zone.has_value()) << lon << "," << lat << " is in a comuna but in no zone";
+    if (!zone) continue;
+    ASSERT_GE(*zone, 1);
+    ASSERT_LE(*zone, 11);
+    ++zoned;
+    double difference = 0;
+    for (int m = 0; m < 12; ++m) difference += std::fabs(data.zones[*zone - 1][m] / 100.0 * annual - months[m]);
+    worst = std::max(worst, difference / annual);
+    EXPECT_LE(difference / annual, 0.10) << lon << "," << lat << " zone " << *zone;
+  }
+  EXPECT_GT(onLand, 10000);
+  EXPECT_GT(onLand, cells * 9 / 10);
+  std::printf("largest difference %.1f %% over %ld cells\n", 100 * worst, zoned);
+}
+
+}  // namespace
+}  // namespace atacor
