@@ -75,7 +75,8 @@ bool ForEachArcName(const std::string& path, const std::function<void(int32_t, c
   FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   unsigned char record[kArcNameRecordSize];
-  while (std::fread(record, 1, sizeof record, file.get()) == sizeof record) {
+  for (long read = 0; read < kMaxArcNameRecords && std::fread(record, 1, sizeof record, file.get()) == sizeof record;
+       ++read) {
     using L = layout::NameRecord;
     if (record[L::kActive] == 0) continue;
     int32_t id = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | static_cast<uint32_t>(record[1]) << 8 |

@@ -22,6 +22,9 @@ constexpr int kPlaceNameWidth = 50;
 constexpr int kSearchTextSize = 50;  // the text entry's output: 49 characters
 constexpr int kArcNameRecordSize = layout::NameRecord::kSize;
 constexpr int kArcNameFileKind = 11;  // TAA
+// A TAA file is read no further than this many records (whatever they hold):
+// an arc layer holds far fewer arcs to name.
+constexpr long kMaxArcNameRecords = 1L << 17;
 
 // Calls visit(arc id, name) for every active record of a TAA file, the name
 // being the first 50 bytes of the field up to its terminator. False when the

@@ -17,6 +17,7 @@
 #include "viewer/drawing/paleta.h"
 #include "viewer/drawing/simbolos.h"
 #include "viewer/query/helpindex.h"
+#include "viewer/query/placesearch.h"
 #include "viewer/query/tables.h"
 
 namespace atacor {
@@ -75,6 +76,13 @@ TEST(EndlessInput, ReadersRefuseDevicesAndPipesAndStopAtTheirLimits) {
          bool loaded = LoadSymbol(path, symbol, &error);
          EXPECT_FALSE(loaded);
          return error != SymbolError::NotFound;
+       }},
+      {"arc names (TAA)",
+       [](const std::string& path) {
+         int names = 0;
+         bool read = ForEachArcName(path, [&names](int32_t, const std::string&) { ++names; });
+         EXPECT_EQ(names, 0);  // NUL records are inactive
+         return read;
        }},
       {"palette",
        [&ui](const std::string& path) {
