@@ -21,22 +21,20 @@
 #include <map>
 
 #include "tests/installer/install_tree.h"
+#include "tests/viewer/query/forms/modal.h"
 
 namespace atacor {
 namespace {
 
 // Presses the given button of the next message box, recording its text.
+// (The shared helper frees its retry; one that held itself would leak.)
 void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
-  auto attempt = std::make_shared<std::function<void(int)>>();
-  *attempt = [=](int left) {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      if (text) *text = box->text();
-      box->button(button)->click();
-      return;
-    }
-    if (left > 0) QTimer::singleShot(10, [=] { (*attempt)(left - 1); });
-  };
-  QTimer::singleShot(0, [=] { (*attempt)(300); });
+  testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+                            [=] {
+                              auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                              if (text) *text = box->text();
+                              box->button(button)->click();
+                            });
 }
 
 // The colour that covers most of an edit as painted: its background.

@@ -9,9 +9,11 @@ QueryData::QueryData() {
   ReadComunaTable(comunas);
 }
 
-bool QueryData::LoadRegion(const std::string& directory) {
-  if (!map.Open(directory)) return false;
-  for (const char* name : kRegionCoverNames) map.AddCover(name);
+bool QueryData::LoadRegion(const std::string& directory) { return LoadRegion(directory, kRegionCoverNames); }
+
+bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames) {
+  if (!OpenRegion(map, directory)) return false;
+  for (const char* name : coverNames) map.AddCover(name);
   // The extent and origin as region loading copies them into the display context.
   displayContext.extentXMin = displayContext.gridXMin = map.MinX;
   displayContext.extentXMax = displayContext.gridXMax = map.Width;

@@ -3,7 +3,9 @@
 // programs without a main window: atacor-cli and the benchmarks.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "viewer/drawing/displaycontext.h"
@@ -14,6 +16,9 @@
 
 namespace atacor {
 
+// The coverages a point query reads, in the loader's order.
+inline constexpr std::array<const char*, 2> kPointQueryCoverNames = {kComunaCover, kZoneCover};
+
 class QueryData {
  public:
   // Reads "evapo.txt", "Comunas.txt" and the header of "MODETP.tif" from the
@@ -23,6 +28,9 @@ class QueryData {
   // Opens the region directory and adds the coverages in the loader's order;
   // false when the map cannot be opened.
   bool LoadRegion(const std::string& directory);
+  // The same with only the named coverages (for point queries, which read
+  // no more than the zone and comuna coverages: kPointQueryCoverNames).
+  bool LoadRegion(const std::string& directory, std::span<const char* const> coverNames);
 
   QueryContext Context() { return QueryContext{&map, &raster, nullptr, &zones, &comunas}; }
 
