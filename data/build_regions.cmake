@@ -51,7 +51,9 @@ foreach(entry ${regions})
   run(cover --region ${R} --name Isoevapo --src ${WORK}/zones.geojson --clip ${O} --value-field zone
       --split-along ${WORK}/isolines.geojson)
   if(key STREQUAL "Chile")
-    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm)
+    # At the country's scale every 500 mm; every 100 mm would crowd the north.
+    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm
+        --where "mm IN (500, 1000, 1500, 2000, 2500)")
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"
         --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height)
   else()
