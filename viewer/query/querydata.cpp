@@ -10,15 +10,10 @@ QueryData::QueryData() {
 }
 
 bool QueryData::LoadRegion(const std::string& directory) {
+  if (map.IsOpen) map.Close();
   if (!map.Open(directory)) return false;
-  for (const char* name : kRegionCoverNames) map.AddCover(name);
-  // The extent and origin as region loading copies them into the display context.
-  displayContext.extentXMin = displayContext.gridXMin = map.MinX;
-  displayContext.extentXMax = displayContext.gridXMax = map.Width;
-  displayContext.extentYMin = displayContext.gridYMin = map.MinY;
-  displayContext.extentYMax = displayContext.gridYMax = map.Height;
-  displayContext.originX = map.OriginX;
-  displayContext.originY = map.OriginY;
+  SetContextExtent(map, displayContext);
+  for (const RegionCover& cover : kRegionCovers) map.AddCover(cover.name);
   return true;
 }
 

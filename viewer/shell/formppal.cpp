@@ -38,9 +38,9 @@ TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
 
   ImageMapa->ResizeImageBitmap();
   state_ = std::make_unique<MapWindow>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
-  state_->statusChanged = [this] {
-    for (int i = 0; i < 3; ++i) StatusPanels[i]->setText(FromLatin1(state_->statusPanels[i]));
-  };
+  state_->SetStatusListener([this] {
+    for (int i = 0; i < 3; ++i) StatusPanels[i]->setText(FromLatin1(state_->StatusText(i)));
+  });
   ImageMapa->onMouseDown = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseDown(b, x, y); };
   ImageMapa->onMouseMove = [this](int x, int y) { ImageMapaMouseMove(x, y); };
   ImageMapa->onResize = [this] { FormResize(); };
@@ -213,8 +213,8 @@ void TFormPpal::Refresh() {
   ImageEsquema->update();
   ImageLeyenda->update();
   QSignalBlocker blockComunas(CheckBoxComunas), blockZonas(CheckBoxZonas);
-  CheckBoxComunas->setChecked(state_->showComunas);
-  CheckBoxZonas->setChecked(state_->showZonas);
+  CheckBoxComunas->setChecked(state_->Fill() == MapFill::kComunas);
+  CheckBoxZonas->setChecked(state_->Fill() == MapFill::kZonas);
 }
 
 void TFormPpal::showEvent(QShowEvent* event) {
@@ -236,7 +236,7 @@ void TFormPpal::FormResize() {
 
 void TFormPpal::closeEvent(QCloseEvent* event) {
   // Release the map and its files before the window goes.
-  if (state_ && state_->map && state_->map->IsOpen) state_->map->Close();
+  if (state_ && state_->Data().map.IsOpen) state_->Data().map.Close();
   QMainWindow::closeEvent(event);
 }
 
@@ -244,7 +244,7 @@ void TFormPpal::RegionMenuClick(int index) {
   const RegionEntry& region = kRegionTable[index];
   state_->LoadRegion(region.directory);
   PanelNombreRegion->setText(FromLatin1(region.panelCaption));
-  if (state_->regionLoaded) ConfirmarValor1->setEnabled(true);
+  if (state_->RegionLoaded()) ConfirmarValor1->setEnabled(true);
   Refresh();
 }
 
@@ -314,7 +314,7 @@ void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
 
 void TFormPpal::ImageMapaMouseMove(int x, int y) {
   state_->MouseMove(x, y);
-  if (state_->interactionMode == kModeZoomDragging) ImageMapa->update();
+  if (state_->InteractionMode() == kModeZoomDragging) ImageMapa->update();
 }
 
 void TFormPpal::wheelEvent(QWheelEvent* event) {

@@ -22,7 +22,7 @@ StartupForms::StartupForms(QtUi* ui) {
   FormIngrCoordenadas = std::make_unique<TFormIngrCoordenadas>(owner);
   HelpForm = std::make_unique<THelpForm>(owner);
 
-  FormPpal->State().reportWriter = Report.get();
+  FormPpal->State().SetReportWriter(Report.get());
   FormPpal->showHelp = [this] { ShowHelpIndex("RuvelHelp.ind", CurrentUi(), *HelpForm); };
 
   if (ui) {
@@ -49,7 +49,7 @@ StartupForms::StartupForms(QtUi* ui) {
 }
 
 StartupForms::~StartupForms() {
-  FormPpal->State().reportWriter = nullptr;
+  FormPpal->State().SetReportWriter(nullptr);
   HelpForm.reset();
   FormIngrCoordenadas.reset();
   FormIngresoTexto.reset();

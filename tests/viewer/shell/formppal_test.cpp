@@ -88,20 +88,20 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   Click(form->BotonFullEditExtent);
   Click(form->BotonZoomAcercar);
   EXPECT_EQ(MapImage(), before);
-  EXPECT_FALSE(state().regionLoaded);
-  EXPECT_EQ(state().mainContext.scaleX, 0);
+  EXPECT_FALSE(state().RegionLoaded());
+  EXPECT_EQ(state().MainContext().scaleX, 0);
 }
 
 TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   LoadFirstRegion();
-  ASSERT_TRUE(state().regionLoaded);
+  ASSERT_TRUE(state().RegionLoaded());
   EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
-  EXPECT_EQ(state().map->CoverCount, 9);
-  EXPECT_EQ(state().vistas.count, 1);
+  EXPECT_EQ(state().Data().map.CoverCount, 9);
+  EXPECT_EQ(state().Views().count, 1);
 
   // Whole map shown: the window starts at the map's south-west corner and
   // covers the whole 100 km square.
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   EXPECT_EQ(c.windowXMin, 0);
   EXPECT_EQ(c.windowYMin, 0);
   EXPECT_GE(c.windowXMax, 100000);
@@ -138,7 +138,7 @@ TEST_F(FormTest, OverviewFrameIsExclusiveOr) {
 
 TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Window whole = WindowOf(c);
   QImage wholeImage = MapImage();
 
@@ -146,7 +146,7 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   Window zoomed = WindowOf(c);
   EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (whole.xMax - whole.xMin) / 2, 1e-6);
   EXPECT_NE(MapImage(), wholeImage);
-  EXPECT_EQ(state().vistas.count, 2);
+  EXPECT_EQ(state().Views().count, 2);
 
   Click(form->BotonPanDerecha);
   Window panned = WindowOf(c);
@@ -154,7 +154,7 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   EXPECT_NEAR(panned.xMin, std::min(zoomed.xMin + 0.9 * w, 100000 - w), 1e-6);
   Click(form->BotonPanArriba);
   EXPECT_GT(c.windowYMin, panned.yMin);
-  EXPECT_EQ(state().vistas.count, 4);
+  EXPECT_EQ(state().Views().count, 4);
 
   Click(form->BotonVistaAnterior);
   EXPECT_TRUE(SameWindow(WindowOf(c), panned));
@@ -173,18 +173,18 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
 
 TEST_F(FormTest, ZoomWindowDragAndCentre) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point a = WorldToPixel(20000, 70000, c);
   Point b = WorldToPixel(40000, 50000, c);
 
   Click(form->BotonZoomVentana);
-  EXPECT_EQ(state().interactionMode, 2);
+  EXPECT_EQ(state().InteractionMode(), 2);
   MapClick(Qt::LeftButton, b.x, b.y);  // drag from bottom-right to top-left
-  EXPECT_EQ(state().interactionMode, 3);
+  EXPECT_EQ(state().InteractionMode(), 3);
   QTest::mouseMove(form->ImageMapa, QPoint(a.x, a.y));
   double oldScale = c.scaleX;
   MapClick(Qt::LeftButton, a.x, a.y);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   // The dragged 20 km rectangle (to within the pixel it was drawn at) is shown
   // in full, one axis exactly.
   double pixel = 1 / oldScale;
@@ -194,23 +194,23 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   EXPECT_GE(c.windowYMax, 70000 - pixel);
   EXPECT_TRUE(std::abs(c.windowXMax - 40000) < pixel || std::abs(c.windowYMax - 70000) < pixel);
   EXPECT_EQ(c.scaleX, c.scaleY);
-  EXPECT_EQ(state().vistas.count, 2);
+  EXPECT_EQ(state().Views().count, 2);
 
   // Centre on a point: that point moves to the middle of the image.
   Point p = WorldToPixel(30000, 60000, c);
   Click(form->BotonCentrarVista);
-  EXPECT_EQ(state().interactionMode, 5);
+  EXPECT_EQ(state().InteractionMode(), 5);
   double wx = 0, wy = 0;
   PixelToWorld(p.x + 10, p.y, c, wx, wy);
   MapClick(Qt::LeftButton, p.x + 10, p.y);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   EXPECT_NEAR((c.windowXMin + c.windowXMax) / 2, wx, 1e-6);
   EXPECT_NEAR((c.windowYMin + c.windowYMax) / 2, wy, 1e-6);
 }
 
 TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Click(form->BotonZoomAcercar);
   Window before = WindowOf(c);
 
@@ -228,7 +228,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_EQ(form->StatusPanels[1]->text(), "");
 
   MapClick(Qt::RightButton, 10, 10);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   Click(form->BotonPanDerecha);
   EXPECT_FALSE(SameWindow(WindowOf(c), before));
 
@@ -240,7 +240,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_NE(MapImage(), image);
   MapClick(Qt::RightButton, 80, 70);
   EXPECT_EQ(MapImage(), image);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
 
   form->Salir1->trigger();
   QCoreApplication::processEvents();
@@ -259,7 +259,7 @@ TEST_F(FormTest, LoadingAndRedrawingShowTheWaitCursor) {
 
 TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Click(form->BotonZoomAcercar);
   Window before = WindowOf(c);
   Point p = WorldToPixel(30000, 40000, c);
@@ -275,14 +275,14 @@ TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   PixelToWorld(p.x, p.y, c, ax, ay);
   EXPECT_NEAR(ax, wx, 2 / c.scaleX);
   EXPECT_NEAR(ay, wy, 2 / c.scaleY);
-  EXPECT_EQ(state().vistas.count, 3);
+  EXPECT_EQ(state().Views().count, 3);
   Click(form->BotonVistaAnterior);
   EXPECT_TRUE(SameWindow(WindowOf(c), before));
 }
 
 TEST_F(FormTest, CoordinatePanelShowsKilometres) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point p = WorldToPixel(25000, 40000, c);
   QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y));
   double X = 0, Y = 0;
@@ -303,7 +303,7 @@ TEST_F(FormTest, CoordinatePanelShowsKilometres) {
 
 TEST_F(FormTest, CheckBoxesAreExclusiveAndRedraw) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point inZone3 = WorldToPixel(30000, 20000, c);  // away from the road
   auto pixel = [&] { return form->ImageMapa->Canvas().PixelAt(inZone3.x, inZone3.y); };
   EXPECT_EQ(pixel(), 0xFFFFFF);
@@ -325,7 +325,7 @@ TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
   EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
   EXPECT_EQ(ui.messages.back().text, "IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n");
   EXPECT_EQ(form->PanelNombreRegion->text(), "II de ANTOFAGASTA");
-  EXPECT_FALSE(state().regionLoaded);
+  EXPECT_FALSE(state().RegionLoaded());
   Click(form->BotonZoomAcercar);
   Click(form->BotonPanArriba);
   MapClick(Qt::LeftButton, 40, 40);
@@ -352,8 +352,8 @@ TEST(FormStartUpTest, MissingTablesGiveTwoMessagesInOrder) {
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0], (RecordedMessage{"", "Error al Leer tabla de zonas"}));
   EXPECT_EQ(ui.messages[1], (RecordedMessage{"", "Error al Leer tabla de comunas"}));
-  EXPECT_EQ(form.State().comunaTable.Count(), 0);
-  EXPECT_EQ(form.State().zoneTable[0][0], 0.0f);
+  EXPECT_EQ(form.State().Data().comunas.Count(), 0);
+  EXPECT_EQ(form.State().Data().zones[0][0], 0.0f);
 }
 
 TEST(FormStartUpTest, TablesAreReadAtStartUp) {
@@ -361,9 +361,9 @@ TEST(FormStartUpTest, TablesAreReadAtStartUp) {
   RecordingUi ui;
   TFormPpal form;
   EXPECT_TRUE(ui.messages.empty());
-  ASSERT_EQ(form.State().comunaTable.Count(), 2);
-  EXPECT_EQ(form.State().comunaTable.entries[1].name, "Segunda");
-  EXPECT_FLOAT_EQ(form.State().zoneTable[10][0], 12.0f);
+  ASSERT_EQ(form.State().Data().comunas.Count(), 2);
+  EXPECT_EQ(form.State().Data().comunas.entries[1].name, "Segunda");
+  EXPECT_FLOAT_EQ(form.State().Data().zones[10][0], 12.0f);
 }
 
 }  // namespace

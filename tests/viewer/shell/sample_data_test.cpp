@@ -34,22 +34,22 @@ TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
   form.resize(1000, 700);
   form.show();
   ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-  EXPECT_GT(form.State().comunaTable.Count(), 100);
+  EXPECT_GT(form.State().Data().comunas.Count(), 100);
   for (int i = 0; i < 13; ++i) {
     form.RegionItems[i]->trigger();
     const RegionEntry& region = kRegionTable[i];
-    ASSERT_TRUE(form.State().regionLoaded) << region.directory;
+    ASSERT_TRUE(form.State().RegionLoaded()) << region.directory;
     EXPECT_TRUE(ui.messages.empty()) << region.directory << ": " << ui.messages.front().text;
-    PvMap& map = *form.State().map;
+    PvMap& map = form.State().Data().map;
     ASSERT_EQ(map.CoverCount, 9) << region.directory;
     for (int c = 0; c < 9; ++c) {
       PvCover* cover = map.Cover(c);
       int elements = cover->Arcs().Count() + cover->Annotations().Count() + cover->Points().Count();
-      if (std::string(kRegionCoverNames[c]) != "Salares")
-        EXPECT_GT(elements, 0) << region.directory << " " << kRegionCoverNames[c];
+      if (std::string(kRegionCovers[c].name) != "Salares")
+        EXPECT_GT(elements, 0) << region.directory << " " << kRegionCovers[c].name;
     }
     // The middle of the view lies in a zone with a value, as the status bar shows.
-    const DisplayContext& ctx = form.State().mainContext;
+    const DisplayContext& ctx = form.State().MainContext();
     EXPECT_GT(ctx.scaleX, 0);
   }
 }
@@ -60,7 +60,7 @@ TEST_F(SampleDataTest, TheRasterCoversTheCountry) {
   // Santiago, the Atacama inland of Antofagasta, Magallanes (UTM zone 19 south).
   const double points[][2] = {{346000, 6298000}, {430000, 7600000}, {300000, 4200000}};
   for (const auto& p : points) {
-    std::optional<float> value = form.State().raster->ValueAt(p[0], p[1]);
+    std::optional<float> value = form.State().Data().raster.ValueAt(p[0], p[1]);
     ASSERT_TRUE(value.has_value()) << p[0] << "," << p[1];
     EXPECT_GT(*value, 200.0f);
     EXPECT_LT(*value, 2500.0f);
