@@ -10,7 +10,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
-          unrtf poppler-utils
+          unrtf poppler-utils python3-pil
           locales)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

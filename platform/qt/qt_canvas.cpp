@@ -35,8 +35,16 @@ QtCanvas::~QtCanvas() { EndPainting(); }
 void QtCanvas::Resize(int width, int height) {
   EndPainting();
   image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  if (pixelRatio_ != 1.0) {
+    image_.setDotsPerMeterX(static_cast<int>(image_.dotsPerMeterX() * pixelRatio_));
+    image_.setDotsPerMeterY(static_cast<int>(image_.dotsPerMeterY() * pixelRatio_));
+  }
   image_.fill(Qt::white);
   penDirty_ = brushDirty_ = fontDirty_ = true;
+}
+
+void QtCanvas::SetPixelRatio(double ratio) {
+  if (ratio > 0 && ratio < 16) pixelRatio_ = ratio;
 }
 
 const QImage& QtCanvas::Image() {

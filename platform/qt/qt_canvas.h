@@ -29,6 +29,10 @@ class QtCanvas : public Canvas {
 
   // Gives the bitmap a new size; its contents are cleared to white.
   void Resize(int width, int height);
+  // Bitmap pixels per screen pixel (2 at 200 % scaling): the bitmap's dots
+  // per inch are that many times the usual, so that a font of a given point
+  // size covers as many more pixels. Applies from the next Resize.
+  void SetPixelRatio(double ratio);
   // The bitmap, with all drawing so far applied.
   const QImage& Image();
 
@@ -77,6 +81,7 @@ class QtCanvas : public Canvas {
   pixels::Ink PenInk() const;
 
   QImage image_;
+  double pixelRatio_ = 1.0;
   std::unique_ptr<QPainter> painter_;
   uint32_t* paintedBits_ = nullptr;  // the image memory while painter_ is open
   Colour penColour_ = 0;

@@ -33,6 +33,7 @@ int Run(const std::vector<std::string>& args) {
   std::string region, output, fill = "none";
   int width = 1200, height = 900;
   bool hasWindow = false;
+  bool scaleBar = true;
   double window[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -50,6 +51,8 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "atacor-cli render: --fill wants none, comunas or zonas\n");
         return kBadArguments;
       }
+    } else if (a == "--no-scale-bar") {
+      scaleBar = false;
     } else if (a == "--window" && hasValue) {
       if (!ParseWindow(args[++i], window)) {
         std::fprintf(stderr, "atacor-cli render: --window wants XMIN,XMAX,YMIN,YMAX with XMIN<XMAX, YMIN<YMAX\n");
@@ -65,7 +68,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (region.empty() || output.empty()) {
     std::fprintf(stderr, "usage: atacor-cli render REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                         "[--window XMIN,XMAX,YMIN,YMAX]\n");
+                         "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]\n");
     return kBadArguments;
   }
 
@@ -82,6 +85,7 @@ int Run(const std::vector<std::string>& args) {
   QtCanvas mapCanvas(width, height), overview(111, 146), legend(140, 144);
   MapWindow state(mapCanvas, overview, legend);
   state.SetFill(fill == "comunas" ? MapFill::kComunas : fill == "zonas" ? MapFill::kZonas : MapFill::kNone);
+  state.SetScaleBarShown(scaleBar);
   if (!state.LoadRegion(RegionDirectory(region))) {
     std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
     return kBadArguments;
@@ -95,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
 }
 
 CommandRegistration registration({"render", "REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                                            "[--window XMIN,XMAX,YMIN,YMAX]", &Run});
+                                            "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/cover.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/placesearch.h"
 
 namespace atacor {
@@ -103,8 +104,37 @@ void MapWindow::ZoomToWindow(double xMin, double xMax, double yMin, double yMax)
 void MapWindow::DrawMap() {
   if (!regionLoaded_) return;
   WaitCursor wait(CurrentUi());
+  DrawLayers();
+  scaleBar_ = showScaleBar_ ? DrawScaleBar(MainContext()) : ScaleBar{};
+  // The measuring line went with the old picture; it is drawn again on the new one.
+  if (interactionMode_ == kModeMeasuring) measure_.Draw(MainContext());
+}
+
+bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+  if (!regionLoaded_ || !(sizeMetres > 0)) return false;
   DisplayContext& main = data_.displayContext;
-  ClearImage(mapCanvas_, kBackgroundColour);
+  double x = 0, y = 0;
+  if (!UtmToMap(X, Y, main, x, y)) return false;
+  const DisplayContext saved = main;
+  main.canvas = &canvas;
+  main.pixelWidth = canvas.Width();
+  main.pixelHeight = canvas.Height();
+  const double half = sizeMetres / 2;
+  FitWindow(canvas.Width(), canvas.Height(), x - half, x + half, y - half, y + half, main);
+  bool drawn = main.scaleX > 0;
+  if (drawn) {
+    DrawLayers();
+    Point pixel = WorldToPixel(x, y, main);
+    DrawCrossMarker(pixel.x, pixel.y, main, kCrossMarkerColour);
+    DrawScaleBar(main);
+  }
+  main = saved;
+  return drawn;
+}
+
+void MapWindow::DrawLayers() {
+  DisplayContext& main = data_.displayContext;
+  ClearImage(*main.canvas, kBackgroundColour);
   FillWorldRect(main, kWhite, main.extentXMin, main.extentXMax, main.extentYMin, main.extentYMax);
 
   PvMap& map = data_.map;
@@ -219,6 +249,11 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
         case kCmdNextView: ChangeView([&] { return vistas_.NextView(W, H, MainContext()); }); break;
         case kCmdZoomWindow: interactionMode_ = kModeZoomArmed; break;
         case kCmdCentre: interactionMode_ = kModeCentreArmed; break;
+        case kCmdMeasure:
+          measure_.Clear();
+          interactionMode_ = kModeMeasuring;
+          SetStatus(2, DistanceMeasure::StatusText(0));
+          break;
         case kCmdLeftPress: {
           if (!fromMap) break;
           double X = 0, Y = 0;
@@ -266,6 +301,7 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
         interactionMode_ = kModeIdle;
       }
       break;
+    case kModeMeasuring: MeasureCommand(command, fromMap, x, y); break;
     case kModeCentreArmed:
       if (command == kCmdLeftPress && fromMap) {
         double wx = 0, wy = 0;
@@ -278,6 +314,36 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
       break;
     default: break;
   }
+}
+
+void MapWindow::MeasureCommand(int command, bool fromMap, int x, int y) {
+  DisplayContext& main = data_.displayContext;
+  double wx = 0, wy = 0;
+  switch (command) {
+    case kCmdLeftPress:
+      if (!fromMap) return;
+      PixelToWorld(x, y, main, wx, wy);
+      measure_.Draw(main);
+      measure_.AddPoint(wx, wy);
+      measure_.SetPointer(wx, wy);
+      measure_.Draw(main);
+      break;
+    case kCmdMouseMove:
+      if (!fromMap || measure_.Points().empty()) return;
+      PixelToWorld(x, y, main, wx, wy);
+      measure_.Draw(main);
+      measure_.SetPointer(wx, wy);
+      measure_.Draw(main);
+      break;
+    case kCmdRightPress:
+      measure_.Draw(main);  // removes the line
+      measure_.ClearPointer();
+      interactionMode_ = kModeIdle;
+      SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, false)));
+      return;
+    default: return;
+  }
+  SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, true)));
 }
 
 void MapWindow::FullExtent() {
@@ -322,14 +388,19 @@ void MapWindow::MouseMove(int x, int y) {
       char text[96];
       std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
       SetStatus(0, text);
+      double lon = 0, lat = 0;
+      SetStatus(kGeographicPanel, UtmToLonLat(X, Y, lon, lat) ? FormatLatLonDms(lon, lat) : "");
     } else {
       SetStatus(0, "     ");
+      SetStatus(kGeographicPanel, "");
     }
     lastMouseX_ = x;
     lastMouseY_ = y;
     DispatchCommand(kSourceMapImage, kCmdMouseMove, x, y);
   }
-  if (interactionMode_ != kModeIdle) {
+  if (interactionMode_ == kModeMeasuring) {
+    SetStatus(1, "");  // panel 2 holds the distance
+  } else if (interactionMode_ != kModeIdle) {
     SetStatus(1, "");
     SetStatus(2, "");
   } else if (inside) {

@@ -13,8 +13,10 @@
 
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/map.h"
+#include "viewer/query/distancemeasure.h"
 #include "viewer/query/mapview.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -49,8 +51,19 @@ enum CommandCode {
   kCmdRightPress = 15,
   kCmdPlaceSearch = 71,
   kCmdTypedPoint = 72,
+  kCmdMeasure = 73,  // "Medir distancia"
 };
-enum InteractionMode { kModeIdle = 0, kModeZoomArmed = 2, kModeZoomDragging = 3, kModeCentreArmed = 5 };
+enum InteractionMode {
+  kModeIdle = 0,
+  kModeZoomArmed = 2,
+  kModeZoomDragging = 3,
+  kModeCentreArmed = 5,
+  kModeMeasuring = 7,
+};
+// The status bar panels MapWindow fills: coordinates in km, zone, comuna (or
+// the measured distance while measuring), latitude and longitude.
+constexpr int kStatusPanelCount = 4;
+constexpr int kGeographicPanel = 3;
 
 constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
 constexpr Colour kCrossMarkerColour = 0x800080;
@@ -72,13 +85,21 @@ class MapWindow : public MapView {
 
   // What atacor-cli render needs: load a region (legend, overview and the
   // whole region drawn; false when it cannot be opened), choose the fill
-  // (redraws a loaded region), show a map-coordinate window fitted as a zoom
-  // to that rectangle, and draw the map image again.
+  // (redraws a loaded region) and the scale bar, show a map-coordinate window
+  // fitted as a zoom to that rectangle, and draw the map image again.
   bool LoadRegion(const std::string& directory);
   void SetFill(MapFill fill);
   MapFill Fill() const { return fill_; }
+  void SetScaleBarShown(bool shown) { showScaleBar_ = shown; }
   void ZoomToWindow(double xMin, double xMax, double yMin, double yMax);
   void DrawMap() override;
+  // The scale bar as last drawn on the map image.
+  const ScaleBar& LastScaleBar() const { return scaleBar_; }
+  // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
+  // side, on another canvas, with the cross marker on the point and the scale
+  // bar; the window's own view and image stay as they were. False without a
+  // region or when the point lies off the map.
+  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres);
 
   // Where a click and "Confirmar Valor" write their report (the report
   // window); without one they only mark the point.
@@ -94,6 +115,8 @@ class MapWindow : public MapView {
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
   void MouseDown(bool left, bool right, int x, int y);
+  // Where the pointer was last seen over the map image.
+  Point LastMouse() const { return {lastMouseX_, lastMouseY_}; }
   // Mouse wheel over the map: each step in halves (out doubles) the window
   // around the pointer, keeping the ground under it in place; recorded in the
   // view history like every other view change.
@@ -130,6 +153,9 @@ class MapWindow : public MapView {
   void ChangeView(const std::function<bool()>& op);
   void SetStatus(int panel, const std::string& text);
   void DrawFocus(const Rect& rect);
+  // The coverages on the main context's canvas.
+  void DrawLayers();
+  void MeasureCommand(int command, bool fromMap, int x, int y);
   int Width() const { return mapCanvas_.Width(); }
   int Height() const { return mapCanvas_.Height(); }
 
@@ -145,7 +171,10 @@ class MapWindow : public MapView {
   bool regionLoaded_ = false;
   MapFill fill_ = MapFill::kNone;
   Rect rubberBand_;
-  std::string statusPanels_[3];
+  std::string statusPanels_[kStatusPanelCount];
+  bool showScaleBar_ = true;
+  ScaleBar scaleBar_;
+  DistanceMeasure measure_;
   int lastMouseX_ = 0;
   int lastMouseY_ = 0;
 };

@@ -106,6 +106,16 @@ PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointVa
 void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report) {
   report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
   report.ReportClear();
+  ReportPoint point;
+  point.X = X;
+  point.Y = Y;
+  point.annual = values.annual;
+  point.comuna = values.comuna;
+  for (int m = 0; m < kMonthCount; ++m) {
+    point.millimetres[m] = values.millimetres[m];
+    point.cubicMetresPerHectare[m] = values.cubicMetresPerHectare[m];
+  }
+  report.ReportSetPoint(point);
   report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
   report.ReportAddBlank();
   report.ReportAddFormatted("Comuna:  %s", values.comuna.c_str());

@@ -8,6 +8,17 @@
 
 namespace atacor {
 
+// The numbers a report was written from, for what the report window makes of
+// them beside the text (chart, CSV, PDF). UTM zone 19 metres.
+struct ReportPoint {
+  double X = 0;
+  double Y = 0;
+  float annual = 0;
+  std::string comuna;  // Latin-1
+  double millimetres[12] = {};
+  double cubicMetresPerHectare[12] = {};
+};
+
 class ReportWriter {
  public:
   virtual ~ReportWriter() = default;
@@ -31,6 +42,10 @@ class ReportWriter {
       ;
   // A title line: two tab characters, then the text.
   void ReportAddTitle(const std::string& text);
+
+  // The numbers of the report being written, given after ReportClear; a
+  // writer that only keeps text ignores them.
+  virtual void ReportSetPoint(const ReportPoint& point) { (void)point; }
 };
 
 // Collects the report text without a window.

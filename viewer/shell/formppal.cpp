@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -35,11 +36,14 @@ TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
   resize(794, 612);
   BuildControls();
   BuildMenu();
+  BuildShortcuts();
+  BuildTabOrder();
+  ImageMapa->hint = QString::fromUtf8("Elija una regi\u00f3n en Archivo \u2192 Seleccionar Region");
 
   ImageMapa->ResizeImageBitmap();
   state_ = std::make_unique<MapWindow>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
   state_->SetStatusListener([this] {
-    for (int i = 0; i < 3; ++i) StatusPanels[i]->setText(FromLatin1(state_->StatusText(i)));
+    for (int i = 0; i < kStatusPanelCount; ++i) StatusPanels[i]->setText(FromLatin1(state_->StatusText(i)));
   });
   ImageMapa->onMouseDown = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseDown(b, x, y); };
   ImageMapa->onMouseMove = [this](int x, int y) { ImageMapaMouseMove(x, y); };
@@ -73,7 +77,7 @@ void TFormPpal::BuildControls() {
   PanelMapa = MakePanel(Panel1, QFrame::Panel, QFrame::Sunken, 2);
   auto* mapLayout = new QVBoxLayout(PanelMapa);
   mapLayout->setContentsMargins(2, 2, 2, 2);
-  ImageMapa = new TImage(PanelMapa);
+  ImageMapa = new TImage(PanelMapa, /*deviceResolution=*/true);
   ImageMapa->setObjectName("ImageMapa");
   ImageMapa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   ImageMapa->setMinimumSize(50, 50);
@@ -100,24 +104,28 @@ void TFormPpal::BuildControls() {
 
   PanelCtrlDespliegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
   PanelCtrlDespliegue->setFixedHeight(139);
-  BotonPanArriba = AddSpeedButton(0, 0, Glyph::PanUp, "Pan Up", &TFormPpal::BotonPanArribaClick);
-  BotonPanDerecha = AddSpeedButton(1, 0, Glyph::PanRight, "Pan Right", &TFormPpal::BotonPanDerechaClick);
-  BotonVistaAnterior =
-      AddSpeedButton(2, 0, Glyph::PreviousView, "Previous View", &TFormPpal::BotonVistaAnteriorClick);
-  BotonPanIzquierda = AddSpeedButton(0, 1, Glyph::PanLeft, "Pan Left", &TFormPpal::BotonPanIzquierdaClick);
-  BotonPanAbajo = AddSpeedButton(1, 1, Glyph::PanDown, "Pan Down", &TFormPpal::BotonPanAbajoClick);
-  BotonVistaSiguiente =
-      AddSpeedButton(2, 1, Glyph::NextView, "Next View", &TFormPpal::BotonVistaSiguienteClick);
-  BotonFullEditExtent = AddSpeedButton(0, 2, Glyph::FullExtent, "View Full Edit Extent",
+  BotonPanArriba = AddSpeedButton(0, 0, Glyph::PanUp, "Pan Up", "Desplazar arriba", &TFormPpal::BotonPanArribaClick);
+  BotonPanDerecha = AddSpeedButton(1, 0, Glyph::PanRight, "Pan Right", "Desplazar a la derecha",
+                                   &TFormPpal::BotonPanDerechaClick);
+  BotonVistaAnterior = AddSpeedButton(2, 0, Glyph::PreviousView, "Previous View", "Vista anterior",
+                                      &TFormPpal::BotonVistaAnteriorClick);
+  BotonPanIzquierda = AddSpeedButton(0, 1, Glyph::PanLeft, "Pan Left", "Desplazar a la izquierda",
+                                     &TFormPpal::BotonPanIzquierdaClick);
+  BotonPanAbajo =
+      AddSpeedButton(1, 1, Glyph::PanDown, "Pan Down", "Desplazar abajo", &TFormPpal::BotonPanAbajoClick);
+  BotonVistaSiguiente = AddSpeedButton(2, 1, Glyph::NextView, "Next View", "Vista siguiente",
+                                       &TFormPpal::BotonVistaSiguienteClick);
+  BotonFullEditExtent = AddSpeedButton(0, 2, Glyph::FullExtent, "View Full Edit Extent", "Ver toda la regi\u00f3n",
                                        &TFormPpal::BotonFullEditExtentClick);
-  BotonZoomVentana =
-      AddSpeedButton(1, 2, Glyph::ZoomWindow, "Zoom Window", &TFormPpal::BotonZoomVentanaClick);
-  BotonCentrarVista =
-      AddSpeedButton(2, 2, Glyph::CentreDisplay, "Center Display", &TFormPpal::BotonCentrarVistaClick);
-  BotonZoomAcercar = AddSpeedButton(0, 3, Glyph::ZoomIn, "Zoom In", &TFormPpal::BotonZoomAcercarClick);
-  BotonZoomAlejar = AddSpeedButton(1, 3, Glyph::ZoomOut, "Zoom Out", &TFormPpal::BotonZoomAlejarClick);
-  BotonRefrescarVista =
-      AddSpeedButton(2, 3, Glyph::Refresh, "Refresh Display", &TFormPpal::BotonRefrescarVistaClick);
+  BotonZoomVentana = AddSpeedButton(1, 2, Glyph::ZoomWindow, "Zoom Window", "Acercar a un rect\u00e1ngulo",
+                                    &TFormPpal::BotonZoomVentanaClick);
+  BotonCentrarVista = AddSpeedButton(2, 2, Glyph::CentreDisplay, "Center Display", "Centrar la vista",
+                                     &TFormPpal::BotonCentrarVistaClick);
+  BotonZoomAcercar =
+      AddSpeedButton(0, 3, Glyph::ZoomIn, "Zoom In", "Acercar", &TFormPpal::BotonZoomAcercarClick);
+  BotonZoomAlejar = AddSpeedButton(1, 3, Glyph::ZoomOut, "Zoom Out", "Alejar", &TFormPpal::BotonZoomAlejarClick);
+  BotonRefrescarVista = AddSpeedButton(2, 3, Glyph::Refresh, "Refresh Display", "Refrescar la vista",
+                                       &TFormPpal::BotonRefrescarVistaClick);
   controls->addWidget(PanelCtrlDespliegue);
 
   PanelSettingsDesplegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
@@ -156,19 +164,25 @@ void TFormPpal::BuildControls() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setFixedHeight(25);
   StatusBar1->setSizeGripEnabled(true);
-  const int widths[3] = {200, 120, 50};
-  for (int i = 0; i < 3; ++i) {
+  const int widths[kStatusPanelCount] = {200, 120, 50, 190};
+  for (int i = 0; i < kStatusPanelCount; ++i) {
     StatusPanels[i] = new QLabel(StatusBar1);
     StatusPanels[i]->setFrameShape(QFrame::Panel);
     StatusPanels[i]->setFrameShadow(QFrame::Sunken);
     StatusPanels[i]->setMinimumWidth(widths[i]);
-    if (i < 2) StatusPanels[i]->setFixedWidth(widths[i]);
-    StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);  // the last panel takes the rest
+    if (i != 2) StatusPanels[i]->setFixedWidth(widths[i]);
+    if (i == kGeographicPanel)
+      StatusBar1->addPermanentWidget(StatusPanels[i]);  // latitude and longitude at the right end
+    else
+      StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);  // the comuna panel takes the rest
   }
+  StatusPanels[kGeographicPanel]->setObjectName("PanelLatLon");
   setStatusBar(StatusBar1);
 }
 
-QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const char* hint,
+// The hint of each button's design is kept as its accessible description; the
+// tooltip and the accessible name are the Spanish name.
+QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const char* hint, const char* name,
                                       void (TFormPpal::*handler)()) {
   static const int xs[3] = {3, 40, 77};
   static const int ys[4] = {4, 37, 69, 102};
@@ -176,7 +190,9 @@ QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const c
   button->setGeometry(xs[column], ys[row], 35, 33);
   button->setIcon(NavigationGlyph(glyph));
   button->setIconSize(QSize(24, 24));
-  button->setToolTip(hint);
+  button->setToolTip(QString::fromUtf8(name));
+  button->setAccessibleName(QString::fromUtf8(name));
+  button->setAccessibleDescription(hint);
   button->setAutoRaise(false);
   connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
   return button;
@@ -195,12 +211,52 @@ void TFormPpal::BuildMenu() {
   connect(Salir1, &QAction::triggered, this, [this] { Salir1Click(); });
   ConfirmarValor1 = bar->addAction("Confirmar Valor");
   connect(ConfirmarValor1, &QAction::triggered, this, [this] { ConfirmarValor1Click(); });
+  Herramientas1 = bar->addMenu("Herramientas");
+  MedirDistancia1 = Herramientas1->addAction("Medir distancia");
+  connect(MedirDistancia1, &QAction::triggered, this, [this] { MedirDistancia1Click(); });
   Ayuda1 = bar->addAction("Ayuda");
   connect(Ayuda1, &QAction::triggered, this, [this] { Ayuda1Click(); });
   Acercade1 = bar->addAction("Acerca de..");
   connect(Acercade1, &QAction::triggered, this, [this] { Acercade1Click(); });
   Salir2 = bar->addAction("Salir");
   connect(Salir2, &QAction::triggered, this, [this] { Salir2Click(); });
+}
+
+void TFormPpal::BuildShortcuts() {
+  const struct {
+    QList<QKeySequence> keys;
+    void (TFormPpal::*handler)();
+  } shortcuts[] = {
+      {{Qt::Key_Up}, &TFormPpal::BotonPanArribaClick},
+      {{Qt::Key_Down}, &TFormPpal::BotonPanAbajoClick},
+      {{Qt::Key_Left}, &TFormPpal::BotonPanIzquierdaClick},
+      {{Qt::Key_Right}, &TFormPpal::BotonPanDerechaClick},
+      {{Qt::Key_Plus, Qt::KeypadModifier | Qt::Key_Plus}, &TFormPpal::BotonZoomAcercarClick},
+      {{Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}, &TFormPpal::BotonZoomAlejarClick},
+      {{Qt::Key_Home}, &TFormPpal::BotonFullEditExtentClick},
+      {{Qt::Key_Backspace, Qt::AltModifier | Qt::Key_Left}, &TFormPpal::BotonVistaAnteriorClick},
+      {{Qt::AltModifier | Qt::Key_Right}, &TFormPpal::BotonVistaSiguienteClick},
+      {{Qt::Key_Escape}, &TFormPpal::CancelTool},
+      {{Qt::ControlModifier | Qt::Key_F}, &TFormPpal::ButtonBuscarLugarClick},
+      {{Qt::Key_F1}, &TFormPpal::Ayuda1Click},
+  };
+  for (const auto& entry : shortcuts) {
+    auto* shortcut = new QShortcut(this);
+    shortcut->setKeys(entry.keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    auto handler = entry.handler;
+    connect(shortcut, &QShortcut::activated, this, [this, handler] { (this->*handler)(); });
+  }
+}
+
+void TFormPpal::BuildTabOrder() {
+  // The buttons row by row as they stand in their panel, then the check boxes
+  // and the place search.
+  QWidget* order[] = {BotonPanArriba,    BotonPanDerecha,   BotonVistaAnterior, BotonPanIzquierda, BotonPanAbajo,
+                      BotonVistaSiguiente, BotonFullEditExtent, BotonZoomVentana, BotonCentrarVista,
+                      BotonZoomAcercar,  BotonZoomAlejar,   BotonRefrescarVista, CheckBoxComunas,   CheckBoxZonas,
+                      ButtonBuscarLugar};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TFormPpal::ButtonCommand(int command) {
@@ -227,8 +283,7 @@ void TFormPpal::showEvent(QShowEvent* event) {
 
 void TFormPpal::FormResize() {
   if (!state_) return;
-  if (ImageMapa->Canvas().Width() == ImageMapa->width() && ImageMapa->Canvas().Height() == ImageMapa->height())
-    return;
+  if (ImageMapa->BitmapFits()) return;
   ImageMapa->ResizeImageBitmap();
   state_->Resize();
   Refresh();
@@ -244,6 +299,7 @@ void TFormPpal::RegionMenuClick(int index) {
   const RegionEntry& region = kRegionTable[index];
   state_->LoadRegion(region.directory);
   PanelNombreRegion->setText(FromLatin1(region.panelCaption));
+  if (state_->RegionLoaded()) ImageMapa->hint.clear();
   if (state_->RegionLoaded()) ConfirmarValor1->setEnabled(true);
   Refresh();
 }
@@ -298,6 +354,11 @@ void TFormPpal::BotonRefrescarVistaClick() {
   Refresh();
 }
 void TFormPpal::ButtonBuscarLugarClick() { ButtonCommand(kCmdPlaceSearch); }
+void TFormPpal::MedirDistancia1Click() { ButtonCommand(kCmdMeasure); }
+void TFormPpal::CancelTool() {
+  state_->DispatchCommand(kSourceMapImage, kCmdRightPress, state_->LastMouse().x, state_->LastMouse().y);
+  Refresh();
+}
 void TFormPpal::CheckBoxComunasClick() {
   state_->SetShowComunas(CheckBoxComunas->isChecked());
   Refresh();
@@ -314,7 +375,8 @@ void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
 
 void TFormPpal::ImageMapaMouseMove(int x, int y) {
   state_->MouseMove(x, y);
-  if (state_->InteractionMode() == kModeZoomDragging) ImageMapa->update();
+  if (state_->InteractionMode() == kModeZoomDragging || state_->InteractionMode() == kModeMeasuring)
+    ImageMapa->update();
 }
 
 void TFormPpal::wheelEvent(QWheelEvent* event) {

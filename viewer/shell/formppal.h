@@ -51,6 +51,9 @@ class TFormPpal : public QMainWindow {
   void BotonZoomAlejarClick();
   void BotonRefrescarVistaClick();
   void ButtonBuscarLugarClick();
+  void MedirDistancia1Click();
+  // Escape: cancels an armed tool as the right click does.
+  void CancelTool();
   void CheckBoxComunasClick();
   void CheckBoxZonasClick();
 
@@ -65,7 +68,7 @@ class TFormPpal : public QMainWindow {
 
   // Controls, named as in the window's design.
   QStatusBar* StatusBar1 = nullptr;
-  QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+  QLabel* StatusPanels[kStatusPanelCount] = {};
   QFrame* PanelControles = nullptr;
   QFrame* PanelEsquema = nullptr;
   TImage* ImageEsquema = nullptr;
@@ -102,6 +105,8 @@ class TFormPpal : public QMainWindow {
   QAction* RegionItems[13] = {};
   QAction* Salir1 = nullptr;
   QAction* ConfirmarValor1 = nullptr;
+  QMenu* Herramientas1 = nullptr;
+  QAction* MedirDistancia1 = nullptr;
   QAction* Ayuda1 = nullptr;
   QAction* Acercade1 = nullptr;
   QAction* Salir2 = nullptr;
@@ -114,7 +119,10 @@ class TFormPpal : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
-  QToolButton* AddSpeedButton(int column, int row, Glyph glyph, const char* hint, void (TFormPpal::*handler)());
+  QToolButton* AddSpeedButton(int column, int row, Glyph glyph, const char* hint, const char* name,
+                              void (TFormPpal::*handler)());
+  void BuildShortcuts();
+  void BuildTabOrder();
   // A button or menu command through the dispatcher, then the repaint.
   void ButtonCommand(int command);
   void FormResize();

@@ -1,8 +1,10 @@
 #include "viewer/shell/glyphs.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 namespace atacor {
@@ -115,27 +117,55 @@ void Paint(QPainter& p, Glyph glyph, const QColor& ink, const QColor& accent) {
   }
 }
 
-QPixmap Render(Glyph glyph, bool enabled) {
-  QPixmap pixmap(kSize, kSize);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+// Paints the glyph into rect from its vectors, whatever the rect's size and
+// the device's pixel ratio: the picture is never a scaled-up bitmap.
+void PaintInto(QPainter& p, const QRectF& rect, Glyph glyph, bool enabled) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
+  const double scale = std::min(rect.width(), rect.height()) / kSize;
+  p.translate(rect.center() - QPointF(kSize * scale / 2, kSize * scale / 2));
+  p.scale(scale, scale);
   QColor ink = enabled ? QColor(20, 20, 20) : QColor(150, 150, 150);
   QColor accent = enabled ? QColor(0, 110, 40) : QColor(175, 175, 175);
   if (glyph == Glyph::ZoomIn || glyph == Glyph::ZoomOut || glyph == Glyph::ZoomWindow)
     accent = enabled ? QColor(30, 70, 170) : QColor(175, 175, 175);
   if (glyph == Glyph::Refresh) accent = enabled ? QColor(200, 90, 0) : QColor(175, 175, 175);
   Paint(p, glyph, ink, accent);
-  return pixmap;
+  p.restore();
 }
+
+class GlyphEngine : public QIconEngine {
+ public:
+  explicit GlyphEngine(Glyph glyph) : glyph_(glyph) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    PaintInto(*painter, rect, glyph_, mode != QIcon::Disabled);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+  // A pixmap of size times scale device pixels, drawn at that resolution.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+    if (!(scale > 0)) scale = 1.0;
+    QPixmap pixmap(QSize(qRound(size.width() * scale), qRound(size.height() * scale)));
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter p(&pixmap);
+      PaintInto(p, QRectF(QPointF(0, 0), pixmap.size()), glyph_, mode != QIcon::Disabled);
+    }
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
+  QString key() const override { return QStringLiteral("atacor-glyph"); }
+
+ private:
+  Glyph glyph_;
+};
 
 }  // namespace
 
-QIcon NavigationGlyph(Glyph glyph) {
-  QIcon icon;
-  icon.addPixmap(Render(glyph, true), QIcon::Normal);
-  icon.addPixmap(Render(glyph, false), QIcon::Disabled);
-  return icon;
-}
+QIcon NavigationGlyph(Glyph glyph) { return QIcon(new GlyphEngine(glyph)); }
 
 }  // namespace atacor

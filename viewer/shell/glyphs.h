@@ -1,5 +1,6 @@
 // The pictures of the twelve navigation buttons, drawn in code: each glyph has
-// an enabled and a greyed state.
+// an enabled and a greyed state, and is painted from its vectors at the size
+// and device pixel ratio it is shown at.
 #pragma once
 
 #include <QIcon>

@@ -1,5 +1,6 @@
 #include "viewer/shell/startupforms.h"
 
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
 #include "viewer/query/helpindex.h"
 
@@ -8,6 +9,8 @@ namespace atacor {
 namespace {
 constexpr int kTextOutputSize = 50;  // the search text holds at most 49 characters
 constexpr int kListOutputSize = 70;
+constexpr int kExcerptPixels = 800;        // the report page's map picture
+constexpr double kExcerptMetres = 40000;  // the ground it shows around the point
 }  // namespace
 
 StartupForms::StartupForms(QtUi* ui) {
@@ -23,6 +26,13 @@ StartupForms::StartupForms(QtUi* ui) {
   HelpForm = std::make_unique<THelpForm>(owner);
 
   FormPpal->State().SetReportWriter(Report.get());
+  Report->graphForm = GraphForm.get();
+  Report->mapExcerpt = [this](double X, double Y, QImage& image) {
+    QtCanvas canvas(kExcerptPixels, kExcerptPixels);
+    if (!FormPpal->State().DrawExcerpt(canvas, X, Y, kExcerptMetres)) return false;
+    image = canvas.Image().copy();
+    return true;
+  };
   FormPpal->showHelp = [this] { ShowHelpIndex("RuvelHelp.ind", CurrentUi(), *HelpForm); };
 
   if (ui) {

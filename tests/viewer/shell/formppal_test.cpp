@@ -63,7 +63,8 @@ class FormTest : public ::testing::Test {
 TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(form->windowTitle(), "Mapa de EvapoTranspiracion de Chile");
   QStringList top = ActionTexts(form->menuBar()->actions());
-  EXPECT_EQ(top, (QStringList{"Archivo", "Confirmar Valor", "Ayuda", "Acerca de..", "Salir"}));
+  EXPECT_EQ(top, (QStringList{"Archivo", "Confirmar Valor", "Herramientas", "Ayuda", "Acerca de..", "Salir"}));
+  EXPECT_EQ(ActionTexts(form->Herramientas1->actions()), (QStringList{"Medir distancia"}));
   EXPECT_EQ(ActionTexts(form->Archivo1->actions()), (QStringList{"Seleccionar Region", "Todo Chile", "Salir"}));
   QStringList regions = ActionTexts(form->SeleccionarRegion1->actions());
   ASSERT_EQ(regions.size(), 12);
@@ -75,8 +76,9 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(form->StatusPanels[1]->width(), 120);
   EXPECT_GE(form->StatusPanels[2]->width(), 50);
   EXPECT_EQ(form->PanelControles->width(), 115);
-  EXPECT_EQ(form->BotonPanArriba->toolTip(), "Pan Up");
-  EXPECT_EQ(form->BotonRefrescarVista->toolTip(), "Refresh Display");
+  // The design's hints stay as the buttons' descriptions beside their Spanish names.
+  EXPECT_EQ(form->BotonPanArriba->accessibleDescription(), "Pan Up");
+  EXPECT_EQ(form->BotonRefrescarVista->accessibleDescription(), "Refresh Display");
   EXPECT_EQ(form->BotonZoomAlejar->geometry(), QRect(40, 102, 35, 33));
   EXPECT_FALSE(form->BotonCentrarVista->icon().isNull());
   EXPECT_EQ(form->CheckBoxComunas->text(), "Comunas");

@@ -1,5 +1,7 @@
-// Coordinate entry dialog. A text that is not a number shows the conversion
-// error and leaves the dialog open; an X converted before that stays stored.
+// Coordinate entry dialog. A text that is not a coordinate shows the
+// conversion error and leaves the dialog open; an X converted before that
+// stays stored. What the two boxes may hold is decided by
+// ResolveTypedCoordinates.
 #include "viewer/query/forms/ingrcoord.h"
 
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 
 #include "platform/ui.h"
 #include "platform/qt/latin1.h"
+#include "viewer/query/typedcoordinates.h"
 
 namespace atacor {
 
@@ -26,6 +29,11 @@ TFormIngrCoordenadas::TFormIngrCoordenadas(QWidget* parent) : QDialog(parent) {
   EditCoorY = new QLineEdit(this);
   EditCoorX->setObjectName("EditCoorX");
   EditCoorY->setObjectName("EditCoorY");
+  const QString accepted = QString::fromUtf8(
+      "UTM en metros o en kil\u00f3metros, o longitud y latitud: -70.648 y -33.457, "
+      "70\u00b038'54\" W y 33\u00b027'01\" S");
+  EditCoorX->setToolTip(accepted);
+  EditCoorY->setToolTip(accepted);
   EditCoorX->setFixedWidth(144);
   EditCoorY->setFixedWidth(144);
   ButtonAceptar = new QPushButton("Aceptar", this);
@@ -60,25 +68,40 @@ int TFormIngrCoordenadas::AskCoordinates(double& X, double& Y, int& result) {
   return result;
 }
 
-bool TFormIngrCoordenadas::Convert(QLineEdit* edit, double& value) {
+void TFormIngrCoordenadas::ShowConversionError(QLineEdit* edit) {
+  CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor num\xE9rico v\xE1lido");
+  edit->setFocus();
+}
+
+TypedBox TFormIngrCoordenadas::ReadBox(QLineEdit* edit) const {
+  TypedBox box;
   QLocale numbers = locale;
   // A group separator inside a coordinate would silently change its size.
   numbers.setNumberOptions(numbers.numberOptions() | QLocale::RejectGroupSeparator);
   bool ok = false;
   double parsed = numbers.toDouble(edit->text().trimmed(), &ok);
-  if (!ok || !std::isfinite(parsed)) {
-    CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor num\xE9rico v\xE1lido");
-    edit->setFocus();
-    return false;
-  }
-  value = parsed;
-  return true;
+  box.isNumber = ok && std::isfinite(parsed);
+  if (box.isNumber) box.number = parsed;
+  box.isAngle = ParseAngle(ToLatin1(edit->text()), box.degrees, box.axis) && std::isfinite(box.degrees);
+  return box;
 }
 
 void TFormIngrCoordenadas::ButtonAceptarClick() {
   if (!x_ || !y_ || !result_) return;  // not shown through AskCoordinates
-  if (!Convert(EditCoorX, *x_)) return;
-  if (!Convert(EditCoorY, *y_)) return;
+  const TypedBox xBox = ReadBox(EditCoorX);
+  if (!xBox.isNumber && !xBox.isAngle) return ShowConversionError(EditCoorX);
+  // A number in X is kept even when Y then fails, as the dialog always did.
+  if (xBox.isNumber) *x_ = xBox.number;
+  const TypedBox yBox = ReadBox(EditCoorY);
+  if (!yBox.isNumber && !yBox.isAngle) return ShowConversionError(EditCoorY);
+  double X = 0, Y = 0;
+  switch (ResolveTypedCoordinates(xBox, yBox, X, Y)) {
+    case TypedCoordinatesError::kEasting: return ShowConversionError(EditCoorX);
+    case TypedCoordinatesError::kNorthing: return ShowConversionError(EditCoorY);
+    case TypedCoordinatesError::kNone: break;
+  }
+  *x_ = X;
+  *y_ = Y;
   *result_ = 1;
   done(1);
 }

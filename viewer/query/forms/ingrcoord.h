@@ -1,9 +1,12 @@
-// The coordinate entry dialog: two edit boxes for a UTM zone 19 point in
-// metres. The boxes keep their texts from one use to the next.
+// The coordinate entry dialog: two edit boxes for a UTM zone 19 point, in
+// metres, in kilometres, or as longitude and latitude. The boxes keep their
+// texts from one use to the next.
 #pragma once
 
 #include <QDialog>
 #include <QLocale>
+
+#include "viewer/query/typedcoordinates.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +19,7 @@ class TFormIngrCoordenadas : public QDialog {
  public:
   explicit TFormIngrCoordenadas(QWidget* parent = nullptr);
 
-  // Shows the dialog modally. Result 1: X and Y hold the typed numbers;
+  // Shows the dialog modally. Result 1: X and Y hold the typed point in UTM metres;
   // -1: "Cancelar"; 0: Escape or any other way of closing. The result is
   // also returned.
   int AskCoordinates(double& X, double& Y, int& result);
@@ -39,8 +42,10 @@ class TFormIngrCoordenadas : public QDialog {
   void reject() override;
 
  private:
-  // Converts one box; on failure shows the conversion error and returns false.
-  bool Convert(QLineEdit* edit, double& value);
+  // One box read as a number of the regional settings and as an angle.
+  TypedBox ReadBox(QLineEdit* edit) const;
+  // The conversion error naming the box's text; the box gets the focus.
+  void ShowConversionError(QLineEdit* edit);
 
   double* x_ = nullptr;
   double* y_ = nullptr;

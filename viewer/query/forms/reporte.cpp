@@ -15,6 +15,9 @@
 
 #include "platform/ui.h"
 #include "platform/qt/latin1.h"
+#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/query/forms/reportpdf.h"
+#include "viewer/query/reportdocument.h"
 #include "viewer/query/rtfwriter.h"
 
 namespace atacor {
@@ -50,6 +53,15 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
   connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
   connect(Close1, &QAction::triggered, this, [this] { Close1Click(); });
+  Grafico1 = MainMenu1->addAction(QString::fromUtf8("Gr\u00e1fico"));
+  ExportarPDF1 = MainMenu1->addAction("Exportar PDF");
+  ExportarCSV1 = MainMenu1->addAction("Exportar CSV");
+  Grafico1->setObjectName("Grafico1");
+  ExportarPDF1->setObjectName("ExportarPDF1");
+  ExportarCSV1->setObjectName("ExportarCSV1");
+  connect(Grafico1, &QAction::triggered, this, [this] { Grafico1Click(); });
+  connect(ExportarPDF1, &QAction::triggered, this, [this] { ExportarPDF1Click(); });
+  connect(ExportarCSV1, &QAction::triggered, this, [this] { ExportarCSV1Click(); });
 
   EdicionReporte = new QTextEdit(this);
   EdicionReporte->setObjectName("EdicionReporte");
@@ -82,6 +94,12 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   // Saving replaces a file of the same name without asking.
   SaveDialogReporte->setOption(QFileDialog::DontConfirmOverwrite, true);
 
+  ExportDialog = new QFileDialog(this);
+  ExportDialog->setObjectName("ExportDialog");
+  ExportDialog->setAcceptMode(QFileDialog::AcceptSave);
+  ExportDialog->setFileMode(QFileDialog::AnyFile);
+  ExportDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+
   printerFactory = DefaultPrinter;
   EdicionReporte->clear();
 }
@@ -91,6 +109,7 @@ TReport::~TReport() = default;
 void TReport::ReportSetCaption(const std::string& caption) { setWindowTitle(FromLatin1(caption)); }
 
 void TReport::ReportClear() {
+  hasPoint_ = false;
   EdicionReporte->clear();
   QTextOption option = EdicionReporte->document()->defaultTextOption();
   const double pixelsPerPoint = EdicionReporte->logicalDpiX() / 72.0;
@@ -143,5 +162,52 @@ void TReport::Save1Click() {
 }
 
 void TReport::Close1Click() { accept(); }
+
+void TReport::ReportSetPoint(const ReportPoint& point) {
+  point_ = point;
+  hasPoint_ = true;
+}
+
+void TReport::Grafico1Click() {
+  if (!hasPoint_ || !graphForm) return;
+  FillMonthlyChart(point_, graphForm->Chart());
+  graphForm->FormResize();
+  graphForm->exec();
+}
+
+QString TReport::AskExportPath(const QString& suffix, const QString& filter) {
+  ExportDialog->setDefaultSuffix(suffix);
+  ExportDialog->setNameFilter(filter);
+  if (ExportDialog->exec() != QDialog::Accepted) return {};
+  const QStringList files = ExportDialog->selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+bool TReport::ExportPdf(const QString& path) {
+  if (!hasPoint_) return false;
+  QImage excerpt;
+  if (mapExcerpt && !mapExcerpt(point_.X, point_.Y, excerpt)) excerpt = QImage();
+  return WriteReportPdf(path, ReportText(), point_, excerpt);
+}
+
+bool TReport::ExportCsv(const QString& path) {
+  if (!hasPoint_) return false;
+  QByteArray native = QFile::encodeName(path);
+  return SaveMonthlyCsv(std::string(native.constData(), static_cast<size_t>(native.size())), point_);
+}
+
+void TReport::ExportarPDF1Click() {
+  if (!hasPoint_) return;
+  QString path = AskExportPath("pdf", "PDF (*.pdf *.PDF)");
+  if (path.isEmpty()) return;
+  if (!ExportPdf(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+}
+
+void TReport::ExportarCSV1Click() {
+  if (!hasPoint_) return;
+  QString path = AskExportPath("csv", "CSV (*.csv *.CSV)");
+  if (path.isEmpty()) return;
+  if (!ExportCsv(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+}
 
 }  // namespace atacor

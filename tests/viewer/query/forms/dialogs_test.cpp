@@ -16,6 +16,7 @@
 #include "viewer/query/forms/ingrcoord.h"
 #include "viewer/query/forms/ingrtexto.h"
 #include "viewer/query/forms/selecclista.h"
+#include "viewer/query/geographic.h"
 
 namespace atacor {
 namespace {
@@ -47,6 +48,15 @@ TEST(CoordinateDialog, AcceptsNumbersOfTheRegionalSettingsOnly) {
       {"empty", c, "", "1", false, 0, 0},
       {"huge", c, "1e400", "1", false, 0, 0},
       {"letter in Y", c, "345000", "79x0000", false, 345000, 0},
+      {"kilometres as the status bar shows", c, "345.5", "6300.25", true, 345500, 6300250},
+      {"kilometres, German", german, "345,5", "6300,25", true, 345500, 6300250},
+      {"lowest kilometres", c, "300", "1000", true, 300000, 1000000},
+      {"highest kilometres", c, "300", "10000", true, 300000, 10000000},
+      {"northing between degrees and kilometres", c, "345000", "500", false, 345000, 0},
+      {"northing between kilometres and metres", c, "345000", "999999", false, 345000, 0},
+      {"longitude beyond 180", c, "-190", "-33", false, -190, 0},
+      {"an angle is no kilometre", c, "70 38 54 W", "6300", false, 0, 0},
+      {"two latitudes", c, "33 S", "34 S", false, 0, 0},
   };
   for (const CoordinateCase& k : cases) {
     RecordingUi ui;
@@ -82,6 +92,49 @@ TEST(CoordinateDialog, AcceptsNumbersOfTheRegionalSettingsOnly) {
   }
 }
 
+// Latitude and longitude in every notation the boxes take give the UTM point of
+// the same place.
+TEST(CoordinateDialog, GeographicNotationsGiveTheSameUtmPoint) {
+  const double lon = -(70 + 38 / 60.0 + 54 / 3600.0), lat = -(33 + 27 / 60.0 + 1 / 3600.0);
+  double expectX = 0, expectY = 0;
+  ASSERT_TRUE(LonLatToUtm(lon, lat, expectX, expectY));
+  const QLocale c = QLocale::c();
+  const QLocale spanish(QLocale::Spanish, QLocale::Chile);
+  const struct {
+    const char* name;
+    QLocale locale;
+    QString x, y;
+  } cases[] = {
+      {"decimal degrees", c, "-70.64833333333", "-33.45027777778"},
+      {"decimal degrees, decimal comma", spanish, "-70,64833333333", "-33,45027777778"},
+      {"symbols and letters", c, QString::fromUtf8("70\u00b038'54\" W"), QString::fromUtf8("33\u00b027'01\" S")},
+      {"blanks and oeste", c, "70 38 54 O", "33 27 01 S"},
+      {"colons and signs", c, "-70:38:54", "-33:27:01"},
+      {"latitude first, by its letter", c, QString::fromUtf8("33\u00ba27'01'' S"), "70 38 54 W"},
+      {"degrees and decimal minutes", c, "-70 38.9", "-33 27.01666666667"},
+  };
+  for (const auto& k : cases) {
+    RecordingUi ui;
+    ModalWatchdog watchdog;
+    TFormIngrCoordenadas dialog;
+    dialog.locale = k.locale;
+    double X = 0, Y = 0;
+    int result = 0;
+    WhenModal([&] {
+      dialog.EditCoorX->setText(k.x);
+      dialog.EditCoorY->setText(k.y);
+      QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
+      if (dialog.isVisible()) QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
+    });
+    dialog.AskCoordinates(X, Y, result);
+    EXPECT_EQ(result, 1) << k.name;
+    EXPECT_TRUE(ui.messages.empty()) << k.name;
+    EXPECT_NEAR(X, expectX, 0.01) << k.name;
+    EXPECT_NEAR(Y, expectY, 0.01) << k.name;
+    EXPECT_FALSE(watchdog.Fired()) << k.name;
+  }
+}
+
 TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
   RecordingUi ui;
   ModalWatchdog watchdog;
@@ -90,8 +143,8 @@ TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
   double X = 11, Y = 22;
   int result = 0;
   WhenModal([&] {
-    dialog.EditCoorX->setText("100");
-    dialog.EditCoorY->setText("200");
+    dialog.EditCoorX->setText("345000");
+    dialog.EditCoorY->setText("6300000");
     QTest::mouseClick(dialog.ButtonCancelar, Qt::LeftButton);
   });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), -1);
@@ -105,14 +158,14 @@ TEST(CoordinateDialog, CancelEscapeEnterAndKeptTexts) {
     QTest::keyClick(dialog.EditCoorY, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 0);
-  EXPECT_EQ(keptX, "100");
-  EXPECT_EQ(keptY, "200");
+  EXPECT_EQ(keptX, "345000");
+  EXPECT_EQ(keptY, "6300000");
   EXPECT_EQ(X, 11);
 
   WhenModal([&] { QTest::keyClick(dialog.EditCoorX, Qt::Key_Return); });
   EXPECT_EQ(dialog.AskCoordinates(X, Y, result), 1);
-  EXPECT_EQ(X, 100);
-  EXPECT_EQ(Y, 200);
+  EXPECT_EQ(X, 345000);
+  EXPECT_EQ(Y, 6300000);
   EXPECT_FALSE(watchdog.Fired());
   EXPECT_TRUE(ui.messages.empty());
 }
