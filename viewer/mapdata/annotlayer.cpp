@@ -50,16 +50,15 @@ AnnotClass AnnotClassFor(int32_t type) {
   }
 }
 
-PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
+// Points and annotations draw without the drawing settings, and with colours
+// of their own rather than a palette.
+PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& /*drawingSettings*/,
                            const std::string& directory, const std::string& name, int capacity)
     : displayContext_(displayContext),
-      drawingSettings_(drawingSettings),
-      directory_(directory),
       name_(name),
       path_(JoinPath(directory, name + ".ANO")),
       capacity_(std::max(0, capacity)),
-      items_(static_cast<size_t>(capacity_)),
-      palette_("DEFAULT", false) {
+      items_(static_cast<size_t>(capacity_)) {
   Load();
 }
 
