@@ -1,5 +1,7 @@
 #include "viewer/shell/formppal.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -187,7 +189,10 @@ QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const c
   static const int xs[3] = {3, 40, 77};
   static const int ys[4] = {4, 37, 69, 102};
   auto* button = new QToolButton(PanelCtrlDespliegue);
-  button->setGeometry(xs[column], ys[row], 35, 33);
+  // 33 pixels high, or less where the next row starts sooner, so that no
+  // button covers the one below it.
+  const int height = row < 3 ? std::min(33, ys[row + 1] - ys[row]) : 33;
+  button->setGeometry(xs[column], ys[row], 35, height);
   button->setIcon(NavigationGlyph(glyph));
   button->setIconSize(QSize(24, 24));
   button->setToolTip(QString::fromUtf8(name));

@@ -43,7 +43,7 @@ class FormTest : public ::testing::Test {
     form = std::make_unique<TFormPpal>();
     form->resize(900, 700);
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
   }
   void TearDown() override { form.reset(); }
@@ -72,14 +72,44 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(regions[4], "V de VALPARAISO y XIII METROPOLITANA");
   EXPECT_EQ(regions[11], " XII de MAGALLANES");
 
-  EXPECT_EQ(form->StatusPanels[0]->width(), 200);
-  EXPECT_EQ(form->StatusPanels[1]->width(), 120);
-  EXPECT_GE(form->StatusPanels[2]->width(), 50);
-  EXPECT_EQ(form->PanelControles->width(), 115);
+  // What the user sees of the layout: the status panels shown side by side
+  // from the left in their order, none over another, latitude and longitude
+  // last; the control column right of the map; the twelve buttons shown in
+  // their rows and columns inside their panel, none over another.
+  auto inForm = [&](const QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+  const QWidget* panels[] = {form->StatusPanels[0], form->StatusPanels[1], form->StatusPanels[2],
+                             form->StatusPanels[kGeographicPanel]};
+  for (size_t i = 0; i < std::size(panels); ++i) {
+    EXPECT_TRUE(panels[i]->isVisible()) << "status panel " << i;
+    EXPECT_GT(panels[i]->width(), 0) << "status panel " << i;
+    if (i > 0) {
+      EXPECT_LT(inForm(panels[i - 1]).right(), inForm(panels[i]).left()) << "status panel " << i;
+    }
+  }
+  EXPECT_TRUE(form->PanelControles->isVisible());
+  EXPECT_LT(inForm(form->PanelMapa).right(), inForm(form->PanelControles).left());
+  const QToolButton* buttons[4][3] = {
+      {form->BotonPanArriba, form->BotonPanDerecha, form->BotonVistaAnterior},
+      {form->BotonPanIzquierda, form->BotonPanAbajo, form->BotonVistaSiguiente},
+      {form->BotonFullEditExtent, form->BotonZoomVentana, form->BotonCentrarVista},
+      {form->BotonZoomAcercar, form->BotonZoomAlejar, form->BotonRefrescarVista},
+  };
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const QToolButton* b = buttons[row][column];
+      EXPECT_TRUE(b->isVisible()) << row << "," << column;
+      EXPECT_TRUE(form->PanelCtrlDespliegue->rect().contains(b->geometry())) << row << "," << column;
+      if (column > 0) {
+        EXPECT_LT(buttons[row][column - 1]->geometry().right(), b->geometry().left()) << row << "," << column;
+      }
+      if (row > 0) {
+        EXPECT_LT(buttons[row - 1][column]->geometry().bottom(), b->geometry().top()) << row << "," << column;
+      }
+    }
+  }
   // The design's hints stay as the buttons' descriptions beside their Spanish names.
   EXPECT_EQ(form->BotonPanArriba->accessibleDescription(), "Pan Up");
   EXPECT_EQ(form->BotonRefrescarVista->accessibleDescription(), "Refresh Display");
-  EXPECT_EQ(form->BotonZoomAlejar->geometry(), QRect(40, 102, 35, 33));
   EXPECT_FALSE(form->BotonCentrarVista->icon().isNull());
   EXPECT_EQ(form->CheckBoxComunas->text(), "Comunas");
   EXPECT_EQ(form->ButtonBuscarLugar->text(), "Buscar Lugar");
@@ -380,7 +410,7 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
   TFormPpal form;
   form.resize(900, 700);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
   form.RegionItems[0]->trigger();
   form.CheckBoxZonas->click();

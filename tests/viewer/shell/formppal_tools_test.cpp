@@ -166,7 +166,9 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   Point a = WorldToPixel(20000, 70000, context()), b = WorldToPixel(40000, 50000, context());
   Press(Qt::LeftButton, a);
   MoveTo(b);
-  if (state().InteractionMode() == kModeZoomDragging) EXPECT_NE(Painted(), before);
+  if (state().InteractionMode() == kModeZoomDragging) {
+    EXPECT_NE(Painted(), before);
+  }
   Key(Qt::Key_Escape);
   EXPECT_EQ(state().InteractionMode(), kModeIdle);
   EXPECT_EQ(Painted(), before);
@@ -174,7 +176,9 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   int helps = 0;
   // The place search starts by asking for the text: the one scripted reply
   // (cancel) is taken.
-  ui.dialogReplies.push_back(ScriptedDialog{0});
+  ScriptedDialog cancel;
+  cancel.result = 0;
+  ui.dialogReplies.push_back(cancel);
   form->showHelp = [&] { ++helps; };
   Key(Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(ui.dialogReplies.empty());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/recording_ui.h"
+#include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/shell/formppal.h"
@@ -28,6 +29,23 @@ class SampleDataTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
+// A town of each region of the menu, in its order, in UTM zone 19 south metres.
+const double kCapitals[13][2] = {
+    {379858, 7764863},  // Iquique
+    {357212, 7383823},  // Antofagasta
+    {368472, 6971881},  // Copiapo
+    {282747, 6690168},  // La Serena
+    {344784, 6297577},  // Santiago
+    {339626, 6217627},  // Rancagua
+    {257611, 6075994},  // Talca
+    {138761, 5916325},  // Concepcion
+    {187087, 5705919},  // Temuco
+    {170973, 5401568},  // Puerto Montt
+    {260450, 4949142},  // Coyhaique
+    {408700, 4093481},  // Porvenir
+    {344784, 6297577},  // Santiago, for "Todo Chile"
+};
+
 TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
   RecordingUi ui;
   TFormPpal form;
@@ -45,12 +63,21 @@ TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
     for (int c = 0; c < 9; ++c) {
       PvCover* cover = map.Cover(c);
       int elements = cover->Arcs().Count() + cover->Annotations().Count() + cover->Points().Count();
-      if (std::string(kRegionCovers[c].name) != "Salares")
+      if (std::string(kRegionCovers[c].name) != "Salares") {
         EXPECT_GT(elements, 0) << region.directory << " " << kRegionCovers[c].name;
+      }
     }
-    // The middle of the view lies in a zone with a value, as the status bar shows.
+    // The regional capital (Porvenir in Magallanes, Santiago for the whole
+    // country) lies in a zone with a value and a comuna, as the status bar shows.
     const DisplayContext& ctx = form.State().MainContext();
-    EXPECT_GT(ctx.scaleX, 0);
+    ASSERT_GT(ctx.scaleX, 0);
+    const double* utm = kCapitals[i];
+    const Point pixel = WorldToPixel(utm[0] - ctx.originX, utm[1] - ctx.originY, ctx);
+    form.State().MouseMove(pixel.x, pixel.y);
+    const std::string& zone = form.State().StatusText(1);
+    EXPECT_EQ(zone.rfind("Zona ", 0), 0u) << region.directory << ": " << zone;
+    EXPECT_NE(zone, "Zona no definida") << region.directory;
+    EXPECT_NE(form.State().StatusText(2), " ") << region.directory;
   }
 }
 
