@@ -15,39 +15,25 @@ function(run)
   endif()
 endfunction()
 
-# Directory, outline key, admin-1 codes (for the attribute filters).
+# Directory and outline key; the directory's places, comunas and urban
+# areas carry the key in their field dir.
 set(regions
-  "REGIONES/1ERA|1ERA|'TA','AP'"
-  "REGIONES/2DA|2DA|'AN'"
-  "REGIONES/3RA|3RA|'AT'"
-  "REGIONES/4TA|4TA|'CO'"
-  "REGIONES/5_METRO|5_METRO|'VS','RM'"
-  "REGIONES/6TA|6TA|'LI'"
-  "REGIONES/7MA|7MA|'ML'"
-  "REGIONES/8VA|8VA|'BI','NB'"
-  "REGIONES/9NA|9NA|'AR'"
-  "REGIONES/10MA|10MA|'LG'"
-  "REGIONES/11VA|11VA|'AI'"
-  "REGIONES/12VA|12VA|'MA'"
-  "Chile|Chile|")
+  "REGIONES/1ERA|1ERA" "REGIONES/2DA|2DA" "REGIONES/3RA|3RA" "REGIONES/4TA|4TA"
+  "REGIONES/5_METRO|5_METRO" "REGIONES/6TA|6TA" "REGIONES/7MA|7MA" "REGIONES/8VA|8VA"
+  "REGIONES/9NA|9NA" "REGIONES/10MA|10MA" "REGIONES/11VA|11VA" "REGIONES/12VA|12VA"
+  "Chile|Chile")
 
 foreach(entry ${regions})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 dir)
   list(GET parts 1 key)
-  list(LENGTH parts n)
-  set(codes "")
-  if(n GREATER 2)
-    list(GET parts 2 codes)
-  endif()
   set(R ${OUT}/${dir})
   set(O ${WORK}/outline_${key}.geojson)
-  if(codes STREQUAL "")
+  if(key STREQUAL "Chile")
     set(in_region "1 = 1")
     set(margin 30000)
   else()
-    string(REPLACE "," ", " codes "${codes}")
-    set(in_region "region IN (${codes})")
+    set(in_region "dir = '${key}'")
     set(margin 15000)
   endif()
   message(STATUS "region ${dir}")
@@ -61,7 +47,7 @@ foreach(entry ${regions})
       --name-field name --label-field name --label-type 7 --text-height 3000)
   run(cover --region ${R} --name Isoevapo --src ${WORK}/zones.geojson --clip ${O} --value-field zone
       --min-area 2000000)
-  if(codes STREQUAL "")
+  if(key STREQUAL "Chile")
     run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm)
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"
         --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height)
@@ -75,6 +61,7 @@ foreach(entry ${regions})
   run(cover --region ${R} --name Casco_ur --src ${WORK}/urban.geojson --where "${in_region}")
 endforeach()
 
-run(raster --src ${WORK}/etp_model.tif --out ${OUT}/MODETP.tif)
+# Cells that touch no land of Chile hold the no-data value.
+run(raster --src ${WORK}/etp_model.tif --out ${OUT}/MODETP.tif --clip ${WORK}/outline_Chile.geojson)
 file(GLOB static_files ${STATIC}/*)
 file(COPY ${static_files} DESTINATION ${OUT})

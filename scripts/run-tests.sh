@@ -7,3 +7,5 @@ scripts/setup.sh
 cmake --build build --target sample_data
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The Debian package: built, unpacked into a scratch root and run from there, lintian.
+packaging/check-package.sh build

@@ -11,7 +11,9 @@ packages=(g++ clang cmake ninja-build pkg-config
           fonts-liberation fonts-dejavu-core
           libproj-dev
           unrtf poppler-utils python3-pil
-          locales)
+          locales
+          libzip-dev
+          dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()

@@ -19,11 +19,13 @@
 #include <vector>
 
 #include <gdal_alg.h>
+#include <geos_c.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
 #include "common/encoding.h"
 #include "data/generator/etp_model.h"
+#include "data/generator/label_tracer.h"
 
 namespace {
 
@@ -35,22 +37,31 @@ struct GeometryDeleter {
 };
 using GeometryPtr = std::unique_ptr<OGRGeometry, GeometryDeleter>;
 
-// Region directories of the viewer's menu and the admin-1 codes they join
-// (Los Ríos is part of Los Lagos in the outlines).
+// The twelve regions of the viewer's menu and today's regions they join:
+// Arica y Parinacota (15) was part of Tarapaca, Los Rios (14) of Los Lagos,
+// Nuble (16) of Biobio, and Valparaiso and the Metropolitan region share a
+// directory.
 struct RegionDir {
-  std::string id;         // file-name-safe key
-  std::vector<std::string> codes;
-  int number;             // official region number of the comuna codes
+  std::string id;  // directory key, file-name safe
+  std::vector<int> regions;
+  std::string capital;  // capital in the twelve-region division
 };
 const std::vector<RegionDir> kDirs = {
-    {"1ERA", {"TA", "AP"}, 1}, {"2DA", {"AN"}, 2},     {"3RA", {"AT"}, 3},      {"4TA", {"CO"}, 4},
-    {"5_METRO", {"VS", "RM"}, 5}, {"6TA", {"LI"}, 6},  {"7MA", {"ML"}, 7},      {"8VA", {"BI", "NB"}, 8},
-    {"9NA", {"AR"}, 9},    {"10MA", {"LG"}, 10},        {"11VA", {"AI"}, 11},    {"12VA", {"MA"}, 12},
-};
-// Official region number of each admin-1 code, for comunas without a code.
-const std::map<std::string, int> kRegionNumber = {
-    {"TA", 1}, {"AN", 2}, {"AT", 3}, {"CO", 4}, {"VS", 5}, {"LI", 6}, {"ML", 7}, {"BI", 8},
-    {"AR", 9}, {"LG", 10}, {"AI", 11}, {"MA", 12}, {"RM", 13}, {"AP", 15}, {"NB", 16}};
+    {"1ERA", {1, 15}, "Iquique"},      {"2DA", {2}, "Antofagasta"},     {"3RA", {3}, "Copiapó"},
+    {"4TA", {4}, "La Serena"},         {"5_METRO", {5, 13}, "Valparaíso"}, {"6TA", {6}, "Rancagua"},
+    {"7MA", {7}, "Talca"},             {"8VA", {8, 16}, "Concepción"}, {"9NA", {9}, "Temuco"},
+    {"10MA", {10, 14}, "Puerto Montt"}, {"11VA", {11}, "Coyhaique"},    {"12VA", {12}, "Punta Arenas"}};
+// Capital of the country, drawn as a capital in its directory too.
+const char* kNationalCapital = "Santiago";
+
+int DirOfRegion(int region) {
+  for (size_t d = 0; d < kDirs.size(); ++d) {
+    for (int r : kDirs[d].regions) {
+      if (r == region) return int(d);
+    }
+  }
+  return -1;
+}
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "atacor-sample-gen: %s\n", message.c_str());
@@ -165,9 +176,10 @@ ModelGrid BuildModel(const OGRGeometry& chile) {
     Fail("rasterizing the outline failed");
   }
   GDALClose(mask);
-  // Cover three cells beyond the coast so that points on the shore read a value.
+  // Two cells beyond the coast, so that resampling onto the viewer's grid
+  // finds values in every cell that touches the land.
   grid.covered = grid.land;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 2; ++pass) {
     std::vector<uint8_t> next = grid.covered;
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kColumns; ++c) {
@@ -329,96 +341,371 @@ void WriteIsolines(const ModelGrid& grid, const std::string& path) {
   GDALClose(raster);
 }
 
-// ---- places, comunas, roads, urban areas, salt flats ----------------------
+// ---- comunas and regions on the true coast ---------------------------------
+
+GDALDataset* MemGrid(int columns, int rows, double west, double north, double step, GDALDataType type) {
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDataset* ds = mem->Create("", columns, rows, 1, type, nullptr);
+  double gt[6] = {west, step, 0, north, 0, -step};
+  ds->SetGeoTransform(gt);
+  OGRSpatialReference wgs84;
+  wgs84.SetWellKnownGeogCS("WGS84");
+  ds->SetSpatialRef(&wgs84);
+  return ds;
+}
+
+// Burns each geometry with its value (later ones over earlier ones) and
+// reads the grid back.
+template <typename T>
+std::vector<T> Burn(const std::vector<const OGRGeometry*>& geometries, const std::vector<double>& values, int columns,
+                    int rows, double west, double north, double step, GDALDataType type) {
+  GDALDataset* ds = MemGrid(columns, rows, west, north, step, type);
+  std::vector<OGRGeometryH> handles;
+  for (const OGRGeometry* g : geometries) handles.push_back(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(g)));
+  int band = 1;
+  if (GDALRasterizeGeometries(GDALDataset::ToHandle(ds), 1, &band, int(handles.size()), handles.data(), nullptr,
+                              nullptr, values.data(), nullptr, nullptr, nullptr) != CE_None) {
+    Fail("rasterizing failed");
+  }
+  std::vector<T> out(size_t(columns) * rows);
+  if (ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, out.data(), columns, rows, type, 0, 0) != CE_None) {
+    Fail("reading a rasterized grid failed");
+  }
+  GDALClose(ds);
+  return out;
+}
+
+// Chessboard distance, in cells, to the nearest cell where `from` is set,
+// counted up to limit (limit + 1 beyond).
+std::vector<uint8_t> DistanceFrom(const std::vector<uint8_t>& from, int columns, int rows, int limit) {
+  std::vector<uint8_t> distance(from.size(), uint8_t(limit + 1));
+  std::vector<size_t> front;
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (from[i]) distance[i] = 0, front.push_back(i);
+  }
+  for (int d = 1; d <= limit; ++d) {
+    std::vector<size_t> next;
+    for (size_t i : front) {
+      const int r = int(i / columns), c = int(i % columns);
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+          const int rr = r + dr, cc = c + dc;
+          if (rr < 0 || cc < 0 || rr >= rows || cc >= columns) continue;
+          const size_t k = size_t(rr) * columns + cc;
+          if (distance[k] > d) distance[k] = uint8_t(d), next.push_back(k);
+        }
+      }
+    }
+    front = std::move(next);
+  }
+  return distance;
+}
+
+GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas) {
+  auto* multi = new OGRMultiPolygon;
+  for (const auto& area : areas) {
+    OGRPolygon polygon;
+    auto ring = [](const atacor::sample::Ring& points) {
+      auto* r = new OGRLinearRing;
+      for (const auto& p : points) r->addPoint(p.x, p.y);
+      r->closeRings();
+      return r;
+    };
+    polygon.addRingDirectly(ring(area.outer));
+    for (const auto& hole : area.holes) polygon.addRingDirectly(ring(hole));
+    multi->addGeometry(&polygon);
+  }
+  return GeometryPtr(multi);
+}
+
+// The polygons of a geometry as one multipolygon (valid; lines and points
+// that repairs leave behind are dropped).
+GeometryPtr Polygonal(GeometryPtr g) {
+  if (!g) return GeometryPtr(new OGRMultiPolygon);
+  if (!g->IsValid()) g.reset(g->MakeValid());
+  auto* multi = new OGRMultiPolygon;
+  std::vector<const OGRGeometry*> stack = {g.get()};
+  while (!stack.empty()) {
+    const OGRGeometry* part = stack.back();
+    stack.pop_back();
+    const auto type = wkbFlatten(part->getGeometryType());
+    if (type == wkbPolygon) {
+      if (!part->IsEmpty()) multi->addGeometry(part);
+    } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+      const auto* c = part->toGeometryCollection();
+      for (int i = c->getNumGeometries() - 1; i >= 0; --i) stack.push_back(c->getGeometryRef(i));
+    }
+  }
+  return GeometryPtr(multi);
+}
+
+void AddPolygons(OGRMultiPolygon& to, const OGRGeometry& g) {
+  GeometryPtr p = Polygonal(GeometryPtr(g.clone()));
+  const auto* c = p->toGeometryCollection();
+  for (int i = 0; i < c->getNumGeometries(); ++i) to.addGeometry(c->getGeometryRef(i));
+}
+
+bool EnvelopesMeet(const OGREnvelope& a, const OGREnvelope& b) {
+  return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
+}
+
+struct LandPiece {
+  GeometryPtr polygon;
+  OGREnvelope envelope;
+};
+
+std::vector<LandPiece> ReadLand(const std::string& path) {
+  std::vector<LandPiece> land;
+  for (auto& g : ReadGeometries(path)) {
+    GeometryPtr valid = Polygonal(std::move(g));
+    const auto* c = valid->toGeometryCollection();
+    for (int i = 0; i < c->getNumGeometries(); ++i) {
+      LandPiece piece{GeometryPtr(c->getGeometryRef(i)->clone()), {}};
+      piece.polygon->getEnvelope(&piece.envelope);
+      land.push_back(std::move(piece));
+    }
+  }
+  return land;
+}
+
+struct Comuna {
+  int code = 0;
+  std::string name;  // UTF-8
+  int region = 0;    // today's region number
+  int dir = -1;      // index into kDirs
+  GeometryPtr source;   // the division map's outline
+  GeometryPtr traced;   // outline on the common grid, reaching into the sea
+  GeometryPtr shape;    // traced outline cut to the land
+};
+
+std::vector<Comuna> ReadComunas(const std::string& path) {
+  std::vector<Comuna> comunas;
+  GDALDataset* ds = OpenVector(path);
+  for (auto& f : *ds->GetLayer(0)) {
+    Comuna c;
+    c.code = f->GetFieldAsInteger("cod_comuna");
+    c.name = f->GetFieldAsString("Comuna");
+    c.region = f->GetFieldAsInteger("codregion");
+    c.dir = DirOfRegion(c.region);
+    if (c.code <= 0 || c.dir < 0) continue;  // the undemarcated ice field
+    // Continental Chile and its coastal islands: the oceanic islands lie far
+    // outside the raster's grid and would stretch the region across the
+    // Pacific.
+    GeometryPtr all = Polygonal(GeometryPtr(f->GetGeometryRef()->clone()));
+    auto* kept = new OGRMultiPolygon;
+    const auto* parts = all->toGeometryCollection();
+    for (int i = 0; i < parts->getNumGeometries(); ++i) {
+      OGREnvelope e;
+      parts->getGeometryRef(i)->getEnvelope(&e);
+      if (e.MinX > -76.0) kept->addGeometry(parts->getGeometryRef(i));
+    }
+    c.source.reset(kept);
+    comunas.push_back(std::move(c));
+  }
+  GDALClose(ds);
+  std::sort(comunas.begin(), comunas.end(), [](const Comuna& a, const Comuna& b) { return a.code < b.code; });
+  return comunas;
+}
+
+// The comunas on a common grid of 0.005 degree: each cell belongs to one
+// comuna (where the simplified division maps overlap, the later code), gaps
+// narrower than about 3 km between comunas and the land and sea within a
+// few kilometres of the coast go to the nearest comuna. Traced with shared
+// boundaries and cut to the land, the comunas tile the land without gaps or
+// overlaps and meet the sea on the drawn coastline.
+void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& land) {
+  constexpr double west = -76.0, north = -17.4, step = 0.005;
+  constexpr int columns = 1940, rows = 7740;
+  std::vector<const OGRGeometry*> geometries;
+  std::vector<double> values;
+  for (size_t i = 0; i < comunas.size(); ++i) {
+    if (comunas[i].source->IsEmpty()) continue;
+    geometries.push_back(comunas[i].source.get());
+    values.push_back(double(i + 1));
+  }
+  std::vector<int32_t> owner = Burn<int32_t>(geometries, values, columns, rows, west, north, step, GDT_Int32);
+  geometries.clear();
+  values.clear();
+  for (const auto& piece : land) geometries.push_back(piece.polygon.get()), values.push_back(1);
+  const std::vector<uint8_t> isLand = Burn<uint8_t>(geometries, values, columns, rows, west, north, step, GDT_Byte);
+
+  std::vector<uint8_t> owned(owner.size()), sea(owner.size());
+  for (size_t i = 0; i < owner.size(); ++i) owned[i] = owner[i] > 0, sea[i] = !isLand[i];
+  const auto nearOwned = DistanceFrom(owned, columns, rows, 6);
+  const auto nearSea = DistanceFrom(sea, columns, rows, 4);
+  // Closing: grown by 3 cells, then shrunk by 3.
+  std::vector<uint8_t> outsideGrown(owner.size());
+  for (size_t i = 0; i < owner.size(); ++i) outsideGrown[i] = nearOwned[i] > 3;
+  const auto closedDistance = DistanceFrom(outsideGrown, columns, rows, 3);
+  std::vector<uint8_t> fillable(owner.size(), 0);
+  for (size_t i = 0; i < owner.size(); ++i) {
+    if (owner[i]) continue;
+    const bool gap = closedDistance[i] > 3;
+    const bool shore = isLand[i] && nearOwned[i] <= 4 && nearSea[i] <= 4;
+    const bool water = !isLand[i] && nearOwned[i] <= 6;
+    fillable[i] = gap || shore || water;
+  }
+  // Nearest owner by breadth-first growth in raster order.
+  std::vector<size_t> front;
+  for (size_t i = 0; i < owner.size(); ++i) {
+    if (owner[i]) front.push_back(i);
+  }
+  while (!front.empty()) {
+    std::vector<size_t> next;
+    for (size_t i : front) {
+      const int r = int(i / columns), c = int(i % columns);
+      const std::pair<int, int> steps[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+      for (auto [dr, dc] : steps) {
+        const int rr = r + dr, cc = c + dc;
+        if (rr < 0 || cc < 0 || rr >= rows || cc >= columns) continue;
+        const size_t k = size_t(rr) * columns + cc;
+        if (fillable[k] && !owner[k]) owner[k] = owner[i], next.push_back(k);
+      }
+    }
+    front = std::move(next);
+  }
+  atacor::sample::LabelGrid grid{columns, rows, std::move(owner), west, north, step};
+  const auto traced = atacor::sample::TraceLabels(grid, {0.75, 0});
+  for (const auto& [label, areas] : traced) {
+    Comuna& c = comunas[size_t(label - 1)];
+    c.traced = Polygonal(ToGeometry(areas));
+    OGREnvelope e;
+    c.traced->getEnvelope(&e);
+    auto* shape = new OGRMultiPolygon;
+    for (const auto& piece : land) {
+      if (!EnvelopesMeet(e, piece.envelope)) continue;
+      GeometryPtr cut(c.traced->Intersection(piece.polygon.get()));
+      if (cut) AddPolygons(*shape, *cut);
+    }
+    c.shape.reset(shape);
+  }
+  for (Comuna& c : comunas) {
+    if (!c.shape) c.shape.reset(new OGRMultiPolygon), c.traced.reset(new OGRMultiPolygon);
+  }
+}
+
+GeometryPtr UnionOfPolygons(const std::vector<const OGRGeometry*>& parts) {
+  OGRMultiPolygon all;
+  for (const OGRGeometry* g : parts) AddPolygons(all, *g);
+  return Polygonal(GeometryPtr(all.UnionCascaded()));
+}
+
+// ---- places, labels, roads, urban areas, salt flats -----------------------
 
 struct Place {
   std::string name;  // UTF-8
-  double lon, lat;
-  long population;
+  double lon = 0, lat = 0;
+  long population = 0;
   std::string feature;
-  std::string muni;
-  std::string region;  // admin-1 code, "" outside Chile
-  int code = 0;        // comuna code
+  int code = 0;  // comuna code
+  int dir = -1;
+  bool moved = false;
 };
 
-std::vector<Place> ReadPlaces(const std::string& path, const std::map<std::string, GeometryPtr>& regions) {
+// Lower-case ASCII form of a name for comparisons (accents dropped).
+std::string Fold(const std::string& utf8) {
+  std::string latin1 = atacor::Utf8ToLatin1(utf8), out;
+  static const std::string from = "\xe1\xe0\xe4\xe2\xe9\xe8\xeb\xea\xed\xec\xef\xee\xf3\xf2\xf6\xf4\xfa\xf9\xfc\xfb\xf1"
+                                  "\xc1\xc0\xc4\xc2\xc9\xc8\xcb\xca\xcd\xcc\xcf\xce\xd3\xd2\xd6\xd4\xda\xd9\xdc\xdb\xd1";
+  static const std::string to = "aaaaeeeeiiiioooouuuunaaaaeeeeiiiioooouuuun";
+  for (char ch : latin1) {
+    const size_t k = from.find(ch);
+    char c = k == std::string::npos ? ch : to[k];
+    out.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+// A point of the shape next to (lon, lat) when the point lies outside it:
+// the nearest vertex, then the first point around it, by growing radius,
+// that lies inside.
+bool MoveInside(const OGRGeometry& shape, double& lon, double& lat) {
+  OGRPoint p(lon, lat);
+  if (shape.Contains(&p)) return false;
+  double best = INFINITY, bx = lon, by = lat;
+  const double k = std::cos(lat * M_PI / 180);
+  const auto* polygons = shape.toGeometryCollection();
+  for (int i = 0; i < polygons->getNumGeometries(); ++i) {
+    const auto* polygon = polygons->getGeometryRef(i)->toPolygon();
+    for (const auto* ring : *polygon) {
+      for (int j = 0; j < ring->getNumPoints(); ++j) {
+        const double dx = (ring->getX(j) - lon) * k, dy = ring->getY(j) - lat;
+        const double d = dx * dx + dy * dy;
+        if (d < best) best = d, bx = ring->getX(j), by = ring->getY(j);
+      }
+    }
+  }
+  for (double radius = 0.0004; radius < 0.05; radius *= 1.5) {
+    for (int a = 0; a < 16; ++a) {
+      const double x = bx + radius * std::cos(a * M_PI / 8) / k, y = by + radius * std::sin(a * M_PI / 8);
+      OGRPoint q(x, y);
+      if (shape.Contains(&q)) {
+        lon = x, lat = y;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>& comunas) {
+  std::map<int, size_t> byCode;
+  std::map<std::string, std::vector<size_t>> byName;
+  for (size_t i = 0; i < comunas.size(); ++i) byCode[comunas[i].code] = i, byName[Fold(comunas[i].name)].push_back(i);
   std::vector<Place> places;
+  int dropped = 0, moved = 0;
   GDALDataset* ds = OpenVector(path);
   for (auto& f : *ds->GetLayer(0)) {
     const OGRPoint* p = f->GetGeometryRef()->toPoint();
     Place place{f->GetFieldAsString("name"), p->getX(), p->getY(), long(f->GetFieldAsInteger64("population")),
-                f->GetFieldAsString("feature"), f->GetFieldAsString("muni"), "", 0};
+                f->GetFieldAsString("feature")};
     if (place.name.find(',') != std::string::npos) continue;  // descriptive names, not places
-    for (const auto& [code, outline] : regions) {
-      if (outline->Contains(p)) place.region = code;
+    // The comuna: the official code, else a comuna of the same name, else
+    // the comuna the point lies in or next to (within about 10 km).
+    const int muni = std::atoi(f->GetFieldAsString("muni"));
+    long index = -1;
+    if (byCode.count(muni)) index = long(byCode.at(muni));
+    if (index < 0) {
+      auto named = byName.find(Fold(place.name));
+      if (named != byName.end() && named->second.size() == 1) index = long(named->second[0]);
     }
-    if (place.region.empty()) continue;
+    if (index < 0) {
+      double best = 0.1;
+      for (size_t i = 0; i < comunas.size(); ++i) {
+        OGREnvelope e;
+        comunas[i].shape->getEnvelope(&e);
+        if (place.lon < e.MinX - 0.1 || place.lon > e.MaxX + 0.1 || place.lat < e.MinY - 0.1 || place.lat > e.MaxY + 0.1)
+          continue;
+        const double d = comunas[i].shape->Distance(p);
+        if (d < best) best = d, index = long(i);
+      }
+    }
+    if (index < 0 || comunas[size_t(index)].shape->IsEmpty()) {
+      std::fprintf(stderr, "atacor-sample-gen: place %s lies in no comuna, left out\n", place.name.c_str());
+      ++dropped;
+      continue;
+    }
+    const Comuna& comuna = comunas[size_t(index)];
+    place.code = comuna.code;
+    place.dir = comuna.dir;
+    if (MoveInside(*comuna.shape, place.lon, place.lat)) place.moved = true, ++moved;
     places.push_back(place);
   }
   GDALClose(ds);
   // Two entries at the same spot are one place: keep the better described.
   std::vector<Place> unique;
   for (const Place& p : places) {
-    auto twin = std::find_if(unique.begin(), unique.end(),
-                             [&](const Place& q) { return std::fabs(q.lon - p.lon) < 1e-4 && std::fabs(q.lat - p.lat) < 1e-4; });
+    auto twin = std::find_if(unique.begin(), unique.end(), [&](const Place& q) {
+      return std::fabs(q.lon - p.lon) < 1e-4 && std::fabs(q.lat - p.lat) < 1e-4;
+    });
     if (twin == unique.end()) unique.push_back(p);
     else if (p.population > twin->population) *twin = p;
   }
-  // Comuna codes: the official code when the source gives one that no
-  // earlier place took (the more populous place keeps it), otherwise
-  // R9NN: the region number, 9 and a serial (no official code has a
-  // province digit above 6).
-  std::vector<size_t> order(unique.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return unique[a].population > unique[b].population; });
-  std::set<int> taken;
-  for (size_t i : order) {
-    if (unique[i].muni.empty()) continue;
-    const int code = std::atoi(unique[i].muni.c_str());
-    if (code > 0 && taken.insert(code).second) unique[i].code = code;
-  }
-  std::map<int, int> serial;
-  for (Place& p : unique) {
-    if (p.code) continue;
-    const int region = kRegionNumber.at(p.region);
-    p.code = region * 1000 + 900 + (++serial[region]);
-  }
-  std::sort(unique.begin(), unique.end(), [](const Place& a, const Place& b) { return a.code < b.code; });
+  std::stable_sort(unique.begin(), unique.end(), [](const Place& a, const Place& b) {
+    return a.code != b.code ? a.code < b.code : a.name < b.name;
+  });
+  std::printf("places=%zu moved onto land=%d left out=%d\n", unique.size(), moved, dropped);
   return unique;
-}
-
-// Voronoi cell of one seat among the seats of its region, clipped to the
-// region: the bounding box cut by the bisector half-plane of every other
-// seat, in a local metric (longitude scaled by the cosine of latitude).
-GeometryPtr VoronoiCell(const Place& seat, const std::vector<const Place*>& others, const OGRGeometry& region) {
-  const double k = std::cos(seat.lat * M_PI / 180);
-  std::vector<std::pair<double, double>> cell = {{-80 * k, -60}, {-60 * k, -60}, {-60 * k, -15}, {-80 * k, -15}};
-  const double sx = seat.lon * k, sy = seat.lat;
-  for (const Place* other : others) {
-    if (other == &seat) continue;
-    const double ox = other->lon * k, oy = other->lat;
-    // Keep points closer to the seat: (p - m) . (o - s) <= 0.
-    const double nx = ox - sx, ny = oy - sy, mx = (ox + sx) / 2, my = (oy + sy) / 2;
-    std::vector<std::pair<double, double>> next;
-    for (size_t i = 0; i < cell.size(); ++i) {
-      const auto a = cell[i], b = cell[(i + 1) % cell.size()];
-      const double da = (a.first - mx) * nx + (a.second - my) * ny;
-      const double db = (b.first - mx) * nx + (b.second - my) * ny;
-      if (da <= 0) next.push_back(a);
-      if ((da < 0) != (db < 0) && da != db) {
-        const double t = da / (da - db);
-        next.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
-      }
-    }
-    cell = std::move(next);
-    if (cell.size() < 3) return nullptr;
-  }
-  OGRLinearRing ring;
-  for (const auto& [x, y] : cell) ring.addPoint(x / k, y);
-  ring.closeRings();
-  OGRPolygon polygon;
-  polygon.addRing(&ring);
-  return GeometryPtr(polygon.Intersection(&region));
 }
 
 GeometryPtr Ellipse(double lon, double lat, double eastKm, double northKm, int vertices) {
@@ -454,6 +741,46 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+void AddLines(JsonLayer& layer, const OGRGeometry& g, const std::map<std::string, std::string>& values) {
+  const auto type = wkbFlatten(g.getGeometryType());
+  if (type == wkbLineString) {
+    if (!g.IsEmpty()) layer.Add(g, values);
+  } else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
+    const auto* c = g.toGeometryCollection();
+    for (int i = 0; i < c->getNumGeometries(); ++i) AddLines(layer, *c->getGeometryRef(i), values);
+  }
+}
+
+// Lines of a geometry merged into as few as possible.
+GeometryPtr Merged(const OGRGeometry& g) {
+  OGRMultiLineString lines;
+  std::vector<const OGRGeometry*> stack = {&g};
+  while (!stack.empty()) {
+    const OGRGeometry* part = stack.back();
+    stack.pop_back();
+    const auto type = wkbFlatten(part->getGeometryType());
+    if (type == wkbLineString) lines.addGeometry(part);
+    else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
+      const auto* c = part->toGeometryCollection();
+      for (int i = c->getNumGeometries() - 1; i >= 0; --i) stack.push_back(c->getGeometryRef(i));
+    }
+  }
+  GeometryPtr out(lines.clone());
+  GEOSContextHandle_t ctx = OGRGeometry::createGEOSContext();
+  GEOSGeom geos = out->exportToGEOS(ctx);
+  GeometryPtr result;
+  if (geos) {
+    GEOSGeom m = GEOSLineMerge_r(ctx, geos);
+    if (m) {
+      result.reset(OGRGeometryFactory::createFromGEOS(ctx, m));
+      GEOSGeom_destroy_r(ctx, m);
+    }
+    GEOSGeom_destroy_r(ctx, geos);
+  }
+  OGRGeometry::freeGEOSContext(ctx);
+  return result ? std::move(result) : std::move(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -466,37 +793,28 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(data);
   GDALAllRegister();
 
-  // Region outlines by admin-1 code, and their unions by directory.
-  std::map<std::string, GeometryPtr> regions;
-  for (const auto& [code, number] : kRegionNumber) {
-    auto geometries = ReadGeometries(sources + "/regions/CL-" + code + ".json");
-    // Continental Chile and its coastal islands only: the oceanic islands
-    // (Juan Fernandez, Rapa Nui, ...) lie far outside the raster's grid and
-    // would stretch the region's extent across the Pacific.
-    std::vector<GeometryPtr> kept;
-    for (auto& g : geometries) {
-      GeometryPtr multi(OGRGeometryFactory::forceToMultiPolygon(g.release()));
-      const OGRGeometryCollection* polygons = multi->toGeometryCollection();
-      for (int i = 0; i < polygons->getNumGeometries(); ++i) {
-        OGREnvelope e;
-        polygons->getGeometryRef(i)->getEnvelope(&e);
-        if (e.MinX > -76.5) kept.emplace_back(polygons->getGeometryRef(i)->clone());
-      }
-    }
+  // Comunas on the true coast, the regions of the menu joined from them.
+  // The simplified division maps hold self-crossing rings that are
+  // repaired on reading; GEOS's notes about them are not news.
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  const std::vector<LandPiece> land = ReadLand(sources + "/land.geojson");
+  std::vector<Comuna> comunas = ReadComunas(sources + "/comunas-bcn.geojson");
+  CPLPopErrorHandler();
+  ShapeComunas(comunas, land);
+  std::vector<GeometryPtr> outlines;
+  for (size_t d = 0; d < kDirs.size(); ++d) {
     std::vector<const OGRGeometry*> parts;
-    for (auto& g : kept) parts.push_back(g.get());
-    regions[code] = UnionOf(parts);
-    if (!regions[code]) Fail("empty outline CL-" + code);
+    for (const Comuna& c : comunas) {
+      if (c.dir == int(d)) parts.push_back(c.shape.get());
+    }
+    outlines.push_back(UnionOfPolygons(parts));
+    if (outlines.back()->IsEmpty()) Fail("empty region " + kDirs[d].id);
+    JsonLayer out(work + "/outline_" + kDirs[d].id + ".geojson", wkbMultiPolygon, {});
+    out.Add(*outlines.back(), {});
   }
   std::vector<const OGRGeometry*> everything;
-  for (auto& [code, g] : regions) everything.push_back(g.get());
-  GeometryPtr chile = UnionOf(everything);
-  for (const RegionDir& dir : kDirs) {
-    std::vector<const OGRGeometry*> parts;
-    for (const auto& code : dir.codes) parts.push_back(regions.at(code).get());
-    JsonLayer out(work + "/outline_" + dir.id + ".geojson", wkbMultiPolygon, {});
-    out.Add(*UnionOf(parts), {});
-  }
+  for (auto& g : outlines) everything.push_back(g.get());
+  GeometryPtr chile = UnionOfPolygons(everything);
   {
     JsonLayer out(work + "/outline_Chile.geojson", wkbMultiPolygon, {});
     out.Add(*chile, {});
@@ -508,58 +826,58 @@ int main(int argc, char** argv) {
   WriteZones(grid, work + "/zones.geojson", data + "/evapo.txt");
   WriteIsolines(grid, work + "/isolines.geojson");
 
-  // Places: comuna table, comuna cells, place names, urban areas.
-  const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", regions);
-  if (places.size() > 400) Fail("more than 400 comunas");
+  // Comuna table and coverage.
   {
     std::ofstream table(data + "/Comunas.txt", std::ios::binary);
-    for (const Place& p : places) table << p.code << " " << atacor::Utf8ToLatin1(p.name) << "\r\n";
+    GDALDataset* ds = OpenVector(sources + "/comunas-bcn.geojson");
+    std::map<int, std::string> names;
+    for (auto& f : *ds->GetLayer(0)) {
+      if (f->GetFieldAsInteger("cod_comuna") > 0) names[f->GetFieldAsInteger("cod_comuna")] = f->GetFieldAsString("Comuna");
+    }
+    GDALClose(ds);
+    for (const auto& [code, name] : names) table << code << " " << atacor::Utf8ToLatin1(name) << "\r\n";
+    JsonLayer layer(work + "/comunas.geojson", wkbMultiPolygon,
+                    {{"code", OFTInteger}, {"name", OFTString}, {"dir", OFTString}});
+    for (const Comuna& c : comunas) {
+      if (c.shape->IsEmpty()) continue;
+      layer.Add(*c.shape, {{"code", std::to_string(c.code)}, {"name", c.name}, {"dir", kDirs[size_t(c.dir)].id}});
+    }
   }
+
+  // Places: names with the class of the twelve-region division.
+  const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", comunas);
   {
-    JsonLayer comunas(work + "/comunas.geojson", wkbMultiPolygon,
-                      {{"code", OFTInteger}, {"name", OFTString}, {"region", OFTString}});
     JsonLayer names(work + "/toponimo.geojson", wkbPoint,
-                    {{"name", OFTString}, {"region", OFTString}, {"class", OFTInteger}, {"height", OFTReal},
-                     {"major", OFTInteger}, {"chile_height", OFTReal}});
-    for (const Place& seat : places) {
-      std::vector<const Place*> neighbours;
-      for (const Place& p : places) {
-        if (p.region == seat.region) neighbours.push_back(&p);
-      }
-      GeometryPtr cell = VoronoiCell(seat, neighbours, *regions.at(seat.region));
-      if (cell && !cell->IsEmpty()) {
-        comunas.Add(*cell, {{"code", std::to_string(seat.code)}, {"name", seat.name}, {"region", seat.region}});
-      }
-      // Larger towns get a larger class and text.
-      const bool capital = seat.feature == "PPLA" || seat.feature == "PPLC";
-      const int type = capital ? 10 : (seat.population >= 40000 || seat.feature == "PPLA2") ? 11 : 12;
+                    {{"name", OFTString}, {"dir", OFTString}, {"code", OFTInteger}, {"class", OFTInteger},
+                     {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal}});
+    for (const Place& p : places) {
+      const bool capital = p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital;
+      const int type = capital ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
       const double height = capital ? 5000 : type == 11 ? 3500 : 2500;
-      const bool major = capital || seat.population >= 150000;
-      OGRPoint point(seat.lon, seat.lat);
-      names.Add(point, {{"name", seat.name}, {"region", seat.region}, {"class", std::to_string(type)},
-                        {"height", Num(height)}, {"major", major ? "1" : "0"},
+      const bool major = capital || p.population >= 150000;
+      OGRPoint point(p.lon, p.lat);
+      names.Add(point, {{"name", p.name}, {"dir", kDirs[size_t(p.dir)].id}, {"code", std::to_string(p.code)},
+                        {"class", std::to_string(type)}, {"height", Num(height)}, {"major", major ? "1" : "0"},
                         {"chile_height", Num(capital ? 25000 : 18000)}});
     }
   }
   {
     // Urban areas: a disc whose area grows with the population, joined
-    // where towns touch.
-    std::map<std::string, std::vector<GeometryPtr>> discs;
+    // where towns touch and cut to the land of the region.
+    std::map<int, std::vector<GeometryPtr>> discs;
     for (const Place& p : places) {
       if (p.population < 20000) continue;
       const double km = std::max(1.5, 0.9 * std::sqrt(p.population / 10000.0));
-      discs[p.region].push_back(Ellipse(p.lon, p.lat, km, km, 32));
+      discs[p.dir].push_back(Ellipse(p.lon, p.lat, km, km, 32));
     }
-    JsonLayer urban(work + "/urban.geojson", wkbPolygon, {{"region", OFTString}});
-    for (auto& [region, list] : discs) {
+    JsonLayer urban(work + "/urban.geojson", wkbPolygon, {{"dir", OFTString}});
+    for (auto& [dir, list] : discs) {
       std::vector<const OGRGeometry*> parts;
       for (auto& d : list) parts.push_back(d.get());
-      GeometryPtr joined = UnionOf(parts);
-      if (!joined) continue;
-      OGRGeometryCollection* pieces = nullptr;
-      GeometryPtr multi(OGRGeometryFactory::forceToMultiPolygon(joined.release()));
-      pieces = multi->toGeometryCollection();
-      for (int i = 0; i < pieces->getNumGeometries(); ++i) urban.Add(*pieces->getGeometryRef(i), {{"region", region}});
+      GeometryPtr joined = UnionOfPolygons(parts);
+      GeometryPtr onLand = Polygonal(GeometryPtr(joined->Intersection(outlines[size_t(dir)].get())));
+      const auto* pieces = onLand->toGeometryCollection();
+      for (int i = 0; i < pieces->getNumGeometries(); ++i) urban.Add(*pieces->getGeometryRef(i), {{"dir", kDirs[size_t(dir)].id}});
     }
   }
   {
@@ -597,24 +915,39 @@ int main(int argc, char** argv) {
     for (auto& g : ReadGeometries(sources + "/lakes.geojson")) hidro.Add(*g, {{"value", "7"}});
   }
   {
-    // Boundaries: every region's outline, national borders, coastline.
-    JsonLayer limits(work + "/limites.geojson", wkbUnknown, {{"kind", OFTString}});
-    // Only the borders between regions: the outlines' sea side would
-    // double the shoreline.
-    for (auto& [code, outline] : regions) {
-      std::vector<const OGRGeometry*> others;
-      for (auto& [otherCode, other] : regions) {
-        if (otherCode != code) others.push_back(other.get());
+    // Boundaries: between regions, the national border, the coastline. All
+    // three come from the same outlines as the comunas, so lines and fills
+    // agree.
+    JsonLayer limits(work + "/limites.geojson", wkbLineString, {{"kind", OFTString}});
+    for (size_t a = 0; a < outlines.size(); ++a) {
+      GeometryPtr boundaryA(outlines[a]->Boundary());
+      OGREnvelope ea;
+      outlines[a]->getEnvelope(&ea);
+      for (size_t b = a + 1; b < outlines.size(); ++b) {
+        OGREnvelope eb;
+        outlines[b]->getEnvelope(&eb);
+        if (!EnvelopesMeet(ea, eb)) continue;
+        GeometryPtr boundaryB(outlines[b]->Boundary());
+        GeometryPtr shared(boundaryA->Intersection(boundaryB.get()));
+        if (shared && !shared->IsEmpty()) AddLines(limits, *Merged(*shared), {{"kind", "region"}});
       }
-      GeometryPtr near(UnionOf(others)->Buffer(0.01));
-      GeometryPtr boundary(outline->Boundary());
-      if (!boundary || !near) continue;
-      GeometryPtr shared(boundary->Intersection(near.get()));
-      if (shared && !shared->IsEmpty()) limits.Add(*shared, {{"kind", "region"}});
     }
-    for (auto& g : ReadGeometries(sources + "/borders.geojson")) limits.Add(*g, {{"kind", "border"}});
-    for (auto& g : ReadGeometries(sources + "/coast.geojson")) limits.Add(*g, {{"kind", "coast"}});
+    // The national border: the edge of the comunas over land.
+    std::vector<const OGRGeometry*> traced;
+    for (const Comuna& c : comunas) traced.push_back(c.traced.get());
+    GeometryPtr reach = UnionOfPolygons(traced);
+    GeometryPtr reachEdge(reach->Boundary());
+    OGREnvelope chileEnvelope;
+    chile->getEnvelope(&chileEnvelope);
+    for (const auto& piece : land) {
+      if (!EnvelopesMeet(chileEnvelope, piece.envelope)) continue;
+      GeometryPtr border(reachEdge->Intersection(piece.polygon.get()));
+      if (border && !border->IsEmpty()) AddLines(limits, *Merged(*border), {{"kind", "border"}});
+      // The coast: the shore of the land within Chile.
+      GeometryPtr shore(piece.polygon->Boundary());
+      GeometryPtr coast(shore->Intersection(reach.get()));
+      if (coast && !coast->IsEmpty()) AddLines(limits, *Merged(*coast), {{"kind", "coast"}});
+    }
   }
-  std::printf("places=%zu\n", places.size());
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_ui.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -9,14 +11,43 @@
 
 namespace atacor {
 
+namespace {
+constexpr int kTitleBarExtra = 128;  // icon, three buttons and the margins of a title bar
+}  // namespace
+
+int CaptionWidth(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarExtra;
+}
+
+void FitCaption(QWidget* window) {
+  const int width = CaptionWidth(window->windowTitle());
+  if (window->minimumWidth() < width) window->setMinimumWidth(width);
+  if (window->width() < width) window->resize(width, window->height());
+}
+
+void FitCaption(QMessageBox& box) {
+  // The box fixes its own size from its layout when shown: a spacer as wide
+  // as the caption needs (less the box's margins) widens that layout.
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const QMargins margins = grid->contentsMargins();
+  const int width = CaptionWidth(box.windowTitle()) - margins.left() - margins.right();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 void QtUi::ShowMessage(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), QMessageBox::Ok, parent_);
+  FitCaption(box);
   box.exec();
 }
 
 bool QtUi::AskYesNo(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::Question, FromLatin1(caption), FromLatin1(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
+  FitCaption(box);
   return box.exec() == QMessageBox::Yes;
 }
 

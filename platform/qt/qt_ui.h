@@ -6,9 +6,22 @@
 
 #include "platform/ui.h"
 
+class QMessageBox;
+class QString;
 class QWidget;
 
 namespace atacor {
+
+// The width a window needs for its caption to show whole in the title bar:
+// the caption in a bold form of the application font, plus room for the
+// title bar's icon and buttons. Window managers draw the bar themselves, so
+// this errs on the generous side.
+int CaptionWidth(const QString& caption);
+// Makes a dialog at least as wide as its caption needs (its minimum width).
+void FitCaption(QWidget* window);
+// A message box at least as wide as its caption needs: its own sizing looks
+// at the text only, so "ADVERTENCIA" over "Zona no definida" showed "A...A".
+void FitCaption(QMessageBox& box);
 
 class QtUi : public Ui {
  public:

@@ -76,6 +76,11 @@ void TImage::mouseMoveEvent(QMouseEvent* event) {
   if (onMouseMove) onMouseMove(pos.x(), pos.y());
 }
 
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  QPoint pos = BitmapPosition(event->position());
+  if (onMouseUp) onMouseUp(event->button(), pos.x(), pos.y());
+}
+
 void TImage::resizeEvent(QResizeEvent*) {
   if (onResize) onResize();
 }

@@ -1,5 +1,5 @@
 // An image control: a widget that owns a bitmap with a canvas on it and paints
-// that bitmap. Mouse presses and moves are reported in bitmap pixels.
+// that bitmap. Mouse presses, releases and moves are reported in bitmap pixels.
 //
 // A control made with deviceResolution true keeps its bitmap at the screen's
 // device pixels (twice the widget's size at 200 % scaling), so what is drawn
@@ -37,12 +37,14 @@ class TImage : public QWidget {
 
   std::function<void(Qt::MouseButton, int, int)> onMouseDown;
   std::function<void(int, int)> onMouseMove;
+  std::function<void(Qt::MouseButton, int, int)> onMouseUp;
   std::function<void()> onResize;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

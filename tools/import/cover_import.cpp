@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "common/encoding.h"
 #include "formats/layer_writer.h"
@@ -105,6 +106,8 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     GeometryPtr boxed(box);
     clip = clip ? GeometryPtr(clip->Intersection(box)) : std::move(boxed);
   }
+  std::unique_ptr<ClipArea> clipArea;
+  if (clip) clipArea = std::make_unique<ClipArea>(*clip);
 
   // Arcs are written in ascending Id order; without an id attribute the
   // source order is kept.
@@ -127,9 +130,8 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     SourceFeature& item = features.items[index];
     FieldReader fields{item.attributes};
     GeometryPtr geometry;
-    if (clip) {
-      if (!item.geometry->Intersects(clip.get())) continue;
-      geometry.reset(item.geometry->Intersection(clip.get()));
+    if (clipArea) {
+      geometry = clipArea->Clip(*item.geometry);
       if (!geometry || geometry->IsEmpty()) continue;
     } else {
       geometry.reset(item.geometry->clone());
@@ -158,9 +160,13 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     };
 
     if (options.arcs) {
+      std::vector<GeometryPtr> fitting;
       for (auto& piece : PolygonPieces(*geometry, options.keepHoles)) {
+        if (options.minArea > 0 && piece->toPolygon()->get_Area() < options.minArea) continue;
+        for (auto& part : SplitToFit(*piece->toPolygon(), kMaxVertices)) fitting.push_back(std::move(part));
+      }
+      for (auto& piece : fitting) {
         const OGRPolygon* polygon = piece->toPolygon();
-        if (options.minArea > 0 && polygon->get_Area() < options.minArea) continue;
         std::vector<const OGRLinearRing*> rings;
         for (int r = 0; r <= polygon->getNumInteriorRings(); ++r) {
           const OGRLinearRing* ring = r == 0 ? polygon->getExteriorRing() : polygon->getInteriorRing(r - 1);

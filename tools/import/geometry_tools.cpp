@@ -2,6 +2,7 @@
 // splitting, ring fitting).
 #include "tools/import/geometry_tools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <ogr_api.h>
@@ -72,19 +73,61 @@ bool ReadSource(const std::string& path, const std::string& layerName, const std
 GeometryPtr ReadClipPolygon(const std::string& path, std::string& error) {
   SourceFeatures features;
   if (!ReadSource(path, "", "", features, error)) return nullptr;
-  GeometryPtr clip;
+  // One cascaded union: joining piece by piece grows quadratically with the
+  // islands of an outline.
+  OGRMultiPolygon all;
   for (auto& item : features.items) {
-    for (auto& piece : PolygonPieces(*item.geometry, true)) {
-      if (!clip) {
-        clip.reset(piece.release());
-      } else {
-        GeometryPtr joined(clip->Union(piece.get()));
-        if (joined) clip = std::move(joined);
-      }
-    }
+    for (auto& piece : PolygonPieces(*item.geometry, true)) all.addGeometryDirectly(piece.release());
+  }
+  GeometryPtr clip;
+  if (all.getNumGeometries() == 1 || (features.items.size() == 1 && all.IsValid())) {
+    // One valid outline: its parts are disjoint already.
+    if (all.getNumGeometries() == 1) clip.reset(all.getGeometryRef(0)->clone());
+    else clip.reset(all.clone());
+  } else if (all.getNumGeometries() > 1) {
+    clip.reset(all.UnionCascaded());
   }
   if (!clip) error = "no polygon in clip source " + path;
   return clip;
+}
+
+struct ClipArea::Part {
+  GeometryPtr polygon;
+  OGREnvelope envelope;
+  OGRPreparedGeometryH prepared = nullptr;
+};
+
+ClipArea::ClipArea(const OGRGeometry& clip) {
+  for (auto& piece : PolygonPieces(clip, true)) {
+    Part part;
+    part.polygon = std::move(piece);
+    part.polygon->getEnvelope(&part.envelope);
+    part.prepared = OGRCreatePreparedGeometry(OGRGeometry::ToHandle(part.polygon.get()));
+    parts_.push_back(std::move(part));
+  }
+}
+
+ClipArea::~ClipArea() {
+  for (auto& part : parts_) {
+    if (part.prepared) OGRDestroyPreparedGeometry(part.prepared);
+  }
+}
+
+GeometryPtr ClipArea::Clip(const OGRGeometry& geometry) const {
+  OGREnvelope e;
+  geometry.getEnvelope(&e);
+  auto* inside = new OGRGeometryCollection;
+  GeometryPtr result(inside);
+  OGRGeometryH handle = OGRGeometry::ToHandle(const_cast<OGRGeometry*>(&geometry));
+  for (const auto& part : parts_) {
+    if (!part.envelope.Intersects(e)) continue;
+    if (part.prepared && !OGRPreparedGeometryIntersects(part.prepared, handle)) continue;
+    if (part.prepared && OGRPreparedGeometryContains(part.prepared, handle)) return GeometryPtr(geometry.clone());
+    GeometryPtr cut(geometry.Intersection(part.polygon.get()));
+    if (cut && !cut->IsEmpty()) inside->addGeometryDirectly(cut.release());
+  }
+  if (inside->IsEmpty()) return nullptr;
+  return result;
 }
 
 std::vector<GeometryPtr> SplitHoles(const OGRPolygon& polygon) {
@@ -196,6 +239,47 @@ std::vector<OGRPoint> PointParts(const OGRGeometry& geometry) {
       break;
   }
   return out;
+}
+
+std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices) {
+  std::vector<GeometryPtr> done;
+  std::vector<std::pair<GeometryPtr, int>> pending;
+  pending.emplace_back(GeometryPtr(polygon.clone()), 0);
+  while (!pending.empty()) {
+    auto [current, depth] = std::move(pending.back());
+    pending.pop_back();
+    const auto* piece = current->toPolygon();
+    int largest = 0;
+    for (const auto* ring : *piece) largest = std::max(largest, ring->getNumPoints());
+    // Twenty halvings make pieces a millionth of the outline's size; what
+    // still does not fit is left to FitRing.
+    if (largest <= maxVertices || depth >= 20) {
+      done.push_back(std::move(current));
+      continue;
+    }
+    OGREnvelope whole;
+    piece->getEnvelope(&whole);
+    const bool wide = whole.MaxX - whole.MinX >= whole.MaxY - whole.MinY;
+    const double cut = wide ? 0.5 * (whole.MinX + whole.MaxX) : 0.5 * (whole.MinY + whole.MaxY);
+    for (int side = 0; side < 2; ++side) {
+      OGRLinearRing ring;
+      const double x0 = wide ? (side == 0 ? whole.MinX - 1 : cut) : whole.MinX - 1;
+      const double x1 = wide ? (side == 0 ? cut : whole.MaxX + 1) : whole.MaxX + 1;
+      const double y0 = wide ? whole.MinY - 1 : (side == 0 ? whole.MinY - 1 : cut);
+      const double y1 = wide ? whole.MaxY + 1 : (side == 0 ? cut : whole.MaxY + 1);
+      ring.addPoint(x0, y0);
+      ring.addPoint(x1, y0);
+      ring.addPoint(x1, y1);
+      ring.addPoint(x0, y1);
+      ring.addPoint(x0, y0);
+      OGRPolygon half;
+      half.addRing(&ring);
+      GeometryPtr part(piece->Intersection(&half));
+      if (!part) continue;
+      for (auto& p : PolygonPieces(*part, true)) pending.emplace_back(std::move(p), depth + 1);
+    }
+  }
+  return done;
 }
 
 std::vector<OGRRawPoint> FitRing(const OGRPolygon& polygon, int maxVertices) {

@@ -51,6 +51,23 @@ bool ReadSource(const std::string& path, const std::string& layerName, const std
 // the source holds no polygon.
 GeometryPtr ReadClipPolygon(const std::string& path, std::string& error);
 
+// A clip polygon kept as its separate parts, each with its envelope and a
+// prepared form: clipping a feature costs only the parts it meets, and a
+// feature that lies inside a part is taken as it is.
+class ClipArea {
+ public:
+  explicit ClipArea(const OGRGeometry& clip);
+  ~ClipArea();
+  ClipArea(const ClipArea&) = delete;
+  ClipArea& operator=(const ClipArea&) = delete;
+  // What of the geometry lies inside; null when nothing does.
+  GeometryPtr Clip(const OGRGeometry& geometry) const;
+
+ private:
+  struct Part;
+  std::vector<Part> parts_;
+};
+
 // Splits a polygon with holes into pieces without holes that cover the same
 // area: the arc layer treats each ring as a filled area of its own, so a
 // ring with a hole would hide what lies in the hole.
@@ -62,6 +79,12 @@ std::vector<GeometryPtr> PolygonPieces(const OGRGeometry& geometry, bool keepHol
 std::vector<GeometryPtr> LineParts(const OGRGeometry& geometry);
 // The points of any geometry.
 std::vector<OGRPoint> PointParts(const OGRGeometry& geometry);
+
+// Cuts a polygon in halves across its longer side until the rings of every
+// piece have at most maxVertices vertices. Unlike simplifying, cutting keeps
+// every vertex, so polygons that share an edge still share it afterwards.
+// Holes are left to SplitHoles.
+std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices);
 
 // Exterior ring simplified with a growing tolerance until it has at most
 // maxVertices vertices (closed, first equal to last). Empty when the ring

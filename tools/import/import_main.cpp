@@ -14,6 +14,7 @@
 #include <ogrsf_frmts.h>
 
 #include "common/numbers.h"
+#include "common/version.h"
 #include "formats/layer_writer.h"
 #include "tools/import/cover_import.h"
 #include "tools/import/geometry_tools.h"
@@ -67,12 +68,17 @@ atacor-import cover --region DIR --name NAME --src SRC [options]
     Capacities of the viewer are checked: 10000 arcs, 1000 points and 2000
     annotations per coverage; a coverage beyond them is not written.
 
-atacor-import raster --src SRC --out FILE [--size COLUMNSxROWS]
+atacor-import raster --src SRC --out FILE [--size COLUMNSxROWS] [--clip SRC]
     Resamples band 1 of SRC (bilinear) onto the viewer's fixed grid: cell
     centre of row 0, column 0 at (-50552.133, 8074538.0), 1000 m cells,
     rows from north to south, and writes an uncompressed 16-bit GeoTIFF
-    whose strips follow one another. Cells without data become 0. Without
-    --size the grid covers the source's extent.
+    whose strips follow one another. Cells without data become 0, the
+    value the file's no-data tag (42113) names; with --clip, so do the
+    cells that no polygon of the clip source touches. Without --size the
+    grid covers the source's extent.
+
+atacor-import --version
+    Prints the program's version.
 
 Exit status: 0 done, 1 the import failed, 2 bad arguments.
 )";
@@ -204,7 +210,7 @@ int RunRaster(const Arguments& args) {
     grid.rows = int(rows);
   }
   std::string error;
-  if (!atacor::import::ImportRaster(source, out, grid, error)) return Failure(error);
+  if (!atacor::import::ImportRaster(source, out, grid, error, args.Get("--clip"))) return Failure(error);
   std::printf("%s written\n", out.c_str());
   return 0;
 }
@@ -215,6 +221,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
     std::fputs(kHelp, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  if (std::string(argv[1]) == "--version") {
+    std::printf("atacor-import %s\n", atacor::kVersion);
+    return 0;
   }
   const std::string command = argv[1];
   static const char* kFlags[] = {"--clip-extent", "--no-arcs", "--points", "--keep-holes", "--help"};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include <gdal_alg.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>
 #include <ogr_spatialref.h>
@@ -36,11 +37,17 @@ class TiffBuilder {
 
 struct Entry {
   uint16_t tag;
-  uint16_t type;  // 3 SHORT, 4 LONG, 12 DOUBLE
-  std::vector<double> values;
+  uint16_t type;  // 2 ASCII, 3 SHORT, 4 LONG, 12 DOUBLE
+  std::vector<double> values;  // for ASCII: the bytes, NUL included
 };
 
-size_t TypeSize(uint16_t type) { return type == 3 ? 2 : type == 4 ? 4 : 8; }
+size_t TypeSize(uint16_t type) { return type == 2 ? 1 : type == 3 ? 2 : type == 4 ? 4 : 8; }
+
+std::vector<double> AsciiValues(const std::string& text) {
+  std::vector<double> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
 
 }  // namespace
 
@@ -78,6 +85,8 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
       // Key directory: version 1.1.0, 3 keys: model type projected, raster
       // type pixel-is-area, projected CRS EPSG 32719.
       {34735, 3, {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32719}},
+      // GDAL's no-data tag: the value as text.
+      {42113, 2, AsciiValues(std::to_string(kNoData))},
   };
 
   TiffBuilder out;
@@ -105,6 +114,8 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
     out.U32(uint32_t(e.values.size()));
     if (extraOffsets[i]) {
       out.U32(extraOffsets[i]);
+    } else if (e.type == 2) {
+      for (size_t k = 0; k < 4; ++k) out.bytes().push_back(k < e.values.size() ? char(e.values[k]) : '\0');
     } else if (e.type == 3) {
       out.U16(uint16_t(e.values[0]));
       out.U16(e.values.size() > 1 ? uint16_t(e.values[1]) : 0);
@@ -117,7 +128,8 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
     if (!extraOffsets[i]) continue;
     const auto& e = entries[i];
     for (double v : e.values) {
-      if (e.type == 3) out.U16(uint16_t(v));
+      if (e.type == 2) out.bytes().push_back(char(v));
+      else if (e.type == 3) out.U16(uint16_t(v));
       else if (e.type == 4) out.U32(uint32_t(v));
       else out.F64(v);
     }
@@ -126,7 +138,8 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
   return out.bytes();
 }
 
-bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error) {
+bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error,
+                  const std::string& clip) {
   DatasetPtr input(static_cast<GDALDataset*>(
       GDALOpenEx(source.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
   if (!input) {
@@ -202,10 +215,33 @@ bool ImportRaster(const std::string& source, const std::string& output, RasterGr
     error = "reading the resampled raster failed";
     return false;
   }
+  std::vector<uint8_t> inside(values.size(), 1);
+  if (!clip.empty()) {
+    GeometryPtr polygon = ReadClipPolygon(clip, error);
+    if (!polygon) return false;
+    GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+    DatasetPtr mask(mem->Create("", grid.columns, grid.rows, 1, GDT_Byte, nullptr));
+    double gt[6] = {west, grid.cell, 0, north, 0, -grid.cell};
+    mask->SetGeoTransform(gt);
+    int band = 1;
+    double burn = 1;
+    OGRGeometryH handle = OGRGeometry::ToHandle(polygon.get());
+    char** options = CSLSetNameValue(nullptr, "ALL_TOUCHED", "TRUE");
+    std::fill(inside.begin(), inside.end(), 0);
+    const CPLErr burned = GDALRasterizeGeometries(GDALDataset::ToHandle(mask.get()), 1, &band, 1, &handle, nullptr,
+                                                  nullptr, &burn, options, nullptr, nullptr);
+    CSLDestroy(options);
+    if (burned != CE_None || mask->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, grid.columns, grid.rows, inside.data(),
+                                                              grid.columns, grid.rows, GDT_Byte, 0, 0) != CE_None) {
+      error = "cannot mask the raster with " + clip;
+      return false;
+    }
+  }
   std::vector<uint16_t> samples(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     const float v = values[i];
-    samples[i] = (std::isfinite(v) && v > 0) ? uint16_t(std::min(65535.0f, std::round(v))) : 0;
+    const bool valued = inside[i] && std::isfinite(v) && v >= 0.5f;
+    samples[i] = valued ? uint16_t(std::min(65535.0f, std::round(v))) : kNoData;
   }
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   const std::string bytes = GeoTiff16Bytes(grid, samples);

@@ -21,14 +21,22 @@ struct RasterGrid {
   int rows = 0;
 };
 
+// Sample value of the cells without data (the sea, outside the country),
+// written in the file as the GDAL no-data tag.
+constexpr uint16_t kNoData = 0;
+
 // Bytes of a little-endian, uncompressed, single-band 16-bit TIFF holding
 // the samples row by row (north first), with GeoTIFF tags for the grid in
-// EPSG:32719 so that GIS tools place it too. Deterministic: no dates.
+// EPSG:32719 and the no-data tag (42113, "0") so that GIS tools place and
+// mask it too. Deterministic: no dates.
 std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& samples);
 
 // Resamples band 1 of the source (bilinear) onto the grid; cells without
-// data, and negative values, become 0; values are rounded to whole units.
-// With columns or rows 0, the grid is sized to cover the source's extent.
-bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error);
+// data, and negative values, become kNoData; values are rounded to whole
+// units. With a clip source, cells that no polygon of it touches become
+// kNoData as well. With columns or rows 0, the grid is sized to cover the
+// source's extent.
+bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error,
+                  const std::string& clip = "");
 
 }  // namespace atacor::import

@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"palette", "FILE TYPE SUBTYPE VALUE", &Run});
+CommandRegistration reg({"palette", "FILE TYPE SUBTYPE VALUE", &Run, /*needsData=*/false});
 
 }  // namespace
 

@@ -18,6 +18,9 @@ struct Command {
   const char* name;
   const char* usage;  // arguments after the command name
   CommandFunction run;
+  // Commands that read the viewer's data run where the data were found (see
+  // platform/datadirectory.h); the others run in the caller's directory.
+  bool needsData = true;
 };
 
 // Adds a command to the table; used through a static CommandRegistration.

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/version.h"
+#include "platform/datadirectory.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
 
@@ -22,7 +24,7 @@ std::vector<Command>& Table() {
 }
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n\ncommands:\n");
+  std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n       atacor-cli --version\n\ncommands:\n");
   for (const Command& c : Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
 }
 
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
     PrintUsage();
     return kDone;
   }
+  if (i < argc && std::strcmp(argv[i], "--version") == 0) {
+    std::printf("atacor-cli %s\n", atacor::kVersion);
+    return kDone;
+  }
+  bool dataGiven = false;
   if (char* here = getcwd(nullptr, 0)) {
     StartDirectory() = here;
     std::free(here);
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "atacor-cli: cannot enter data directory %s: %s\n", argv[i + 1], std::strerror(errno));
       return kBadArguments;
     }
+    dataGiven = true;
     i += 2;
   }
   if (i >= argc) {
@@ -97,7 +105,12 @@ int main(int argc, char** argv) {
   std::string name = argv[i];
   std::vector<std::string> args(argv + i + 1, argv + argc);
   for (const Command& c : Commands()) {
-    if (name == c.name) return c.run(args);
+    if (name != c.name) continue;
+    // Without --data, a working directory that holds no data is replaced by
+    // the first data directory found; none found is a bad argument.
+    if (c.needsData && !dataGiven && !atacor::EnterDataDirectory(atacor::SearchOfThisProcess(), ui))
+      return kBadArguments;
+    return c.run(args);
   }
   std::fprintf(stderr, "atacor-cli: unknown command %s\n", name.c_str());
   PrintUsage();

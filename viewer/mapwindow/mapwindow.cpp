@@ -2,7 +2,9 @@
 #include "viewer/mapwindow/mapwindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
@@ -69,6 +71,7 @@ void MapWindow::InitDisplayContexts() {
 bool MapWindow::LoadRegion(const std::string& directory) {
   if (Busy()) return regionLoaded_;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   if (data_.map.IsOpen) data_.map.Close();
   regionLoaded_ = false;
   InitDisplayContexts();
@@ -104,6 +107,7 @@ void MapWindow::ZoomToWindow(double xMin, double xMax, double yMin, double yMax)
 void MapWindow::DrawMap() {
   if (!regionLoaded_) return;
   WaitCursor wait(CurrentUi());
+  ForgetMousePosition();
   DrawLayers();
   scaleBar_ = showScaleBar_ ? DrawScaleBar(MainContext()) : ScaleBar{};
   // The measuring line went with the old picture; it is drawn again on the new one.
@@ -259,11 +263,15 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
           double X = 0, Y = 0;
           if (!PixelToUtm(x, y, MainContext(), X, Y)) break;
           DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
+          PresentNow();
           if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
           DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
           break;
         }
-        case kCmdPlaceSearch: SearchPlace(*this, data_.map, data_.comunas, CurrentUi()); break;
+        case kCmdPlaceSearch:
+          PresentNow();
+          SearchPlace(*this, data_.map, data_.comunas, CurrentUi());
+          break;
         case kCmdTypedPoint:
           if (reportWriter_) QueryTypedPoint(*this, Query(), *reportWriter_, CurrentUi());
           break;
@@ -408,6 +416,18 @@ void MapWindow::MouseMove(int x, int y) {
     SetStatus(1, ZoneTextAt(query, X, Y));
     SetStatus(2, ComunaNameAt(query, X, Y));
   }
+}
+
+void MapWindow::ForgetMousePosition() {
+  lastMouseX_ = INT_MIN;
+  lastMouseY_ = INT_MIN;
+}
+
+void MapWindow::MouseUp(bool left, int x, int y) {
+  constexpr int kDragPixels = 3;  // a release this close to the press is part of a click
+  if (!left || interactionMode_ != kModeZoomDragging) return;
+  if (std::abs(x - rubberBand_.left) <= kDragPixels && std::abs(y - rubberBand_.top) <= kDragPixels) return;
+  DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
 }
 
 void MapWindow::MouseDown(bool left, bool right, int x, int y) {

@@ -95,6 +95,12 @@ class MapWindow : public MapView {
   void DrawMap() override;
   // The scale bar as last drawn on the map image.
   const ScaleBar& LastScaleBar() const { return scaleBar_; }
+  // Paints the images on screen at once (the window sets it); called before
+  // every modal window the map window's commands open.
+  void SetPresenter(std::function<void()> present) { presentNow_ = std::move(present); }
+  void PresentNow() override {
+    if (presentNow_) presentNow_();
+  }
   // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
   // side, on another canvas, with the cross marker on the point and the scale
   // bar; the window's own view and image stay as they were. False without a
@@ -117,6 +123,10 @@ class MapWindow : public MapView {
   void MouseDown(bool left, bool right, int x, int y);
   // Where the pointer was last seen over the map image.
   Point LastMouse() const { return {lastMouseX_, lastMouseY_}; }
+  // A left button release: while the rubber band is out, a release away
+  // from where it started completes the rectangle as a second click would
+  // (press, drag, release); at the starting pixel the band stays for the click.
+  void MouseUp(bool left, int x, int y);
   // Mouse wheel over the map: each step in halves (out doubles) the window
   // around the pointer, keeping the ground under it in place; recorded in the
   // view history like every other view change.
@@ -153,6 +163,10 @@ class MapWindow : public MapView {
   void ChangeView(const std::function<bool()>& op);
   void SetStatus(int panel, const std::string& text);
   void DrawFocus(const Rect& rect);
+  // Forgets the last mouse position, so the next move updates the coordinate
+  // panel even at the same pixel; done at every region load and redraw, as
+  // the pixel then stands for another point.
+  void ForgetMousePosition();
   // The coverages on the main context's canvas.
   void DrawLayers();
   void MeasureCommand(int command, bool fromMap, int x, int y);
@@ -167,6 +181,7 @@ class MapWindow : public MapView {
   PvVistas vistas_;
   ReportWriter* reportWriter_ = nullptr;
   std::function<void()> statusChanged_;
+  std::function<void()> presentNow_;
   int interactionMode_ = kModeIdle;
   bool regionLoaded_ = false;
   MapFill fill_ = MapFill::kNone;

@@ -19,6 +19,10 @@ class MapView {
   virtual int ImageHeight() const = 0;
   virtual void DrawMap() = 0;
   virtual void ToggleOverviewFrame() = 0;
+  // Brings the screen up to date with the map and overview images now,
+  // before a modal window takes over the event loop (the cross marker and a
+  // new view must show while the report or a warning is open).
+  virtual void PresentNow() {}
 };
 
 }  // namespace atacor

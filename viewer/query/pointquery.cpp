@@ -159,6 +159,7 @@ void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& rep
 
   Point pixel = WorldToPixel(x, y, view.MainContext());
   DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
+  view.PresentNow();
   ReportAtPoint(query, X, Y, report, ui);
   DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
 }

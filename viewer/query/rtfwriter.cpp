@@ -1,9 +1,12 @@
 // RTF output of the report text.
 #include "viewer/query/rtfwriter.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-
-#include "platform/files.h"
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace atacor {
 
@@ -31,8 +34,13 @@ void AppendEscaped(std::string& out, const std::string& text) {
 
 std::string RtfFromText(const std::string& text, const RtfWriterOptions& options) {
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
-  out += "{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
+  out += "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 ";
   AppendEscaped(out, options.fontName);
+  if (!options.fallbackFontName.empty()) {
+    out += "{\\*\\falt ";
+    AppendEscaped(out, options.fallbackFontName);
+    out += "}";
+  }
   out += ";}}\n{\\colortbl;\\red0\\green0\\blue0;}\n";
   out += "\\pard\\tx" + std::to_string(options.firstTabStopTwips) + "\\plain\\f0\\cf1\\fs" +
          std::to_string(options.fontHalfPoints) + " ";
@@ -50,14 +58,53 @@ std::string RtfFromText(const std::string& text, const RtfWriterOptions& options
   return out;
 }
 
-bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options) {
-  std::string rtf = RtfFromText(text, options);
-  FilePtr file = OpenFile(path, "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file.get()) == rtf.size();
-  // Closing flushes: a full disk shows here.
-  if (std::fclose(file.release()) != 0) ok = false;
-  return ok;
+bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options,
+                   std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const fs::path target(path);
+  if (path.empty() || !target.has_filename()) return fail("no file name");
+  const std::string rtf = RtfFromText(text, options);
+
+  // A name of our own beside the target, created exclusively ("x").
+  static std::atomic<unsigned> counter{0};
+  fs::path temporary;
+  std::FILE* file = nullptr;
+  int openError = 0;
+  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+    temporary = target;
+    temporary.replace_filename("." + target.filename().string() + ".tmp" + std::to_string(counter++));
+    file = std::fopen(temporary.c_str(), "wbx");
+    openError = errno;
+    if (!file && openError != EEXIST) break;
+  }
+  if (!file) return fail(std::strerror(openError));
+
+  bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
+  int writeError = ok ? 0 : errno;
+  if (std::fflush(file) != 0 && ok) {
+    ok = false;
+    writeError = errno;
+  }
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    writeError = errno;
+  }
+  std::error_code ec;
+  if (!ok) {
+    fs::remove(temporary, ec);
+    return fail(std::strerror(writeError ? writeError : EIO));
+  }
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return fail(ec.message());
+  }
+  return true;
 }
 
 }  // namespace atacor

@@ -8,7 +8,10 @@
 namespace atacor {
 
 struct RtfWriterOptions {
+  // The font table names it as a fixed-pitch font of the modern family with a
+  // fallback, so a reader without it keeps the columns in another fixed font.
   std::string fontName = "Lucida Console";
+  std::string fallbackFontName = "Courier New";
   int fontHalfPoints = 22;      // 11 pt, the window's 15-pixel font at 96 dpi
   int firstTabStopTwips = 140;  // 7 points
 };
@@ -16,8 +19,13 @@ struct RtfWriterOptions {
 // text: Latin-1 bytes, lines separated by '\n' (a '\r' before a '\n' is dropped).
 std::string RtfFromText(const std::string& text, const RtfWriterOptions& options = {});
 
-// Writes RtfFromText(text) to path, replacing any file of that name; false when
-// the file cannot be written completely.
-bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options = {});
+// Writes RtfFromText(text) to path, replacing any file of that name. The path
+// is the user's, used exactly as given (no letter-case lookup, a backslash is
+// part of a name on POSIX). The text goes to a new temporary file in the same
+// directory, which is then renamed over path: a save that fails (full disk,
+// no permission, missing directory) leaves an earlier file as it was and no
+// temporary file behind. False then, with why in *error when given.
+bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options = {},
+                   std::string* error = nullptr);
 
 }  // namespace atacor

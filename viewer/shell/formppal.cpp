@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "common/version.h"
 #include "platform/qt/latin1.h"
 #include "platform/ui.h"
 #include "viewer/shell/glyphs.h"
@@ -49,6 +50,13 @@ TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
   });
   ImageMapa->onMouseDown = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseDown(b, x, y); };
   ImageMapa->onMouseMove = [this](int x, int y) { ImageMapaMouseMove(x, y); };
+  ImageMapa->onMouseUp = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseUp(b, x, y); };
+  // Before a modal window (report, warning, dialog) the screen must show what
+  // the images hold: the cross marker, the view moved to a typed point.
+  state_->SetPresenter([this] {
+    ImageMapa->repaint();
+    ImageEsquema->repaint();
+  });
   ImageMapa->onResize = [this] { FormResize(); };
 }
 
@@ -128,6 +136,9 @@ void TFormPpal::BuildControls() {
   BotonZoomAlejar = AddSpeedButton(1, 3, Glyph::ZoomOut, "Zoom Out", "Alejar", &TFormPpal::BotonZoomAlejarClick);
   BotonRefrescarVista = AddSpeedButton(2, 3, Glyph::Refresh, "Refresh Display", "Refrescar la vista",
                                        &TFormPpal::BotonRefrescarVistaClick);
+  // The two tools that wait for the map stay down while armed (ShowToolState).
+  BotonZoomVentana->setCheckable(true);
+  BotonCentrarVista->setCheckable(true);
   controls->addWidget(PanelCtrlDespliegue);
 
   PanelSettingsDesplegue = MakePanel(PanelControles, QFrame::Panel, QFrame::Raised, 1);
@@ -273,9 +284,20 @@ void TFormPpal::Refresh() {
   ImageMapa->update();
   ImageEsquema->update();
   ImageLeyenda->update();
+  ShowToolState();
   QSignalBlocker blockComunas(CheckBoxComunas), blockZonas(CheckBoxZonas);
   CheckBoxComunas->setChecked(state_->Fill() == MapFill::kComunas);
   CheckBoxZonas->setChecked(state_->Fill() == MapFill::kZonas);
+}
+
+void TFormPpal::ShowToolState() {
+  const int mode = state_->InteractionMode();
+  BotonZoomVentana->setChecked(mode == kModeZoomArmed || mode == kModeZoomDragging);
+  BotonCentrarVista->setChecked(mode == kModeCentreArmed);
+  if (mode == kModeIdle)
+    ImageMapa->unsetCursor();
+  else
+    ImageMapa->setCursor(Qt::CrossCursor);
 }
 
 void TFormPpal::showEvent(QShowEvent* event) {
@@ -302,8 +324,11 @@ void TFormPpal::closeEvent(QCloseEvent* event) {
 
 void TFormPpal::RegionMenuClick(int index) {
   const RegionEntry& region = kRegionTable[index];
+  // A choice refused while a tool is armed, or a region that cannot be
+  // opened, leaves the caption naming what the map still shows.
+  if (state_->Busy()) return;
   state_->LoadRegion(region.directory);
-  PanelNombreRegion->setText(FromLatin1(region.panelCaption));
+  if (state_->RegionLoaded()) PanelNombreRegion->setText(FromLatin1(region.panelCaption));
   if (state_->RegionLoaded()) ImageMapa->hint.clear();
   if (state_->RegionLoaded()) ConfirmarValor1->setEnabled(true);
   Refresh();
@@ -335,7 +360,9 @@ std::string TFormPpal::AboutText() {
          "\n"
          "\n"
          "\t     Rep\xFA"
-         "blica de Chile";
+         "blica de Chile"
+         "\n\n\t     Versi\xF3n " +
+         std::string(kVersion);
 }
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }
@@ -376,6 +403,12 @@ void TFormPpal::CheckBoxZonasClick() {
 void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
   state_->MouseDown(button == Qt::LeftButton, button == Qt::RightButton, x, y);
   Refresh();
+}
+
+void TFormPpal::ImageMapaMouseUp(Qt::MouseButton button, int x, int y) {
+  const bool dragging = state_->InteractionMode() == kModeZoomDragging;
+  state_->MouseUp(button == Qt::LeftButton, x, y);
+  if (dragging) Refresh();
 }
 
 void TFormPpal::ImageMapaMouseMove(int x, int y) {

@@ -59,6 +59,7 @@ class TFormPpal : public QMainWindow {
 
   void ImageMapaMouseDown(Qt::MouseButton button, int x, int y);
   void ImageMapaMouseMove(int x, int y);
+  void ImageMapaMouseUp(Qt::MouseButton button, int x, int y);
 
   // "Ayuda": shows the help index; set by whoever owns the help window.
   std::function<void()> showHelp;
@@ -128,6 +129,7 @@ class TFormPpal : public QMainWindow {
   void FormResize();
   void ExitCommand();
   void Refresh();  // repaint the images and the status bar after a command
+  void ShowToolState();  // an armed tool keeps its button down and a cross cursor on the map
 
   std::unique_ptr<MapWindow> state_;
   bool shown_ = false;

@@ -1,14 +1,23 @@
-// Program entry of the viewer: no arguments are read; the data are found
-// relative to the working directory.
+// Program entry of the viewer: no arguments are read but --version; the data
+// are found relative to the working directory, or where the data lookup finds
+// them when the working directory holds none.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
+#include "common/version.h"
+#include "platform/datadirectory.h"
 #include "platform/qt/qt_ui.h"
 #include "viewer/shell/formppal.h"
 #include "viewer/shell/startupforms.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("atacor %s\n", atacor::kVersion);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("ETp-KVL");
   // Data files are read in the C locale whatever the user's settings; only the
@@ -17,6 +26,12 @@ int main(int argc, char** argv) {
 
   atacor::QtUi ui;
   atacor::SetCurrentUi(&ui);
+  // One box that says where the data were looked for, instead of one message
+  // for every file that is missing.
+  if (!atacor::EnterDataDirectory(atacor::SearchOfThisProcess(), ui)) {
+    atacor::SetCurrentUi(nullptr);
+    return 2;
+  }
   try {
     atacor::StartupForms forms(&ui);
     ui.SetParent(forms.FormPpal.get());

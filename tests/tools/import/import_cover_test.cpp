@@ -3,6 +3,7 @@
 // reprojection, the ring vertex limit and the capacity check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -223,7 +224,10 @@ TEST_F(ImportCover, ClipKeepsOnlyWhatLiesInsideTheClipPolygons) {
   EXPECT_EQ(names[0].name, "RUTA 5");
 }
 
-TEST_F(ImportCover, RingsBeyondTheVertexLimitAreSimplifiedAndStayClosed) {
+// A ring beyond the viewer's vertex limit is cut into pieces rather than
+// simplified: every vertex stays, so a neighbour that shares the edge still
+// shares it after the import.
+TEST_F(ImportCover, RingsBeyondTheVertexLimitAreCutAndKeepEveryVertex) {
   std::string ring = "[";
   for (int i = 0; i <= 6000; ++i) {
     const double a = 2 * M_PI * (i % 6000) / 6000;
@@ -235,13 +239,61 @@ TEST_F(ImportCover, RingsBeyondTheVertexLimitAreSimplifiedAndStayClosed) {
   const std::string src = Source("circle.geojson", R"({"type":"Feature","properties":{"zone":3},"geometry":{"type":"Polygon","coordinates":[)" + ring + "]}}");
   ASSERT_EQ(Import("cover --region \"" + region + "\" --name Isoevapo --src \"" + src + "\" --value-field zone"), 0);
   const auto arcs = ReadArcs(region, "Isoevapo");
-  ASSERT_EQ(arcs.size(), 1u);
-  EXPECT_LE(arcs[0].vertices.size(), 5000u);
-  EXPECT_GT(arcs[0].vertices.size(), 100u);
-  EXPECT_EQ(arcs[0].vertices.front().x, arcs[0].vertices.back().x);
-  EXPECT_EQ(arcs[0].vertices.front().y, arcs[0].vertices.back().y);
-  EXPECT_NEAR(Area(arcs[0].vertices), M_PI * 9e6, 0.01 * M_PI * 9e6);
-  EXPECT_EQ(arcs[0].value, 3.0f);
+  ASSERT_GE(arcs.size(), 2u);
+  double area = 0;
+  size_t vertices = 0;
+  for (const auto& arc : arcs) {
+    EXPECT_LE(arc.vertices.size(), 5000u);
+    EXPECT_EQ(arc.vertices.front().x, arc.vertices.back().x);
+    EXPECT_EQ(arc.vertices.front().y, arc.vertices.back().y);
+    EXPECT_EQ(arc.value, 3.0f);
+    area += Area(arc.vertices);
+    vertices += arc.vertices.size();
+  }
+  EXPECT_NEAR(area, M_PI * 9e6, 1e-4 * M_PI * 9e6);
+  EXPECT_GE(vertices, 6000u);
+}
+
+TEST_F(ImportCover, NeighboursBeyondTheVertexLimitStillShareTheirEdge) {
+  // Two rectangles of 4 km by 8 km whose common edge zigzags through 6000
+  // vertices.
+  std::string edge;
+  for (int i = 0; i <= 6000; ++i) {
+    char point[64];
+    std::snprintf(point, sizeof point, ",[%.1f,%.1f]", 304000.0 + (i % 2 ? 5 : 0), 6200000.0 + 8000.0 * i / 6000);
+    edge += point;
+  }
+  const std::string west = "[[300000,6208000],[300000,6200000]" + edge + ",[300000,6208000]]";
+  std::string back;
+  for (int i = 6000; i >= 0; --i) {
+    char point[64];
+    std::snprintf(point, sizeof point, "[%.1f,%.1f],", 304000.0 + (i % 2 ? 5 : 0), 6200000.0 + 8000.0 * i / 6000);
+    back += point;
+  }
+  const std::string east = "[[308000,6200000],[308000,6208000]," + back + "[308000,6200000]]";
+  const std::string src = Source("pair.geojson",
+                                 R"({"type":"Feature","properties":{"zone":1},"geometry":{"type":"Polygon","coordinates":[)" + west +
+                                     R"(]}},{"type":"Feature","properties":{"zone":2},"geometry":{"type":"Polygon","coordinates":[)" + east + "]}}");
+  ASSERT_EQ(Import("cover --region \"" + region + "\" --name Isoevapo --src \"" + src + "\" --value-field zone"), 0);
+  double areas[3] = {0, 0, 0};
+  std::vector<std::pair<float, float>> edgeVertices[3];
+  for (const auto& arc : ReadArcs(region, "Isoevapo")) {
+    const int zone = int(arc.value);
+    ASSERT_TRUE(zone == 1 || zone == 2);
+    EXPECT_LE(arc.vertices.size(), 5000u);
+    areas[zone] += Area(arc.vertices);
+    for (const auto& v : arc.vertices) edgeVertices[zone].push_back({v.x, v.y});
+  }
+  EXPECT_NEAR(areas[1] + areas[2], 8000.0 * 8000.0, 1.0);
+  // The zigzag adds half of a 5 m strip to the western side.
+  EXPECT_NEAR(areas[1], 4000.0 * 8000.0 + 5.0 * 8000.0 / 2, 1.0);
+  // Every zigzag corner of the common edge is a vertex of both sides.
+  for (auto& list : edgeVertices) std::sort(list.begin(), list.end());
+  size_t shared = 0;
+  for (const auto& v : edgeVertices[1]) {
+    if (std::binary_search(edgeVertices[2].begin(), edgeVertices[2].end(), v)) ++shared;
+  }
+  EXPECT_GE(shared, 6001u);
 }
 
 TEST_F(ImportCover, BadInputFailsWithoutWritingTheCoverage) {

@@ -88,6 +88,8 @@ TEST(CliRaster, FindsTheRasterWhateverItsLetterCase) {
 
 TEST(CliRaster, NoRasterFileExitsThreeAndBadArgumentsExitTwo) {
   formats::TempDirectory dir;
+  // A data directory (it holds a table) without the raster.
+  ASSERT_TRUE(formats::WriteBytes(dir.File("Comunas.txt"), ""));
   EXPECT_EQ(RunCli(dir.path(), "raster -50552.133 8074538").status, 3);
   for (const char* args : {"raster", "raster 1", "raster 1 2 3", "raster x 2", "raster 1 2,5", "raster 1 nan"}) {
     SCOPED_TRACE(args);

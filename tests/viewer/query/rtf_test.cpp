@@ -2,8 +2,13 @@
 // broken input, and the saved report read back by an independent reader.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,6 +48,77 @@ TEST(RtfWriter, EscapesSpecialBytesAndKeepsTabStop) {
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("\\tx140"), std::string::npos);
   EXPECT_NE(rtf.find("Lucida Console"), std::string::npos);
+  // A fixed-pitch font of the modern family with a fixed-pitch fallback, so
+  // readers without the font keep the columns.
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Lucida Console{\\*\\falt Courier New};}}"),
+            std::string::npos)
+      << rtf;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The save path is the user's: used exactly as given, through a temporary
+// file renamed into place.
+TEST(RtfWriter, SaveUsesThePathExactly) {
+  formats::TempDirectory dir;
+  std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
+  std::string error;
+  ASSERT_TRUE(SaveTextAsRtf(dir.File("informe.rtf"), "\nuno", {}, &error)) << error;
+  ASSERT_TRUE(SaveTextAsRtf(dir.File("con\\barra.rtf"), "\ndos", {}, &error)) << error;
+  EXPECT_EQ(Slurp(dir.File("INFORME.RTF")), "anterior");
+  EXPECT_EQ(ReadRtf(Slurp(dir.File("informe.rtf"))).Text(), "\nuno");
+  EXPECT_EQ(ReadRtf(Slurp(dir.File("con\\barra.rtf"))).Text(), "\ndos");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"INFORME.RTF", "con\\barra.rtf", "informe.rtf"}));
+  // Saving again replaces the file.
+  ASSERT_TRUE(SaveTextAsRtf(dir.File("informe.rtf"), "\ntres", {}, &error)) << error;
+  EXPECT_EQ(ReadRtf(Slurp(dir.File("informe.rtf"))).Text(), "\ntres");
+  EXPECT_EQ(Names(dir.path()).size(), 3u);
+}
+
+// A save that cannot be completed says why, leaves the earlier file as it
+// was and no temporary file behind: a missing directory, a name that is a
+// directory, and a write cut short (a file size limit stands in for a full
+// disk; it holds for root too).
+TEST(RtfWriter, FailedSaveKeepsTheEarlierFile) {
+  formats::TempDirectory dir;
+  const std::string earlier = dir.File("informe.rtf");
+  std::ofstream(earlier, std::ios::binary) << "anterior";
+  std::filesystem::create_directory(dir.File("carpeta"));
+  std::string error;
+  EXPECT_FALSE(SaveTextAsRtf(dir.File("falta/informe.rtf"), "x", {}, &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(SaveTextAsRtf(dir.File("carpeta"), "x", {}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(SaveTextAsRtf("", "x", {}, &error));
+
+  struct rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  struct rlimit small = previous;
+  small.rlim_cur = 64;
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  error.clear();
+  const bool saved = SaveTextAsRtf(earlier, std::string(4000, 'x'), {}, &error);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Slurp(earlier), "anterior");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"carpeta", "informe.rtf"}));
 }
 
 TEST(RtfWriter, RoundTripsThroughReader) {

@@ -7,16 +7,26 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include "common/version.h"
+#include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "platform/recording_ui.h"
+#include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
 
 using namespace atacor;
+using atacor::shelltest::OnScreen;
 using atacor::shelltest::RegionFixture;
+using atacor::shelltest::kMapSize;
+using atacor::shelltest::kOriginX;
+using atacor::shelltest::kOriginY;
 
 namespace {
 
@@ -356,12 +366,166 @@ TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
   EXPECT_EQ(ui.messages.back().text, "IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n");
-  EXPECT_EQ(form->PanelNombreRegion->text(), "II de ANTOFAGASTA");
+  // The caption keeps naming the picture that stays on screen.
+  EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
   EXPECT_FALSE(state().RegionLoaded());
   Click(form->BotonZoomAcercar);
   Click(form->BotonPanArriba);
   MapClick(Qt::LeftButton, 40, 40);
   EXPECT_EQ(MapImage(), picture);
+}
+
+// While the report of a clicked point is open, the screen shows the purple
+// cross: the map image is painted before the modal window takes over.
+TEST_F(FormTest, TheCrossIsOnScreenWhileTheReportIsOpen) {
+  // A raster under the region, read at start-up, so that the point has a
+  // value and its report opens.
+  formats::TiffRaster raster;
+  raster.width = 451;    // columns of the viewer's grid up to the region's east edge
+  raster.length = 2076;  // rows down to its south edge
+  raster.samples.assign(static_cast<size_t>(raster.width) * raster.length, 100);
+  ASSERT_TRUE(formats::WriteBytes(region.root() + "/MODETP.tif", formats::BuildTiff(raster)));
+  form = std::make_unique<TFormPpal>();
+  form->resize(900, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  LoadFirstRegion();
+  QCoreApplication::processEvents();
+  const QImage before = OnScreen(form->ImageMapa);
+  ASSERT_EQ(before, MapImage().convertToFormat(QImage::Format_RGB32)) << "the loaded map is on screen";
+  QImage onScreenDuringReport, bitmapDuringReport;
+  // The report is a modal window; this writer looks at the screen when it would open.
+  struct LookingReport : TextReport {
+    std::function<void()> look;
+    void ReportShow() override { look(); }
+  } report;
+  report.look = [&] {
+    onScreenDuringReport = OnScreen(form->ImageMapa);
+    bitmapDuringReport = MapImage().convertToFormat(QImage::Format_RGB32);
+  };
+  state().SetReportWriter(&report);
+  MapClick(Qt::LeftButton, 200, 150);
+  state().SetReportWriter(nullptr);
+  ASSERT_FALSE(onScreenDuringReport.isNull());
+  EXPECT_NE(bitmapDuringReport, before) << "the cross is drawn";
+  EXPECT_EQ(onScreenDuringReport, bitmapDuringReport) << "and shown";
+  int changedNearTheClick = 0;
+  for (int dy = -12; dy <= 12; ++dy)
+    for (int dx = -12; dx <= 12; ++dx)
+      changedNearTheClick += onScreenDuringReport.pixel(200 + dx, 150 + dy) != before.pixel(200 + dx, 150 + dy);
+  EXPECT_GT(changedNearTheClick, 10) << "the cross around the clicked pixel";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OnScreen(form->ImageMapa), before) << "the cross is gone afterwards";
+}
+
+// An armed tool shows: its button stays down and the pointer over the map is
+// a cross, until the tool is used or cancelled.
+TEST_F(FormTest, ArmedToolKeepsItsButtonDownAndACrossCursor) {
+  LoadFirstRegion();
+  EXPECT_FALSE(form->BotonZoomVentana->isChecked());
+  EXPECT_EQ(form->ImageMapa->cursor().shape(), Qt::ArrowCursor);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool zoomDown, centreDown;
+    Qt::CursorShape cursor;
+  };
+  const Step steps[] = {
+      {"arm zoom window", [&] { Click(form->BotonZoomVentana); }, true, false, Qt::CrossCursor},
+      {"pan while armed: ignored", [&] { Click(form->BotonPanDerecha); }, true, false, Qt::CrossCursor},
+      {"first corner", [&] { MapClick(Qt::LeftButton, 40, 40); }, true, false, Qt::CrossCursor},
+      {"second corner", [&] { MapClick(Qt::LeftButton, 120, 100); }, false, false, Qt::ArrowCursor},
+      {"arm centre", [&] { Click(form->BotonCentrarVista); }, false, true, Qt::CrossCursor},
+      {"clicking the button again while armed", [&] { Click(form->BotonCentrarVista); }, false, true,
+       Qt::CrossCursor},
+      {"right click cancels", [&] { MapClick(Qt::RightButton, 40, 40); }, false, false, Qt::ArrowCursor},
+      {"arm zoom window again", [&] { Click(form->BotonZoomVentana); }, true, false, Qt::CrossCursor},
+      {"right click cancels it", [&] { MapClick(Qt::RightButton, 40, 40); }, false, false, Qt::ArrowCursor},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(form->BotonZoomVentana->isChecked(), step.zoomDown) << step.what;
+    EXPECT_EQ(form->BotonCentrarVista->isChecked(), step.centreDown) << step.what;
+    EXPECT_EQ(form->ImageMapa->cursor().shape(), step.cursor) << step.what;
+  }
+}
+
+// Press, drag and release zooms to the dragged rectangle as the two clicks
+// do; a release at the press keeps the rubber band for the second click.
+TEST_F(FormTest, ZoomWindowByPressDragRelease) {
+  LoadFirstRegion();
+  const DisplayContext& c = state().MainContext();
+  const Point a = WorldToPixel(20000, 70000, c), b = WorldToPixel(40000, 50000, c);
+  const QImage whole = MapImage();
+
+  Click(form->BotonZoomVentana);
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x, a.y));
+  QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x + 1, a.y));  // a click, not a drag
+  EXPECT_EQ(state().InteractionMode(), 3);
+  QTest::mouseClick(form->ImageMapa, Qt::RightButton, {}, QPoint(a.x, a.y));
+  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(MapImage(), whole) << "cancelled without a trace";
+
+  Click(form->BotonZoomVentana);
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x, a.y));
+  QTest::mouseMove(form->ImageMapa, QPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+  QTest::mouseMove(form->ImageMapa, QPoint(b.x, b.y));
+  const double oldScale = c.scaleX;
+  QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(b.x, b.y));
+  EXPECT_EQ(state().InteractionMode(), 0);
+  const double pixel = 1 / oldScale;
+  EXPECT_NEAR(c.windowXMin, 20000, pixel);
+  EXPECT_NEAR(c.windowYMin, 50000, pixel);
+  EXPECT_GE(c.windowXMax, 40000 - pixel);
+  EXPECT_GE(c.windowYMax, 70000 - pixel);
+  EXPECT_EQ(state().Views().count, 2);
+  EXPECT_FALSE(form->BotonZoomVentana->isChecked());
+}
+
+// The coordinate panel follows the pointer after a region change or a view
+// change even when the pointer is back on the pixel it last reported; a
+// region choice that is refused or fails leaves the caption as it was.
+TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
+  namespace fs = std::filesystem;
+  fs::copy(region.root() + "/REGIONES/1ERA", region.root() + "/REGIONES/3RA", fs::copy_options::recursive);
+  formats::WriteMapDescription(region.root() + "/REGIONES/3RA",
+                                {kOriginX + 200000, kOriginY - 1000000, kOriginX + 200000 + kMapSize,
+                                 kOriginY - 1000000 + kMapSize});
+  auto expected = [&](int x, int y) {
+    double X = 0, Y = 0;
+    EXPECT_TRUE(PixelToUtm(x, y, state().MainContext(), X, Y));
+    char text[96];
+    std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
+    return QString(text);
+  };
+  LoadFirstRegion();
+  form->ImageMapaMouseMove(60, 50);
+  const QString first = form->StatusPanels[0]->text();
+  EXPECT_EQ(first, expected(60, 50));
+
+  form->RegionItems[2]->trigger();  // "III de ATACAMA": REGIONES\3RA, a map 200 km east, 1000 km south
+  ASSERT_TRUE(state().RegionLoaded());
+  EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
+  form->ImageMapaMouseMove(60, 50);
+  EXPECT_EQ(form->StatusPanels[0]->text(), expected(60, 50));
+  EXPECT_NE(form->StatusPanels[0]->text(), first);
+
+  const QString beforeZoom = form->StatusPanels[0]->text();
+  state().DispatchCommand(kSourceButton, kCmdZoomIn, 0, 0);
+  form->ImageMapaMouseMove(60, 50);
+  EXPECT_EQ(form->StatusPanels[0]->text(), expected(60, 50));
+  EXPECT_NE(form->StatusPanels[0]->text(), beforeZoom);
+
+  // Refused while a tool is armed: nothing changes, the caption included.
+  Click(form->BotonZoomVentana);
+  form->RegionItems[0]->trigger();
+  EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
+  EXPECT_EQ(state().Data().map.OriginX, kOriginX + 200000);
+  MapClick(Qt::RightButton, 10, 10);
+  // Failed: the caption stays with the picture.
+  form->RegionItems[1]->trigger();
+  EXPECT_FALSE(state().RegionLoaded());
+  EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
 }
 
 TEST_F(FormTest, AboutBoxText) {
@@ -370,7 +534,7 @@ TEST_F(FormTest, AboutBoxText) {
   EXPECT_EQ(ui.messages[0].caption, "Acerca de ...");
   EXPECT_EQ(ui.messages[0].text,
             "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
-            "\t     Rep\xFA" "blica de Chile");
+            "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
 }
 
 }  // namespace

@@ -29,20 +29,21 @@ class SampleDataTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
-// A town of each region of the menu, in its order, in UTM zone 19 south metres.
-const double kCapitals[13][2] = {
-    {379858, 7764863},  // Iquique
-    {357212, 7383823},  // Antofagasta
+// A town of each region of the menu, in its order, in UTM zone 19 south metres,
+// inland enough that a pixel either way stays in the same zone.
+const double kTowns[13][2] = {
+    {418541, 7759555},  // Pozo Almonte
+    {397896, 7400773},  // Sierra Gorda
     {368472, 6971881},  // Copiapo
-    {282747, 6690168},  // La Serena
+    {335112, 6676659},  // Vicuna
     {344784, 6297577},  // Santiago
     {339626, 6217627},  // Rancagua
     {257611, 6075994},  // Talca
-    {138761, 5916325},  // Concepcion
+    {222732, 5943914},  // Chillan
     {187087, 5705919},  // Temuco
-    {170973, 5401568},  // Puerto Montt
+    {150366, 5500772},  // Osorno
     {260450, 4949142},  // Coyhaique
-    {408700, 4093481},  // Porvenir
+    {364241, 4181468},  // south of Laguna Blanca
     {344784, 6297577},  // Santiago, for "Todo Chile"
 };
 
@@ -67,11 +68,11 @@ TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
         EXPECT_GT(elements, 0) << region.directory << " " << kRegionCovers[c].name;
       }
     }
-    // The regional capital (Porvenir in Magallanes, Santiago for the whole
-    // country) lies in a zone with a value and a comuna, as the status bar shows.
+    // A town of the region lies in a zone with a value and in a comuna, as
+    // the status bar shows under the pointer.
     const DisplayContext& ctx = form.State().MainContext();
     ASSERT_GT(ctx.scaleX, 0);
-    const double* utm = kCapitals[i];
+    const double* utm = kTowns[i];
     const Point pixel = WorldToPixel(utm[0] - ctx.originX, utm[1] - ctx.originY, ctx);
     form.State().MouseMove(pixel.x, pixel.y);
     const std::string& zone = form.State().StatusText(1);

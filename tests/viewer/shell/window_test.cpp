@@ -16,6 +16,7 @@
 #include "platform/qt/qt_ui.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
+#include "tests/viewer/shell/on_screen.h"
 #include "viewer/drawing/graphtools.h"
 #include "platform/qt/latin1.h"
 #include "viewer/query/querydata.h"
@@ -162,6 +163,51 @@ TEST_F(QueryWindow, TypedPointMovesTheViewAndReports) {
   EXPECT_NEAR(Context().windowYMin, y - 20000, 1.0);
   EXPECT_GE(Context().windowXMax, x + 20000 - 1.0);
   EXPECT_GE(Context().windowYMax, y + 20000 - 1.0);
+}
+
+// Under the "Zona no definida" box and under the report of a typed point the
+// screen shows what the images hold: the cross, and the view moved onto the
+// typed point, in the map and in the overview's frame.
+TEST_F(QueryWindow, TheScreenIsUpToDateUnderTheWarningAndTheReport) {
+  using shelltest::OnScreen;
+  using shelltest::Shown;
+  QApplication::processEvents();
+  const QImage before = OnScreen(form->ImageMapa);
+  QImage mapUnderBox, bitmapUnderBox;
+  testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+                            [&] {
+                              mapUnderBox = OnScreen(form->ImageMapa);
+                              bitmapUnderBox = Shown(form->ImageMapa->Canvas().Image(), form->ImageMapa);
+                              QApplication::activeModalWidget()->close();
+                            });
+  const Point p = PixelOf(97000, 10000);
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  ASSERT_FALSE(mapUnderBox.isNull());
+  EXPECT_NE(bitmapUnderBox, before) << "the cross is drawn";
+  EXPECT_EQ(mapUnderBox, bitmapUnderBox) << "and on screen under the box";
+
+  TFormIngrCoordenadas* dialog = forms->FormIngrCoordenadas.get();
+  QImage mapUnderReport, bitmapUnderReport, overviewUnderReport, overviewBitmap;
+  WhenShown(dialog, [&] {
+    dialog->EditCoorX->setText(QString::number(CellCentreX(90), 'f', 3));
+    dialog->EditCoorY->setText(QString::number(CellCentreY(40), 'f', 3));
+    WhenShown(forms->Report.get(), [&] {
+      mapUnderReport = OnScreen(form->ImageMapa);
+      bitmapUnderReport = Shown(form->ImageMapa->Canvas().Image(), form->ImageMapa);
+      overviewUnderReport = OnScreen(form->ImageEsquema);
+      overviewBitmap = Shown(form->ImageEsquema->Canvas().Image(), form->ImageEsquema);
+      forms->Report->Close1->trigger();
+    });
+    QTest::mouseClick(dialog->ButtonAceptar, Qt::LeftButton);
+  });
+  const QImage overviewBefore = OnScreen(form->ImageEsquema);
+  form->ConfirmarValor1->trigger();
+  EXPECT_FALSE(watchdog.Fired());
+  ASSERT_FALSE(mapUnderReport.isNull());
+  EXPECT_NE(bitmapUnderReport, before) << "the view moved";
+  EXPECT_EQ(mapUnderReport, bitmapUnderReport) << "and the screen shows it under the report";
+  EXPECT_NE(overviewBitmap, overviewBefore) << "the overview frame moved";
+  EXPECT_EQ(overviewUnderReport, overviewBitmap);
 }
 
 TEST_F(QueryWindow, PlaceSearchOneSeveralAndNone) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/qt_ui.h"
 #include "viewer/query/typedcoordinates.h"
 
 namespace atacor {
@@ -52,6 +53,7 @@ TFormIngrCoordenadas::TFormIngrCoordenadas(QWidget* parent) : QDialog(parent) {
   layout->addWidget(ButtonAceptar, 2, 0);
   layout->addWidget(ButtonCancelar, 2, 1);
 
+  FitCaption(this);
   connect(ButtonAceptar, &QPushButton::clicked, this, [this] { ButtonAceptarClick(); });
   connect(ButtonCancelar, &QPushButton::clicked, this, [this] { ButtonCancelarClick(); });
 }

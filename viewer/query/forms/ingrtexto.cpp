@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/latin1.h"
+#include "platform/qt/qt_ui.h"
 
 namespace atacor {
 
@@ -38,6 +39,7 @@ TFormIngresoTexto::TFormIngresoTexto(QWidget* parent) : QDialog(parent) {
   layout->addWidget(EditTexto);
   layout->addLayout(buttons);
 
+  FitCaption(this);
   connect(SpeedButtonAceptar, &QPushButton::clicked, this, [this] { SpeedButtonAceptarClick(); });
   connect(SpeedButtonCancelar, &QPushButton::clicked, this, [this] { SpeedButtonCancelarClick(); });
 }

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -121,7 +123,16 @@ void TReport::ReportClear() {
   EdicionReporte->document()->setDefaultTextOption(option);
 }
 
-void TReport::SetText(const QString& text) { EdicionReporte->setPlainText(text); }
+void TReport::SetText(const QString& text) {
+  EdicionReporte->setPlainText(text);
+  // The text box lays out tabs by each paragraph's own tab positions, so the
+  // stops set by ReportClear go onto every paragraph of the new text.
+  QTextCursor all(EdicionReporte->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat format;
+  format.setTabPositions(EdicionReporte->document()->defaultTextOption().tabs());
+  all.mergeBlockFormat(format);
+}
 
 void TReport::ReportAddLine(const std::string& line) {
   SetText(EdicionReporte->toPlainText() + '\n' + FromLatin1(line));
@@ -155,10 +166,14 @@ void TReport::Save1Click() {
   if (SaveDialogReporte->exec() != QDialog::Accepted) return;
   const QStringList files = SaveDialogReporte->selectedFiles();
   if (files.isEmpty()) return;
+  // The chosen path exactly as the dialog gives it: not a data file, so no
+  // letter-case lookup.
   QByteArray path = QFile::encodeName(files.first());
   std::string nativePath(path.constData(), static_cast<size_t>(path.size()));
-  if (!SaveTextAsRtf(nativePath, ReportText()))
-    CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(files.first()));
+  std::string why;
+  if (!SaveTextAsRtf(nativePath, ReportText(), {}, &why))
+    CurrentUi().ShowMessage("ERROR", "No se pudo guardar el informe en " + ToLatin1(files.first()) + " (" + why +
+                                         "); un archivo anterior de ese nombre queda como estaba.");
 }
 
 void TReport::Close1Click() { accept(); }

@@ -3,15 +3,16 @@
 #include "viewer/query/forms/selecclista.h"
 
 #include <QFont>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/latin1.h"
+#include "platform/qt/qt_ui.h"
 
 namespace atacor {
 
@@ -76,6 +77,7 @@ TSeleccion::TSeleccion(QWidget* parent) : QDialog(parent) {
 void TSeleccion::Prepare(const std::vector<std::string>& entries, std::string& outputText, int& outputIndex,
                          int outputSize, const std::string& caption, bool freeText) {
   setWindowTitle(FromLatin1(caption));
+  FitCaption(this);
   outputText_ = &outputText;
   outputIndex_ = &outputIndex;
   outputSize_ = outputSize;

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextBlock>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -179,6 +181,47 @@ TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
   report.Save1->trigger();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "ERROR");
+}
+
+// The name typed in the save dialog is used exactly: with "INFORME.RTF"
+// present, "informe.rtf" is a new file and the other stays as it was.
+TEST(ReportWindow, SaveUsesTheChosenNameExactly) {
+  RecordingUi ui;
+  formats::TempDirectory dir;
+  {
+    std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
+  }
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  AnswerSaveDialog(report, QString::fromStdString(dir.File("informe.rtf")));
+  report.Save1->trigger();
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  EXPECT_EQ(ReadFile(dir.File("INFORME.RTF")), "anterior");
+  EXPECT_EQ(ReadRtf(ReadFile(dir.File("informe.rtf"))).Text(), kExpectedText);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// On screen the first tab stop lies at 7 points, as in the saved file, and
+// the next ones every half inch: a line "\tX" shows X 7 points from the
+// left edge of the text, the title after its two tabs at 36 points.
+TEST(ReportWindow, FirstTabStopAtSevenPointsOnScreen) {
+  TReport report;
+  report.ReportClear();
+  report.ReportAddLine("\tX");
+  report.ReportAddTitle("T");
+  report.show();
+  QApplication::processEvents();
+  QTextEdit* edit = report.EdicionReporte;
+  const double pixelsPerPoint = edit->logicalDpiX() / 72.0;
+  auto leftOf = [&](int block, int column) {
+    QTextCursor cursor(edit->document()->findBlockByNumber(block));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    QTextCursor lineStart(edit->document()->findBlockByNumber(block));
+    return edit->cursorRect(cursor).left() - edit->cursorRect(lineStart).left();
+  };
+  EXPECT_NEAR(leftOf(1, 1), 7 * pixelsPerPoint, 1.5);
+  EXPECT_NEAR(leftOf(2, 2), 36 * pixelsPerPoint, 1.5);
 }
 
 TEST(ReportWindow, PrintsTheTextWithTheJobName) {

@@ -1,0 +1,435 @@
+// The installation procedure over INSTALL.DAT's records.
+#include "installer/procedure.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include "common/encoding.h"
+#include "common/texttools.h"
+#include "platform/fileops.h"
+#include "platform/files.h"
+#include "platform/zip/zipunpack.h"
+
+namespace atacor {
+
+namespace {
+
+// Subdirectories deeper than this are not entered (a guard against loops
+// through bind mounts and the like).
+constexpr int kMaxDepth = 64;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool HasDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         EqualsIgnoringCase(text.substr(text.size() - tail.size()), tail);
+}
+
+bool GlobMatch(const char* name, const char* pattern) {
+  // Iterative matcher with one back-tracking point for the last "*".
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || (*pattern && UpperLetter(*pattern) == UpperLetter(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+// Names that a native entry has as system text: the Latin-1 form, when the
+// name has one that converts back to the same bytes.
+std::optional<std::string> SystemName(const std::string& native) {
+  std::string latin1 = Utf8ToLatin1(native);
+  if (Latin1ToUtf8(latin1) != native) return std::nullopt;
+  return latin1;
+}
+
+std::string WithoutTrailingSeparator(const std::string& directory) {
+  if (directory.size() > 1 && IsSeparator(directory.back())) {
+    return directory.substr(0, directory.size() - 1);
+  }
+  return directory;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+CopyOptions ReadCopyOptions(const std::string& text) {
+  auto has = [&](const char* upper, const char* lower) {
+    return text.find(upper) != std::string::npos || text.find(lower) != std::string::npos;
+  };
+  CopyOptions o;
+  o.recurse = has("/S", "/s");
+  o.overwrite = has("/O", "/o");
+  o.hidden = has("/H", "/h");
+  o.newLog = has("/nL", "/nl");
+  o.log = has("/L", "/l") || o.newLog;
+  o.archiveOnly = has("/-R", "/-r");
+  o.unpack = has("/U", "/u");
+  o.run = has("/X", "/x");
+  return o;
+}
+
+std::string OptionsForSubdirectories(const CopyOptions& o) {
+  std::string text;
+  if (o.recurse) text += "/S";
+  if (o.overwrite) text += "/O";
+  if (o.hidden) text += "/H";
+  if (o.log) text += "/L";
+  if (o.archiveOnly) text += "/-R";
+  if (o.unpack) text += "/U";
+  if (o.run) text += "/X";
+  return text;
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  if (name.empty() || pattern.empty() || pattern == ".") return false;
+  if (GlobMatch(name.c_str(), pattern.c_str())) return true;
+  // "NAME.*" and "*.*" also take names that have no extension at all.
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos) {
+    return GlobMatch(name.c_str(), pattern.substr(0, pattern.size() - 2).c_str());
+  }
+  return false;
+}
+
+void SplitSystemPath(const std::string& path, std::string& directory, std::string& name) {
+  std::string text = path;
+  bool dotted = text.size() >= 2 && text.back() == '.' && IsSeparator(text[text.size() - 2]);
+  if (dotted) text.pop_back();
+  size_t last = text.find_last_of("\\/");
+  if (last != std::string::npos) {
+    directory = text.substr(0, last + 1);
+    name = text.substr(last + 1);
+  } else if (HasDrive(text)) {
+    directory = text.substr(0, 2);
+    name = text.substr(2);
+  } else {
+    directory.clear();
+    name = text;
+  }
+  if (dotted) name.assign(1, '.');
+}
+
+struct Installation::RecordContext {
+  char mediumDrive = 0;
+  std::string sourceRoot;       // native top source directory
+  std::string destinationRoot;  // native top destination directory
+  int matched = 0;
+  bool reported = false;  // a failure of the whole record was reported already
+};
+
+Installation::Installation(InstallSettings settings, Ui& ui, InstallerView* view, std::string home)
+    : settings_(std::move(settings)), ui_(ui), view_(view), home_(std::move(home)) {
+  currentMedium = settings_.thisMedia;
+}
+
+void Installation::Fail(const std::string& text) {
+  failures_.push_back(text);
+  if (echoFailures) std::fprintf(stderr, "atacor-install: %s\n", Latin1ToUtf8(text).c_str());
+}
+
+std::optional<std::string> Installation::NativePath(const std::string& path, char mediumDrive) const {
+  std::string rest = path;
+  std::string base;
+  if (HasDrive(path)) {
+    char letter = UpperLetter(path[0]);
+    const std::string& mapped = settings_.drives[static_cast<size_t>(letter - 'A')];
+    if (!mapped.empty()) base = mapped;
+    else if (letter == UpperLetter(mediumDrive) || letter == 'A') base = ".";
+    else return std::nullopt;
+    rest = path.substr(2);
+    if (!rest.empty() && !IsSeparator(rest[0])) rest = "/" + rest;
+    rest = base + rest;
+  } else if (!home_.empty() && !path.empty() && path[0] == '~' &&
+             (path.size() == 1 || IsSeparator(path[1]))) {
+    rest = home_ + path.substr(1);
+  }
+  if (rest.empty()) return std::nullopt;
+  return ResolvePath(Latin1ToUtf8(rest));
+}
+
+void Installation::RunInstallation() {
+  bool installData = ui_.AskYesNo(settings_.mainFormCaption, "\xBF" "Desea instalar datos?");
+  CopyPass(installData);
+  ConfigPass();
+  if (!failures_.empty()) {
+    std::string text = "No se pudieron completar " + std::to_string(failures_.size()) +
+                       " operaciones de la instalaci\xF3n:\n";
+    size_t shown = 0;
+    for (const auto& line : failures_) {
+      if (++shown > 10) {
+        text += "...\n";
+        break;
+      }
+      text += line + "\n";
+    }
+    ui_.ShowMessage("INSTALACION INCOMPLETA", text);
+  }
+  const std::string& thisMedia = settings_.thisMedia;
+  if (!EqualsIgnoringCase(thisMedia, "CD1") && !EqualsIgnoringCase(currentMedium, thisMedia) &&
+      IsDisketteMedium(thisMedia)) {
+    ui_.ShowMessage("SALIR DE INSTALACION", "COLOQUE EL DISKETTE DE INSTALACION N\xBA" "1 EN EL DRIVE A:");
+  }
+  if (view_) view_->CloseDialog();
+}
+
+void Installation::CopyPass(bool installData) {
+  FilePtr file = OpenFile(kInstallFileName, "rb");
+  if (!file) return;
+  const std::string role = RoleCode(server, privileged);
+  std::string line;
+  std::vector<std::string> fields;
+  std::vector<std::string> parts;
+  while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
+    Trim(line);
+    RecordKind kind = KindOfRecord(line);
+    if (kind != RecordKind::ProgramFiles && !(installData && kind == RecordKind::DataFiles)) continue;
+    if (SplitBracketFields(line, fields, 5) != 5) continue;
+    if (!EqualsIgnoringCase(fields[0], role)) continue;
+    const std::string& medium = fields[2];
+    if (!EqualsIgnoringCase(medium, currentMedium)) {
+      if (IsDisketteMedium(medium)) {
+        std::string text = "Coloque el diskette N\xBA";
+        text += medium.size() > 1 ? medium[1] : ' ';
+        text += " en ";
+        text += medium[0];
+        text += ": para continuar\n";
+        ui_.ShowMessage("Cambio de disco de instalacion", text);
+      }
+      currentMedium = medium.substr(0, 8);
+    }
+    if (view_) view_->ShowAction(fields[3]);
+    int count = SplitCopySpec(fields[4], parts, 3);
+    if (count >= 2) {
+      auto source = SubstitutePathPlaceholders(parts[0], Table());
+      auto destination = SubstitutePathPlaceholders(parts[1], Table());
+      if (!source || !destination) {
+        Fail("registro rechazado (ruta demasiado larga): " + fields[4]);
+      } else if (source->empty() || destination->empty()) {
+        Fail("registro rechazado (falta el origen o el destino): " + fields[4]);
+      } else {
+        CopyFiles(*source, *destination, count > 2 ? parts[2] : std::string());
+      }
+    }
+    if (view_) view_->EndAction();
+  }
+}
+
+void Installation::CopyFiles(const std::string& source, const std::string& destination,
+                             const std::string& options) {
+  RecordContext record;
+  if (HasDrive(source)) record.mediumDrive = UpperLetter(source[0]);
+  std::string sourceDirectory, pattern, destinationDirectory, unused;
+  SplitSystemPath(source, sourceDirectory, pattern);
+  SplitSystemPath(destination, destinationDirectory, unused);
+  auto sourceRoot = NativePath(sourceDirectory.empty() ? "." : sourceDirectory, record.mediumDrive);
+  if (!sourceRoot) {
+    Fail("la unidad de " + source + " no corresponde a ning\xFAn directorio");
+    return;
+  }
+  record.sourceRoot = *sourceRoot;
+  CopyTree(record, source, destination, options, 0);
+  if (record.matched == 0 && !record.reported && pattern != ".") {
+    Fail("ning\xFAn archivo coincide con " + source);
+  }
+}
+
+void Installation::CopyTree(RecordContext& record, const std::string& source,
+                            const std::string& destination, const std::string& optionsText,
+                            int depth) {
+  const CopyOptions options = ReadCopyOptions(optionsText);
+  const std::string subOptions = OptionsForSubdirectories(options);
+  if (options.newLog) {
+    std::string error;
+    std::string log = ResolvePath(kCopyLogName);
+    if (PathExists(kCopyLogName) && !DeleteFile(log, error)) {
+      Fail(std::string("no se pudo borrar ") + kCopyLogName + ": " + error);
+    }
+  }
+  std::string sourceDirectory, pattern, destinationDirectory, unused;
+  SplitSystemPath(source, sourceDirectory, pattern);
+  SplitSystemPath(destination, destinationDirectory, unused);
+
+  auto nativeDestination = NativePath(destinationDirectory.empty() ? "." : destinationDirectory,
+                                      record.mediumDrive);
+  if (!nativeDestination) {
+    Fail("la unidad de " + destination + " no corresponde a ning\xFAn directorio");
+    record.reported = true;
+    return;
+  }
+  std::string toCreate = WithoutTrailingSeparator(destinationDirectory);
+  if (!toCreate.empty() && !(toCreate.size() == 1 && IsSeparator(toCreate[0])) &&
+      !IsDirectory(*nativeDestination)) {
+    std::string error;
+    if (!MakeDirectory(*nativeDestination, error)) {
+      Fail("no se pudo crear el directorio " + toCreate + ": " + error);
+    }
+  }
+  if (depth == 0) record.destinationRoot = *nativeDestination;
+
+  auto nativeSource = NativePath(sourceDirectory.empty() ? "." : sourceDirectory, record.mediumDrive);
+  if (!nativeSource) return;
+  std::vector<DirectoryEntry> entries;
+  std::string error;
+  if (!ListDirectory(*nativeSource, entries, error)) {
+    Fail("no se pudo leer el directorio " + (sourceDirectory.empty() ? "." : sourceDirectory) + ": " +
+         error);
+    record.reported = true;
+    return;
+  }
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.kind == DirectoryEntry::Kind::Directory) continue;
+    if (!options.hidden && entry.name[0] == '.') continue;
+    auto name = SystemName(entry.name);
+    if (!name || !MatchesPattern(*name, pattern)) {
+      if (!name) Fail("nombre no representable, no se copia: " + Utf8ToLatin1(entry.name));
+      continue;
+    }
+    ++record.matched;
+    std::string sourceFile = sourceDirectory + *name;
+    if (entry.kind != DirectoryEntry::Kind::File) {
+      Fail(sourceFile + ": no es un archivo regular, no se copia");
+      continue;
+    }
+    if (entry.symbolicLink && !IsInsideDirectory(*nativeSource + "/" + entry.name, record.sourceRoot)) {
+      Fail(sourceFile + ": enlace simb\xF3lico fuera del origen, no se copia");
+      continue;
+    }
+    CopyOneFile(record, options, sourceFile, destinationDirectory + *name, *nativeDestination);
+  }
+  if (!options.recurse) return;
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.kind != DirectoryEntry::Kind::Directory) continue;
+    if (!options.hidden && entry.name[0] == '.') continue;
+    auto name = SystemName(entry.name);
+    std::string nativeChild = *nativeSource + "/" + entry.name;
+    if (!name) {
+      Fail("nombre no representable, no se copia: " + Utf8ToLatin1(entry.name));
+      continue;
+    }
+    if (entry.symbolicLink) {
+      Fail(sourceDirectory + *name + ": enlace simb\xF3lico a un directorio, no se sigue");
+      continue;
+    }
+    if (SameFile(nativeChild, record.destinationRoot)) continue;  // the copy's own destination
+    if (depth + 1 > kMaxDepth) {
+      Fail(sourceDirectory + *name + ": demasiados niveles de directorios");
+      continue;
+    }
+    std::string childDestination = destinationDirectory + *name;
+    auto nativeChildDestination = NativePath(childDestination, record.mediumDrive);
+    std::string made;
+    if (!nativeChildDestination || !MakeDirectory(*nativeChildDestination, made)) {
+      Fail("no se pudo crear el directorio " + childDestination + ": " + made);
+      continue;
+    }
+    CopyTree(record, sourceDirectory + *name + "\\" + pattern, childDestination + "\\", subOptions,
+             depth + 1);
+  }
+}
+
+void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options,
+                               const std::string& sourceFile, const std::string& destinationFile,
+                               const std::string& nativeDirectory) {
+  auto nativeSource = NativePath(sourceFile, record.mediumDrive);
+  auto nativeDestination = NativePath(destinationFile, record.mediumDrive);
+  if (!nativeSource || !nativeDestination) return;
+  std::string error;
+  CopyOutcome outcome = CopyFileIntoPlace(*nativeSource, *nativeDestination, options.overwrite, error);
+  if (outcome == CopyOutcome::Failed) {
+    Fail("no se pudo copiar " + sourceFile + " a " + destinationFile + ": " + error);
+  }
+  if (outcome == CopyOutcome::Copied && options.log) AppendLogLine(sourceFile, destinationFile);
+  if (options.archiveOnly) MakeOwnerWritable(*nativeDestination);
+  if (options.run && EndsWithIgnoringCase(destinationFile, "EXE") && IsExecutableFile(*nativeDestination)) {
+    std::string name, directory;
+    SplitSystemPath(destinationFile, directory, name);
+    if (RunProgramAndWait(*nativeDestination, {Latin1ToUtf8(name)}, error) < 0) {
+      Fail("no se pudo ejecutar " + destinationFile + ": " + error);
+    }
+  }
+  if (options.unpack) {
+    std::string tool = ResolvePath("PKUNZIP.EXE");
+    if (IsExecutableFile(tool)) {
+      if (RunProgramAndWait(tool, {"PKUNZIP.EXE", "-d", "-o", *nativeDestination}, error) < 0) {
+        Fail("no se pudo ejecutar PKUNZIP.EXE: " + error);
+      }
+    } else {
+      UnpackResult result = UnpackZip(*nativeDestination, nativeDirectory);
+      if (!result.opened) {
+        std::string why = result.problems.empty() ? std::string() : ": " + Utf8ToLatin1(result.problems[0]);
+        Fail("no se pudo leer el archivo comprimido " + destinationFile + why);
+      } else {
+        for (const auto& problem : result.problems) Fail(Utf8ToLatin1(problem));
+      }
+    }
+  }
+}
+
+void Installation::AppendLogLine(const std::string& source, const std::string& destination) {
+  std::string error;
+  if (!AppendToFile(ResolvePath(kCopyLogName), "COPY " + source + "  TO " + destination + "\n", error) &&
+      !logFailureReported_) {
+    logFailureReported_ = true;
+    Fail(std::string("no se pudo escribir ") + kCopyLogName + ": " + error);
+  }
+}
+
+void Installation::ConfigPass() {
+  FilePtr file = OpenFile(kInstallFileName, "rb");
+  if (!file) return;
+  const std::string role = RoleCode(server, privileged);
+  std::string line;
+  std::vector<std::string> fields;
+  while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
+    Trim(line);
+    if (KindOfRecord(line) != RecordKind::Config) continue;
+    if (SplitBracketFields(line, fields, 4) != 4) continue;
+    if (!EqualsIgnoringCase(fields[0], role)) continue;
+    auto path = SubstituteLinePlaceholders(fields[2], Table());
+    auto text = SubstituteLinePlaceholders(fields[3], Table());
+    if (!path || !text) {
+      Fail("registro rechazado (texto demasiado largo): " + fields[2]);
+      continue;
+    }
+    auto native = NativePath(*path);
+    if (!native) {
+      Fail("la unidad de " + *path + " no corresponde a ning\xFAn directorio");
+      continue;
+    }
+    std::string error;
+    if (text->find("@DELETE") != std::string::npos) {
+      if (PathExists(*native) && !DeleteFile(*native, error)) {
+        Fail("no se pudo borrar el archivo de configuraci\xF3n " + *path + ": " + error);
+      }
+    } else if (!AppendToFile(*native, *text + "\n", error)) {
+      Fail("no se pudo abrir el archivo de configuraci\xF3n " + *path + ": " + error);
+    }
+  }
+}
+
+}  // namespace atacor

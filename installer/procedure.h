@@ -1,0 +1,110 @@
+// The installation procedure: the copy records of INSTALL.DAT for the chosen
+// role (program files, and data files on request), the diskette prompts, the
+// copy log and the configuration records. It reaches the user through Ui and
+// the dialog through InstallerView, the file system through platform/.
+//
+// System paths are written as INSTALL.DAT writes them: backslashes (or
+// slashes) separate components, which match existing entries without regard
+// to letter case. A drive letter "X:" stands for the directory of the setting
+// DRIVE_X; without that setting the drive of the record's source and "A:" are
+// the installer's current directory, and any other drive is not available.
+// A leading "~" is the home directory; absolute POSIX paths work as they are.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "installer/installdat.h"
+#include "platform/ui.h"
+
+namespace atacor {
+
+inline constexpr const char* kCopyLogName = "COPYLOG.TXT";
+
+// The parts of the dialog the procedure uses.
+class InstallerView {
+ public:
+  virtual ~InstallerView() = default;
+  // The action field: enabled, emptied, then the record's description.
+  virtual void ShowAction(const std::string& description) = 0;
+  // One blank after the description, then the field is disabled.
+  virtual void EndAction() = 0;
+  // The end of the installation closes the dialog.
+  virtual void CloseDialog() = 0;
+};
+
+// Options of one copy record.
+struct CopyOptions {
+  bool recurse = false;      // /S
+  bool overwrite = false;    // /O
+  bool hidden = false;       // /H
+  bool log = false;          // /L or /nL
+  bool newLog = false;       // /nL
+  bool archiveOnly = false;  // /-R
+  bool unpack = false;       // /U
+  bool run = false;          // /X
+};
+CopyOptions ReadCopyOptions(const std::string& text);
+// The options text handed to subdirectories: logging, but no new log.
+std::string OptionsForSubdirectories(const CopyOptions& options);
+
+// A file name pattern with "*" and "?", letter case ignored; "*.*" also
+// matches names without an extension.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// Directory part of a system path, up to and including its last separator
+// (or its drive "X:"), and the name behind it. A path ending in "\." has the
+// directory before the dot and the name ".", which matches no file.
+void SplitSystemPath(const std::string& path, std::string& directory, std::string& name);
+
+class Installation {
+ public:
+  Installation(InstallSettings settings, Ui& ui, InstallerView* view = nullptr,
+               std::string home = {});
+
+  // The dialog's state.
+  std::string programDirectory;  // without a trailing backslash
+  std::string dataDirectory;     // without a trailing backslash
+  bool server = false;
+  bool privileged = false;
+  std::string currentMedium;  // starts as the THIS_MEDIA setting
+
+  // Whether failures are also written to stderr as they happen.
+  bool echoFailures = true;
+
+  const InstallSettings& Settings() const { return settings_; }
+
+  // The whole procedure, from the data question to closing the dialog.
+  void RunInstallation();
+  void CopyPass(bool installData);
+  void ConfigPass();
+  void CopyFiles(const std::string& source, const std::string& destination,
+                 const std::string& options);
+
+  // The native path of a system path, or none when its drive stands for no
+  // directory. mediumDrive is the drive letter of the record's source (0: none).
+  std::optional<std::string> NativePath(const std::string& path, char mediumDrive = 0) const;
+
+  // Everything that failed so far, one line each (Latin-1).
+  const std::vector<std::string>& Failures() const { return failures_; }
+
+ private:
+  struct RecordContext;
+  PlaceholderTable Table() const { return {programDirectory, dataDirectory}; }
+  void Fail(const std::string& text);
+  void CopyTree(RecordContext& record, const std::string& source, const std::string& destination,
+                const std::string& options, int depth);
+  void CopyOneFile(RecordContext& record, const CopyOptions& options, const std::string& sourceFile,
+                   const std::string& destinationFile, const std::string& nativeDirectory);
+  void AppendLogLine(const std::string& source, const std::string& destination);
+
+  InstallSettings settings_;
+  Ui& ui_;
+  InstallerView* view_;
+  std::string home_;
+  std::vector<std::string> failures_;
+  bool logFailureReported_ = false;
+};
+
+}  // namespace atacor

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Checks the Debian package of a build: makes it with CPack, unpacks it into a
+# scratch root with dpkg-deb -x (no root needed), checks that it holds what a
+# desktop program ships, runs the unpacked programs from an unrelated
+# directory (atacor-cli must find the data installed beside it and answer as
+# the build tree does) and runs lintian, which must report no error.
+#   packaging/check-package.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$build"/atacor_"$version"_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no atacor_${version}_*.deb in $build"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+mkdir -p "$scratch/elsewhere" "$scratch/home"
+
+missing=()
+for f in usr/bin/atacor usr/bin/atacor-cli usr/bin/atacor-import \
+         usr/share/applications/cl.atacor.Atacor.desktop usr/share/metainfo/cl.atacor.Atacor.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/atacor.svg usr/share/icons/hicolor/48x48/apps/atacor.png \
+         usr/share/icons/hicolor/256x256/apps/atacor.png usr/share/doc/atacor/copyright \
+         usr/share/man/man1/atacor.1.gz usr/share/man/man1/atacor-cli.1.gz usr/share/man/man1/atacor-import.1.gz \
+         usr/share/atacor/data/evapo.txt usr/share/atacor/data/MODETP.tif usr/share/atacor/data/REGIONES; do
+  [ -e "$root/$f" ] || missing+=("$f")
+done
+# Every program of the package has its man page.
+for p in "$root"/usr/bin/*; do
+  [ -e "$root/usr/share/man/man1/$(basename "$p").1.gz" ] || missing+=("man page of $(basename "$p")")
+done
+[ ${#missing[@]} -eq 0 ] || fail "missing from the package: ${missing[*]}"
+
+# The unpacked programs, started from an unrelated directory with an empty
+# home: every one knows its version, and atacor-cli finds the data installed
+# beside it without being told.
+run() { (cd "$scratch/elsewhere" && env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/home" "$@"); }
+for p in "$root"/usr/bin/*; do
+  got=$(run "$p" --version) || fail "$(basename "$p") --version failed"
+  [ "$got" = "$(basename "$p") $version" ] || fail "$(basename "$p") --version printed '$got'"
+done
+point=(REGIONES/5_METRO 346816 6296840)
+installed=$(run "$root/usr/bin/atacor-cli" report "${point[@]}") || fail "installed atacor-cli report failed"
+expected=$("$build/viewer/cli/atacor-cli" --data "$build/data/sample" report "${point[@]}")
+[ "$installed" = "$expected" ] || fail "installed atacor-cli report differs from the build tree's"
+grep -q "Evapotranspiraci" <<<"$installed" || fail "the report has no evapotranspiration line"
+
+# Menu entry, AppStream metadata and man pages as their tools read them.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate --no-hints "$root"/usr/share/applications/*.desktop || fail "desktop entry invalid"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log" >&2; fail "AppStream metadata invalid"; }
+fi
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man page $(basename "$page"): $warnings"
+done
+
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$scratch/lintian.log" || true
+[ "${status:-0}" -eq 0 ] || fail "lintian reports errors"
+echo "check-package: $(basename "$deb") holds every file, runs from a scratch root, lintian without errors"

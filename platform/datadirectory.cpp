@@ -1,0 +1,214 @@
+// Data lookup shared by the viewer and atacor-cli; see datadirectory.h.
+#include "platform/datadirectory.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "common/encoding.h"
+#include "platform/files.h"
+
+namespace atacor {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A setting line longer than this is no path this system would write; it is
+// skipped without being kept in memory.
+constexpr size_t kMaxSettingLine = 8192;
+// The installer appends a line or two; a larger file is not a setting file
+// and is not read through.
+constexpr std::uintmax_t kMaxSettingFile = 1 << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string TrimBlanks(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool StartsWithKeyIgnoringCase(const std::string& line, const std::string& key) {
+  if (line.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != key[i]) return false;
+  }
+  return true;
+}
+
+// The value of one line when it sets the data directory.
+bool ParseSettingLine(const std::string& raw, std::string& value) {
+  std::string line = TrimBlanks(raw);
+  const std::string key = kDataDirectoryKey;
+  if (!StartsWithKeyIgnoringCase(line, key)) return false;
+  std::string rest = TrimBlanks(line.substr(key.size()));
+  if (rest.empty() || rest[0] != '=') return false;
+  value = TrimBlanks(rest.substr(1));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return true;
+}
+
+std::string Normal(const std::string& directory) {
+  std::string text = fs::path(directory).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+std::string UserDataDirectory(const DataSearch& search) {
+  // A relative $XDG_DATA_HOME is invalid and ignored, as for every desktop program.
+  if (!search.xdgDataHome.empty() && search.xdgDataHome[0] == '/') return Normal(search.xdgDataHome + "/atacor/data");
+  if (!search.home.empty()) return Normal(search.home + "/.local/share/atacor/data");
+  return "";
+}
+
+std::string SettingFile(const DataSearch& search) {
+  if (search.programDirectory.empty()) return "";
+  return (fs::path(search.programDirectory) / kSettingFileName).string();
+}
+
+std::string Shown(const std::string& path) { return Utf8ToLatin1(path); }
+
+}  // namespace
+
+bool HoldsData(const std::string& directory) {
+  if (directory.empty()) return false;
+  for (const char* file : {"evapo.txt", "Comunas.txt", "MODETP.tif"})
+    if (PathExists(JoinPath(directory, file)) && !IsDirectory(JoinPath(directory, file))) return true;
+  return IsDirectory(JoinPath(directory, "REGIONES"));
+}
+
+std::string ReadDataDirectorySetting(const std::string& settingFile) {
+  std::error_code ec;
+  // A FIFO or device under that name would block or never end; only a regular file is read.
+  if (settingFile.empty() || !fs::is_regular_file(settingFile, ec)) return "";
+  std::uintmax_t size = fs::file_size(settingFile, ec);
+  if (ec || size > kMaxSettingFile) return "";
+  std::FILE* file = std::fopen(settingFile.c_str(), "rb");
+  if (!file) return "";
+  std::string value, line;
+  bool found = false, overlong = false;
+  auto endLine = [&] {
+    std::string v;
+    if (!overlong && ParseSettingLine(line, v)) {
+      value = v;
+      found = true;
+    }
+    line.clear();
+    overlong = false;
+  };
+  char buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n') {
+        endLine();
+      } else if (line.size() < kMaxSettingLine) {
+        line += buffer[i];
+      } else {
+        overlong = true;
+      }
+    }
+  }
+  std::fclose(file);
+  endLine();
+  if (!found || value.empty()) return "";
+  for (char& c : value)
+    if (c == '\\') c = '/';
+  fs::path path(value);
+  if (path.is_relative()) path = fs::path(settingFile).parent_path() / path;
+  return Normal(ResolvePath(path.string()));
+}
+
+DataSearch SearchOfThisProcess() {
+  DataSearch search;
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (!ec) search.workingDirectory = cwd.string();
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) search.programDirectory = exe.parent_path().string();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) search.xdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME")) search.home = home;
+  // An installation under any prefix keeps its data beside its programs.
+  if (!search.programDirectory.empty()) search.systemDirectories.push_back(search.programDirectory + "/../share/atacor/data");
+  search.systemDirectories.push_back("/usr/share/atacor/data");
+  return search;
+}
+
+DataLookup FindDataDirectory(const DataSearch& search) {
+  DataLookup lookup;
+  auto tryDirectory = [&](DataPlace place, const std::string& directory) {
+    if (directory.empty()) return false;
+    std::string normal = Normal(directory);
+    for (const LookedAt& seen : lookup.looked)
+      if (Normal(seen.directory) == normal) return false;
+    lookup.looked.push_back({place, place == DataPlace::WorkingDirectory ? directory : normal});
+    if (!HoldsData(directory)) return false;
+    lookup.directory = lookup.looked.back().directory;
+    return true;
+  };
+  if (tryDirectory(DataPlace::WorkingDirectory, search.workingDirectory.empty() ? "." : search.workingDirectory))
+    return lookup;
+  if (tryDirectory(DataPlace::Setting, ReadDataDirectorySetting(SettingFile(search)))) return lookup;
+  if (tryDirectory(DataPlace::UserData, UserDataDirectory(search))) return lookup;
+  for (const std::string& directory : search.systemDirectories)
+    if (tryDirectory(DataPlace::System, directory)) return lookup;
+  return lookup;
+}
+
+std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
+  const std::string setting = SettingFile(search);
+  bool settingLooked = false;
+  for (const LookedAt& seen : lookup.looked) settingLooked |= seen.place == DataPlace::Setting;
+  std::string text = "No se encontraron los datos del mapa (evapo.txt o la carpeta REGIONES).\nSe buscaron en:\n";
+  for (const LookedAt& seen : lookup.looked) {
+    text += "  " + Shown(seen.directory);
+    switch (seen.place) {
+      case DataPlace::WorkingDirectory:
+        text += "  (directorio de trabajo)";
+        // The setting comes next; without one, the file it would be in is named.
+        if (!setting.empty() && !settingLooked)
+          text += "\n  " + Shown(setting) + ": sin l\xEDnea " + kDataDirectoryKey + "=";
+        break;
+      case DataPlace::Setting:
+        text += "  (" + std::string(kDataDirectoryKey) + " de " + Shown(setting) + ")";
+        break;
+      case DataPlace::UserData:
+        text += "  (datos del usuario)";
+        break;
+      case DataPlace::System:
+        text += "  (datos del sistema)";
+        break;
+    }
+    text += "\n";
+  }
+  text += "\nPara indicar el directorio de datos: inicie el programa en ese directorio";
+  if (!setting.empty()) text += ", escriba la l\xEDnea " + std::string(kDataDirectoryKey) + "=<directorio> en " + Shown(setting);
+  const std::string user = UserDataDirectory(search);
+  if (!user.empty()) text += ", o copie los datos en " + Shown(user);
+  text += ". En atacor-cli sirve tambi\xE9n --data <directorio>.";
+  return text;
+}
+
+bool EnterDataDirectory(const DataSearch& search, Ui& ui) {
+  DataLookup lookup = FindDataDirectory(search);
+  if (lookup.directory.empty()) {
+    ui.ShowMessage(kNoDataCaption, NoDataMessage(lookup, search));
+    return false;
+  }
+  if (!lookup.looked.empty() && lookup.looked.back().place == DataPlace::WorkingDirectory) return true;
+  std::error_code ec;
+  fs::current_path(ResolvePath(lookup.directory), ec);
+  if (ec) {
+    ui.ShowMessage(kNoDataCaption, "No se pudo entrar en el directorio de datos " + Shown(lookup.directory) + ": " +
+                                       Shown(ec.message()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace atacor

@@ -1,0 +1,75 @@
+# Installs Atacor from a copy of the medium, unattended, into a scratch tree,
+# then asks the installed atacor-cli for reports against the installed data:
+# they must be the same as the build tree's against the sample data.
+#   cmake -DMEDIUM=... -DSAMPLE=... -DCLI=... -DSCRATCH=... -P medium_end_to_end.cmake
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+# The medium works from wherever it is copied to.
+file(COPY ${MEDIUM}/ DESTINATION ${SCRATCH}/copied-medium USE_SOURCE_PERMISSIONS)
+set(program ${SCRATCH}/home/atacor)
+set(data ${SCRATCH}/home/atacor/datos)
+file(MAKE_DIRECTORY ${SCRATCH}/home)
+
+execute_process(COMMAND ${SCRATCH}/copied-medium/atacor-install --unattended --program ${program}/ --data ${data}
+                WORKING_DIRECTORY ${SCRATCH}/copied-medium
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "atacor-install --unattended ended with ${status}:\n${out}\n${err}")
+endif()
+if(NOT err MATCHES "Instalacion de Atacor: ¿Desea instalar datos\\?")
+  message(FATAL_ERROR "the data question did not reach stderr:\n${err}")
+endif()
+
+foreach(f atacor atacor-cli atacor.conf datos/evapo.txt datos/MODETP.tif datos/Chile/MAPA.DAT)
+  if(NOT EXISTS ${program}/${f})
+    message(FATAL_ERROR "${program}/${f} was not installed")
+  endif()
+endforeach()
+# atacor-import is for privileged users only.
+if(EXISTS ${program}/atacor-import)
+  message(FATAL_ERROR "atacor-import was installed for a user without privileges")
+endif()
+file(READ ${program}/atacor.conf conf)
+if(NOT conf STREQUAL "DATA_DIRECTORY=${data}\n")
+  message(FATAL_ERROR "atacor.conf holds \"${conf}\"")
+endif()
+file(STRINGS ${SCRATCH}/copied-medium/COPYLOG.TXT log)
+list(LENGTH log logged)
+if(logged LESS 50)
+  message(FATAL_ERROR "the copy log holds only ${logged} lines")
+endif()
+
+foreach(query "Chile;350000;6300000" "REGIONES/5_METRO;270000;6340000" "Chile;400000;7400000")
+  execute_process(COMMAND ${CLI} --data ${SAMPLE} report ${query}
+                  RESULT_VARIABLE expected_status OUTPUT_VARIABLE expected ERROR_VARIABLE expected_err)
+  execute_process(COMMAND ${program}/atacor-cli --data ${data} report ${query}
+                  WORKING_DIRECTORY ${SCRATCH}
+                  RESULT_VARIABLE installed_status OUTPUT_VARIABLE installed ERROR_VARIABLE installed_err)
+  if(NOT expected_status EQUAL 0 OR expected STREQUAL "")
+    message(FATAL_ERROR "the build tree gives no report for ${query}: ${expected_status} ${expected_err}")
+  endif()
+  if(NOT installed_status EQUAL expected_status OR NOT installed STREQUAL expected)
+    message(FATAL_ERROR "report ${query} differs:\n--- build tree\n${expected}\n--- installed (${installed_status})\n${installed}\n${installed_err}")
+  endif()
+endforeach()
+# The other roles of the medium's INSTALL.DAT: a privileged server keeps the
+# data in the program directory and gets atacor-import; "No" to the data
+# question installs the programs and the configuration only.
+set(server ${SCRATCH}/home/servidor)
+execute_process(COMMAND ${SCRATCH}/copied-medium/atacor-install --unattended --server --privileged --program ${server}
+                WORKING_DIRECTORY ${SCRATCH}/copied-medium RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS ${server}/atacor-import OR NOT EXISTS ${server}/MODETP.tif)
+  message(FATAL_ERROR "server installation: ${status}\n${err}")
+endif()
+file(READ ${server}/atacor.conf conf)
+if(NOT conf STREQUAL "DATA_DIRECTORY=${server}\n")
+  message(FATAL_ERROR "server atacor.conf holds \"${conf}\"")
+endif()
+set(nodata ${SCRATCH}/home/sin-datos)
+execute_process(COMMAND ${SCRATCH}/copied-medium/atacor-install --unattended --no-data --program ${nodata}
+                        --data ${nodata}/datos
+                WORKING_DIRECTORY ${SCRATCH}/copied-medium RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS ${nodata}/atacor-cli OR EXISTS ${nodata}/datos OR NOT EXISTS ${nodata}/atacor.conf)
+  message(FATAL_ERROR "installation without data: ${status}\n${err}")
+endif()
+message(STATUS "installed from the medium; reports agree")

@@ -1,0 +1,278 @@
+// Window tests of the installer dialog on the offscreen platform: start state,
+// the server rule, directories, the browser and its colours, and a whole
+// installation through "Continuar Instalacion".
+#include "installer/forms/ppal_install.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "tests/installer/install_tree.h"
+
+namespace atacor {
+namespace {
+
+// Presses the given button of the next message box, recording its text.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
+  auto attempt = std::make_shared<std::function<void(int)>>();
+  *attempt = [=](int left) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (text) *text = box->text();
+      box->button(button)->click();
+      return;
+    }
+    if (left > 0) QTimer::singleShot(10, [=] { (*attempt)(left - 1); });
+  };
+  QTimer::singleShot(0, [=] { (*attempt)(300); });
+}
+
+// The colour that covers most of an edit as painted: its background.
+QColor EditColour(QLineEdit* edit) {
+  QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  }
+  auto most = std::max_element(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  return QColor(most->first);
+}
+
+class InstallDialog : public testing::InstallTree {
+ protected:
+  void WriteSettings() {
+    WriteInstallDat("MAIN_FORM_CAPTION = Instalaci\xF3n de prueba\n"
+                    "SYSTEM_DEF_DIRECTORY = " + Target() + "/prog\n"
+                    "DATA_DEF_DIRECTORY = " + Target() + "/datos/\n"
+                    "THIS_MEDIA = CD1\n");
+  }
+  std::unique_ptr<TInstallFRM> Show() {
+    auto dialog = std::make_unique<TInstallFRM>("");
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return dialog;
+  }
+  // Types into an edit and leaves it, as the user would with Tab.
+  static void TypeAndLeave(TInstallFRM& dialog, QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    dialog.ButtonCancelar->setFocus();
+  }
+};
+
+TEST_F(InstallDialog, StartsWithTheSettingsAndTheBrowserHidden) {
+  WriteSettings();
+  auto dialog = Show();
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Instalación de prueba"));
+  EXPECT_EQ(dialog->EditDirectorioRaiz->text(), QString::fromStdString(Target() + "/prog"));
+  EXPECT_EQ(dialog->EditDirectorioDatos->text(), QString::fromStdString(Target() + "/datos/"));
+  EXPECT_TRUE(dialog->RadioButtonCliente->isChecked());
+  EXPECT_TRUE(dialog->RadioButtonOperador->isChecked());
+  EXPECT_FALSE(dialog->Panel2->isVisible());
+  EXPECT_FALSE(dialog->Panel2->isEnabled());
+  EXPECT_EQ(dialog->width(), dialog->Panel1->width() + 4);
+  EXPECT_TRUE(dialog->ButtonContinuar->isEnabled());
+  EXPECT_EQ(dialog->Engine().programDirectory, Target() + "/prog");
+  EXPECT_EQ(dialog->Engine().dataDirectory, Target() + "/datos");
+  EXPECT_EQ(dialog->EditAccionActual->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(InstallDialog, WithoutSettingsContinuingWaitsForTheProgramDirectory) {
+  auto dialog = Show();
+  EXPECT_EQ(dialog->windowTitle(), "");
+  EXPECT_EQ(dialog->EditDirectorioRaiz->text(), "C:\\");
+  EXPECT_EQ(dialog->EditDirectorioDatos->text(), "C:\\");
+  EXPECT_FALSE(dialog->ButtonContinuar->isEnabled());
+  QImage disabled = dialog->ButtonContinuar->grab().toImage();
+  dialog->EditDirectorioRaiz->setFocus();
+  dialog->ButtonCancelar->setFocus();
+  EXPECT_TRUE(dialog->ButtonContinuar->isEnabled());
+  EXPECT_EQ(dialog->Engine().programDirectory, "C:");
+  EXPECT_NE(dialog->ButtonContinuar->grab().toImage(), disabled);
+}
+
+TEST_F(InstallDialog, ServerCopiesTheProgramDirectoryAndDisablesTheDataEdit) {
+  WriteSettings();
+  auto dialog = Show();
+  QImage enabled = dialog->EditDirectorioDatos->grab().toImage();
+  QTest::mouseClick(dialog->RadioButtonServidor, Qt::LeftButton, {}, QPoint(8, dialog->RadioButtonServidor->height() / 2));
+  EXPECT_TRUE(dialog->RadioButtonServidor->isChecked());
+  EXPECT_EQ(dialog->EditDirectorioDatos->text(), dialog->EditDirectorioRaiz->text());
+  EXPECT_FALSE(dialog->EditDirectorioDatos->isEnabled());
+  EXPECT_FALSE(dialog->ButtonBuscarDatos->isEnabled());
+  EXPECT_NE(dialog->EditDirectorioDatos->grab().toImage(), enabled);
+  EXPECT_EQ(dialog->Engine().dataDirectory, Target() + "/prog");
+  QTest::mouseClick(dialog->RadioButtonCliente, Qt::LeftButton, {}, QPoint(8, dialog->RadioButtonCliente->height() / 2));
+  EXPECT_TRUE(dialog->EditDirectorioDatos->isEnabled());
+  EXPECT_TRUE(dialog->ButtonBuscarDatos->isEnabled());
+  EXPECT_EQ(dialog->EditDirectorioDatos->text(), QString::fromStdString(Target() + "/prog"));
+}
+
+TEST_F(InstallDialog, LeavingTheProgramEditRemovesOneTrailingBackslash) {
+  WriteSettings();
+  auto dialog = Show();
+  TypeAndLeave(*dialog, dialog->EditDirectorioRaiz, "C:\\SISTEMA\\");
+  EXPECT_EQ(dialog->Engine().programDirectory, "C:\\SISTEMA");
+  EXPECT_EQ(dialog->EditDirectorioRaiz->text(), "C:\\SISTEMA\\");
+  // Enter takes the text as well, and presses no button.
+  dialog->EditDirectorioRaiz->setFocus();
+  dialog->EditDirectorioRaiz->selectAll();
+  QTest::keyClicks(dialog->EditDirectorioRaiz, "/opt/x/");
+  QTest::keyClick(dialog->EditDirectorioRaiz, Qt::Key_Return);
+  EXPECT_EQ(dialog->Engine().programDirectory, "/opt/x");
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(InstallDialog, AnEmptyDataDirectoryDisablesContinuing) {
+  WriteSettings();
+  auto dialog = Show();
+  ASSERT_TRUE(dialog->ButtonContinuar->isEnabled());
+  QImage enabled = dialog->ButtonContinuar->grab().toImage();
+  dialog->EditDirectorioDatos->setFocus();
+  dialog->EditDirectorioDatos->selectAll();
+  QTest::keyClick(dialog->EditDirectorioDatos, Qt::Key_Delete);
+  dialog->ButtonCancelar->setFocus();
+  EXPECT_FALSE(dialog->ButtonContinuar->isEnabled());
+  EXPECT_NE(dialog->ButtonContinuar->grab().toImage(), enabled);
+}
+
+TEST_F(InstallDialog, BrowserOpensAtTheParentAndFollowsEnter) {
+  WriteSettings();
+  std::filesystem::create_directories(At("target/prog"));
+  std::filesystem::create_directories(At("target/datos/sub"));
+  auto dialog = Show();
+  const QColor window = TInstallFRM::WindowColour();
+  const QColor light = TInstallFRM::Light3DColour();
+  ASSERT_NE(window, light);
+
+  QTest::mouseClick(dialog->ButtonBuscarDirectorio, Qt::LeftButton);
+  EXPECT_TRUE(dialog->Panel2->isVisible());
+  EXPECT_TRUE(dialog->Panel2->isEnabled());
+  EXPECT_EQ(dialog->width(), dialog->Panel1->width() + dialog->Panel2->width() + 4);
+  EXPECT_EQ(dialog->BrowseTarget(), 0);
+  EXPECT_EQ(dialog->BrowserDirectory(), QString::fromStdString(Target()));
+  EXPECT_EQ(EditColour(dialog->EditDirectorioRaiz), light);
+  EXPECT_EQ(EditColour(dialog->EditDirectorioDatos), window);
+
+  // Enter in the data edit while the browser shows the program directory.
+  dialog->EditDirectorioDatos->setFocus();
+  dialog->EditDirectorioDatos->selectAll();
+  QTest::keyClicks(dialog->EditDirectorioDatos, QString::fromStdString(Target() + "/datos/sub"));
+  QTest::keyClick(dialog->EditDirectorioDatos, Qt::Key_Return);
+  EXPECT_EQ(dialog->BrowseTarget(), 1);
+  EXPECT_EQ(dialog->BrowserDirectory(), QString::fromStdString(Target() + "/datos"));
+  EXPECT_EQ(EditColour(dialog->EditDirectorioRaiz), window);
+  EXPECT_EQ(EditColour(dialog->EditDirectorioDatos), light);
+
+  // Accepting fills the data edit with the browser's directory.
+  auto* model = qobject_cast<QFileSystemModel*>(dialog->DirectoryListBox1->model());
+  dialog->DirectoryListBox1->setCurrentIndex(model->index(QString::fromStdString(Target() + "/datos/sub")));
+  QTest::mouseClick(dialog->ButtonSelDirACCEPT, Qt::LeftButton);
+  EXPECT_FALSE(dialog->Panel2->isVisible());
+  EXPECT_EQ(dialog->width(), dialog->Panel1->width() + 4);
+  EXPECT_EQ(dialog->EditDirectorioDatos->text(), QString::fromStdString(Target() + "/datos/sub"));
+  EXPECT_EQ(dialog->Engine().dataDirectory, Target() + "/datos/sub");
+  EXPECT_EQ(EditColour(dialog->EditDirectorioDatos), window);
+
+  // Cancelling the browser for the program directory changes nothing.
+  QTest::mouseClick(dialog->ButtonBuscarDirectorio, Qt::LeftButton);
+  dialog->DirectoryListBox1->setCurrentIndex(model->index(QString::fromStdString(Target() + "/datos")));
+  QTest::mouseClick(dialog->ButtonSelDirCANCEL, Qt::LeftButton);
+  EXPECT_EQ(dialog->Engine().programDirectory, Target() + "/prog");
+  EXPECT_FALSE(dialog->Panel2->isVisible());
+  EXPECT_EQ(EditColour(dialog->EditDirectorioRaiz), window);
+}
+
+TEST_F(InstallDialog, ContinuingInstallsAndClosesTheDialog) {
+  Write("medium/P/prog.bin", "p");
+  Write("medium/D/data.dat", "d");
+  WriteSettings();
+  Write("medium/INSTALL.DAT",
+        Read("medium/INSTALL.DAT") +
+            "PFC [CL-WP] [1] [CD1] [Copiando programas] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+            "DFC [CL-WP] [1] [CD1] [Copiando datos] [D\\*.*;@DATA_DIRECTORY\\]\n"
+            "PFC [CL-NP] [1] [CD1] [otro rol] [D\\*.*;@PROGRAMM_DIRECTORY\\]\n");
+  auto dialog = Show();
+  QSignalSpy closed(dialog.get(), &TInstallFRM::dialogClosed);
+  QTest::mouseClick(dialog->RadioButtonAdministrador, Qt::LeftButton, {},
+                    QPoint(8, dialog->RadioButtonAdministrador->height() / 2));
+  QString question;
+  AnswerNextBox(QMessageBox::No, &question);
+  QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_EQ(question, QString::fromUtf8("¿Desea instalar datos?"));
+  EXPECT_EQ(Read("target/prog/prog.bin"), "p");
+  EXPECT_FALSE(Exists("target/prog/data.dat"));
+  EXPECT_FALSE(Exists("target/datos"));
+  EXPECT_EQ(dialog->EditAccionActual->text(), "Copiando programas ");
+  EXPECT_FALSE(dialog->EditAccionActual->isEnabled());
+  // The action field writes in maroon.
+  QImage action = dialog->EditAccionActual->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int maroon = 0;
+  for (int y = 0; y < action.height(); ++y) {
+    for (int x = 0; x < action.width(); ++x) {
+      QColor c = action.pixelColor(x, y);
+      if (c.red() > 90 && c.red() < 170 && c.green() < 40 && c.blue() < 40) ++maroon;
+    }
+  }
+  EXPECT_GT(maroon, 20);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(InstallDialog, ADirectoryNameOutsideLatin1IsRefused) {
+  WriteSettings();
+  auto dialog = Show();
+  dialog->EditDirectorioDatos->setText(QString::fromUtf8("/srv/数据"));
+  QString text;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_TRUE(text.startsWith("El nombre del directorio")) << text.toStdString();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(Files("target").empty());
+}
+
+TEST_F(InstallDialog, CancellingFromADisketteAsksForTheFirstOne) {
+  WriteInstallDat("THIS_MEDIA = A1\nSYSTEM_DEF_DIRECTORY = /x\n");
+  auto dialog = Show();
+  QSignalSpy closed(dialog.get(), &TInstallFRM::dialogClosed);
+  // The current medium is still the first diskette: no prompt.
+  QTest::mouseClick(dialog->ButtonCancelar, Qt::LeftButton);
+  EXPECT_EQ(closed.count(), 1);
+  auto again = Show();
+  again->Engine().currentMedium = "A2";
+  QString prompt;
+  AnswerNextBox(QMessageBox::Ok, &prompt);
+  QTest::mouseClick(again->ButtonCancelar, Qt::LeftButton);
+  EXPECT_EQ(prompt, QString::fromUtf8("COLOQUE EL DISKETTE DE INSTALACION Nº1 EN EL DRIVE A:"));
+  EXPECT_FALSE(again->isVisible());
+}
+
+TEST_F(InstallDialog, StaysReadableWhenScaled) {
+  WriteSettings();
+  auto dialog = Show();
+  // Every caption fits its control.
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+  }
+  for (QRadioButton* r : dialog->findChildren<QRadioButton*>()) {
+    EXPECT_GE(r->width(), r->fontMetrics().horizontalAdvance(r->text())) << r->text().toStdString();
+  }
+  EXPECT_GE(dialog->Panel1->width(), 439);
+}
+
+}  // namespace
+}  // namespace atacor

@@ -1,0 +1,161 @@
+// atacor-install --unattended: options, the dialog's directory rules, and the
+// program itself run in a scratch medium.
+#include "installer/unattended.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "installer/dialogrules.h"
+#include "tests/installer/install_tree.h"
+
+namespace atacor {
+namespace {
+
+TEST(UnattendedOptions, ParsesRoleDirectoriesAndTheDataAnswer) {
+  UnattendedOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseUnattendedOptions({"--unattended", "--server", "--privileged", "--program", "/opt/a",
+                                      "--data", "/srv/d", "--no-data"},
+                                     o, error));
+  EXPECT_TRUE(o.server);
+  EXPECT_TRUE(o.privileged);
+  EXPECT_TRUE(o.noData);
+  EXPECT_EQ(o.program, "/opt/a");
+  EXPECT_EQ(o.data, "/srv/d");
+  UnattendedOptions accented;
+  ASSERT_TRUE(ParseUnattendedOptions({"--data", "/srv/a\xC3\xB1o"}, accented, error));
+  EXPECT_EQ(accented.data, "/srv/a\xF1o");  // kept as Latin-1
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--unattended", "--program"}, {"--unattended", "--verbose"}, {"--data"}, {"x"},
+      {"--program", "/home/\xE7\x94\xA8/atacor"}};
+  for (const auto& arguments : bad) {
+    UnattendedOptions ignored;
+    EXPECT_FALSE(ParseUnattendedOptions(arguments, ignored, error)) << arguments.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(UnattendedOptions, DirectoriesFollowTheDialogsRules) {
+  struct Case {
+    const char* name;
+    UnattendedOptions options;
+    const char* proposedProgram;
+    const char* proposedData;
+    const char* program;
+    const char* data;
+  };
+  auto with = [](bool server, std::optional<std::string> program, std::optional<std::string> data) {
+    UnattendedOptions o;
+    o.server = server;
+    o.program = program;
+    o.data = data;
+    return o;
+  };
+  const Case cases[] = {
+      {"proposed", with(false, {}, {}), "/opt/atacor/", "/srv/datos/", "/opt/atacor", "/srv/datos"},
+      {"options win", with(false, "/p\\", "/d"), "/opt/atacor", "/srv/datos", "/p", "/d"},
+      {"one separator removed", with(false, "/p//", "/d\\\\"), "", "", "/p/", "/d\\"},
+      {"server takes the program directory", with(true, "/p/", "/d"), "", "/srv", "/p", "/p"},
+      {"server with the proposed one", with(true, {}, {}), "/opt/a", "/srv", "/opt/a", "/opt/a"},
+      {"no program directory", with(false, {}, {}), "", "/srv", "", "/srv"},
+      {"a one-letter proposal is not used", with(false, {}, {}), "/", "/", "", "C:"},
+      {"server without a program directory copies the edit's design text", with(true, {}, {}), "", "", "",
+       "C:"},
+  };
+  for (const auto& c : cases) {
+    UnattendedDirectories d = DirectoriesFor(c.options, c.proposedProgram, c.proposedData);
+    EXPECT_EQ(d.program, c.program) << c.name;
+    EXPECT_EQ(d.data, c.data) << c.name;
+  }
+}
+
+TEST(DialogRules, RefreshAndBrowserDirectory) {
+  RefreshedState client = RefreshDirectories("C:\\SISTEMA\\", "D:\\DATOS\\", "C:\\SISTEMA\\", false);
+  EXPECT_EQ(client.dataEdit, "D:\\DATOS\\");
+  EXPECT_EQ(client.dataDirectory, "D:\\DATOS");
+  EXPECT_EQ(client.programDirectory, "C:\\SISTEMA");
+  EXPECT_TRUE(client.dataControlsEnabled);
+  EXPECT_TRUE(client.continueEnabled);
+  RefreshedState server = RefreshDirectories("C:\\SISTEMA\\", "D:\\DATOS", "", true);
+  EXPECT_EQ(server.dataEdit, "C:\\SISTEMA\\");
+  EXPECT_FALSE(server.dataControlsEnabled);
+  EXPECT_FALSE(server.continueEnabled);
+  // A lone backslash is a directory for enabling, and nothing once removed.
+  RefreshedState root = RefreshDirectories("x", "\\", "\\", false);
+  EXPECT_TRUE(root.continueEnabled);
+  EXPECT_EQ(root.dataDirectory, "");
+  EXPECT_EQ(root.programDirectory, "");
+  EXPECT_FALSE(RefreshDirectories("x", "", "p", false).continueEnabled);
+
+  const std::pair<const char*, const char*> browser[] = {
+      {"C:\\SISTEMA", "C:\\"}, {"C:\\A\\B", "C:\\A"}, {"/home/u/atacor", "/home/u"}, {"/opt", "/"},
+      {"atacor", ""},         {"C:\\SISTEMA\\", "C:\\SISTEMA"}};
+  for (const auto& [directory, start] : browser) EXPECT_EQ(BrowserDirectoryFor(directory), start) << directory;
+}
+
+#ifdef ATACOR_INSTALL
+// Runs atacor-install in the current directory; the exit status and stderr.
+std::pair<int, std::string> RunInstaller(const std::string& arguments) {
+  std::string command = std::string("'") + ATACOR_INSTALL + "' " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class UnattendedProgram : public testing::InstallTree {};
+
+TEST_F(UnattendedProgram, InstallsWithoutAWindowAndWritesBoxesToStderr) {
+  Write("medium/P/prog", "p");
+  Write("medium/D/data", "d");
+  WriteInstallDat(
+      "MAIN_FORM_CAPTION = Instalar\n"
+      "THIS_MEDIA = A1\n"
+      "SYSTEM_DEF_DIRECTORY = " + Target() + "/prog\\\n"
+      "DATA_DEF_DIRECTORY = " + Target() + "/datos\n"
+      "PFC [CL-NP] [1] [A1] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+      "PFC [SE-WP] [1] [A2] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+      "DFC [CL-NP] [1] [A1] [d] [D\\*.*;@DATA_DIRECTORY\\]\n"
+      "DFC [SE-WP] [1] [A2] [d] [D\\*.*;@DATA_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [D=@DATA_DIRECTORY]\n"
+      "CFG [SE-WP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [D=@DATA_DIRECTORY]\n");
+  // No display is needed: the mode creates no window.
+  auto [status, output] = RunInstaller("--unattended --no-data");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "Instalar: \xC2\xBF" "Desea instalar datos?\n");
+  EXPECT_EQ(Read("target/prog/prog"), "p");
+  EXPECT_FALSE(Exists("target/datos"));
+  EXPECT_EQ(Read("target/prog/c.conf"), "D=" + Target() + "/datos\n");
+
+  std::tie(status, output) = RunInstaller("--unattended --server --privileged --program " + Target() + "/srv/");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output,
+            "Instalar: \xC2\xBF" "Desea instalar datos?\n"
+            "Cambio de disco de instalacion: Coloque el diskette N\xC2\xBA" "2 en A: para continuar\n"
+            "SALIR DE INSTALACION: COLOQUE EL DISKETTE DE INSTALACION N\xC2\xBA" "1 EN EL DRIVE A:\n");
+  EXPECT_EQ(Files("target/srv"), (std::vector<std::string>{"c.conf", "data", "prog"}));
+  EXPECT_EQ(Read("target/srv/c.conf"), "D=" + Target() + "/srv\n");
+}
+
+TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
+  EXPECT_EQ(RunInstaller("--unattended --program /x").first, 2);  // no INSTALL.DAT
+  WriteInstallDat("PFC [CL-NP] [1] [CD1] [p] [NADA\\*.*;@PROGRAMM_DIRECTORY\\]\n");
+  EXPECT_EQ(RunInstaller("--unattended --bogus").first, 2);
+  auto [status, output] = RunInstaller("--unattended");
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(output.find("no program directory"), std::string::npos) << output;
+  std::tie(status, output) = RunInstaller("--unattended --program " + Target() + "/p");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(output.find("atacor-install: no se pudo leer el directorio NADA\\"), std::string::npos) << output;
+  EXPECT_NE(output.find("INSTALACION INCOMPLETA: "), std::string::npos) << output;
+}
+#endif
+
+}  // namespace
+}  // namespace atacor
