@@ -125,15 +125,6 @@ std::string Num(double v) {
   return text;
 }
 
-GeometryPtr UnionOf(const std::vector<const OGRGeometry*>& parts) {
-  GeometryPtr all;
-  for (const OGRGeometry* g : parts) {
-    if (!all) all.reset(g->clone());
-    else all.reset(all->Union(g));
-  }
-  return all;
-}
-
 // ---- model grid (lon/lat, 0.01 degree) -----------------------------------
 
 constexpr double kWest = -76.0, kNorth = -17.3, kStep = 0.01;
