@@ -1,7 +1,7 @@
 // Batch point queries on a region of realistic size: 300 comuna rings of
 // about 400 vertices, 11 zone strips of about 4000 vertices, a 16-bit raster
-// of 400 x 300 km. BatchRows is what atacor-cli batch does per point (zone,
-// comuna, raster value, CSV row) with the raster kept open; ReportPerPoint
+// of 400 x 300 km. BatchRows is what atacor-cli batch does per point (parse,
+// zone, comuna, raster value, CSV row) with the raster mapped; ReportPerPoint
 // runs the full report with a raster lookup that opens the file each time.
 // The target: 100,000 points in under half a second (items_per_second > 200k).
 #include <benchmark/benchmark.h>
@@ -108,13 +108,21 @@ void BatchRows(benchmark::State& state) {
     state.SkipWithError("region did not load");
     return;
   }
-  std::FILE* sink = std::tmpfile();
+  std::string input;
+  for (const atacor::BatchPoint& p : scene.points) input += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+  std::string out;
   for (auto _ : state) {
-    std::rewind(sink);
-    size_t rows = atacor::RunBatch(data.Context(), scene.points, sink);
-    benchmark::DoNotOptimize(rows);
+    atacor::BatchStream stream(data.Context(), nullptr);
+    out.clear();
+    stream.Begin(out);
+    // Blocks of the size atacor-cli reads; rows are dropped as they would be written.
+    for (size_t at = 0; at < input.size(); at += 65536) {
+      stream.Feed(std::string_view(input).substr(at, 65536), out);
+      out.clear();
+    }
+    stream.Finish(out);
+    benchmark::DoNotOptimize(stream.Rows());
   }
-  std::fclose(sink);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BatchRows)->Unit(benchmark::kMillisecond);

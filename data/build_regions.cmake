@@ -41,12 +41,15 @@ foreach(entry ${regions})
   # Coverages in the loader's order.
   run(cover --region ${R} --name Caminos --src ${WORK}/roads.geojson --clip ${O} --name-field name)
   run(cover --region ${R} --name Comunas --src ${WORK}/comunas.geojson --where "${in_region}"
-      --value-field code --id-field code)
+      --value-field code --id-field code --split-along ${WORK}/isolines.geojson)
   run(cover --region ${R} --name Hidro --src ${WORK}/hidro.geojson --clip ${O} --value-field value)
   run(cover --region ${R} --name Salares --src ${WORK}/salares.geojson --clip ${O} --value-field value
       --name-field name --label-field name --label-type 7 --text-height 3000)
+  # Rings beyond the viewer's vertex limit are cut along the isolines, which
+  # are drawn over them; every island piece is kept, so zones tile the land
+  # as the comunas do.
   run(cover --region ${R} --name Isoevapo --src ${WORK}/zones.geojson --clip ${O} --value-field zone
-      --min-area 2000000)
+      --split-along ${WORK}/isolines.geojson)
   if(key STREQUAL "Chile")
     run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm)
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"

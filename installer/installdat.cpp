@@ -2,6 +2,9 @@
 // specifications and the substitution of the chosen directories.
 #include "installer/installdat.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -14,7 +17,9 @@ constexpr const char* kDataPlaceholder = "@DATA_DIRECTORY";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string ExpandHome(std::string directory, const std::string& home) {
+constexpr size_t kMaxSettingBytes = size_t{16} << 20;
+
+std::string ExpandHomeIn(std::string directory, const std::string& home) {
   if (home.empty() || directory.empty() || directory[0] != '~') return directory;
   if (directory.size() > 1 && !IsSeparator(directory[1])) return directory;
   return home + directory.substr(1);
@@ -68,7 +73,15 @@ std::vector<std::string> SettingLines(std::FILE* file) {
   std::vector<std::string> lines;
   std::rewind(file);
   std::string line;
-  while (ReadLinePiece(file, kSettingLineLength, line)) lines.push_back(StripComment(line));
+  size_t kept = 0;
+  while (ReadLinePiece(file, kSettingLineLength, line)) {
+    StripComment(line);
+    // A description file is a few kilobytes; settings are looked for in its
+    // first 16 MiB only, so a huge file cannot exhaust the memory.
+    kept += line.size() + 1;
+    if (kept > kMaxSettingBytes) break;
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -109,8 +122,8 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
   FindSetting(lines, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
   FindSetting(lines, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
   FindSetting(lines, "THIS_MEDIA", "=", s.thisMedia, 8);
-  s.systemDefDirectory = ExpandHome(s.systemDefDirectory, home);
-  s.dataDefDirectory = ExpandHome(s.dataDefDirectory, home);
+  s.systemDefDirectory = ExpandHomeIn(s.systemDefDirectory, home);
+  s.dataDefDirectory = ExpandHomeIn(s.dataDefDirectory, home);
   // DRIVE_A ... DRIVE_Z in one pass: for each letter the first line, and in it
   // the first place, that holds its key, as FindSetting would find it.
   std::array<bool, 26> found{};
@@ -126,13 +139,14 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
       if (sep != std::string::npos) valueStart = sep + 1;
       s.drives[i] = line.substr(valueStart, 260);
       Trim(s.drives[i]);
-      s.drives[i] = ExpandHome(s.drives[i], home);
+      s.drives[i] = ExpandHomeIn(s.drives[i], home);
     }
   }
   return s;
 }
 
 InstallSettings ReadInstallSettings(const std::string& path, const std::string& home) {
+  if (!IsRegularFile(path)) return InstallSettings{};
   FilePtr file = OpenFile(path, "rb");
   if (!file) return InstallSettings{};
   return ReadInstallSettings(file.get(), home);
@@ -214,6 +228,15 @@ int FieldsOfRecord(RecordKind kind) {
       break;
   }
   return 0;
+}
+
+std::string ExpandHome(const std::string& directory, const std::string& home) {
+  return ExpandHomeIn(directory, home);
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(ResolvePath(path), ec);
 }
 
 bool IsDisketteMedium(const std::string& medium) {

@@ -85,6 +85,14 @@ RecordKind KindOfRecord(const std::string& line);
 // Fields a record of that kind needs: 5 for copy records, 4 for CFG, 0 else.
 int FieldsOfRecord(RecordKind kind);
 
+// "~" or a leading "~/" ("~\\") of a directory replaced by home (when home is
+// not empty); any other text unchanged.
+std::string ExpandHome(const std::string& directory, const std::string& home);
+
+// A regular file (following links); special files such as pipes, which
+// would block a reader, are not.
+bool IsRegularFile(const std::string& path);
+
 // A medium name that stands for a diskette: its first character is A or a.
 bool IsDisketteMedium(const std::string& medium);
 

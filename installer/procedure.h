@@ -91,7 +91,11 @@ class Installation {
 
  private:
   struct RecordContext;
-  PlaceholderTable Table() const { return {programDirectory, dataDirectory}; }
+  // The directories as they are substituted: a typed "~" is the home
+  // directory, so that configuration lines name the real place.
+  PlaceholderTable Table() const {
+    return {ExpandHome(programDirectory, home_), ExpandHome(dataDirectory, home_)};
+  }
   void Fail(const std::string& text);
   void CopyTree(RecordContext& record, const std::string& source, const std::string& destination,
                 const std::string& options, int depth);

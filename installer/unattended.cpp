@@ -87,7 +87,7 @@ int RunUnattended(const std::vector<std::string>& arguments, const std::string& 
                  error.c_str());
     return 2;
   }
-  if (!PathExists(kInstallFileName)) {
+  if (!IsRegularFile(kInstallFileName)) {
     std::fprintf(stderr, "atacor-install: no %s in the current directory\n", kInstallFileName);
     return 2;
   }

@@ -72,6 +72,11 @@ class Canvas {
   virtual int TextWidth(const std::string& latin1) = 0;
   virtual int TextHeight(const std::string& latin1) = 0;
 
+  // Canvas pixels per screen pixel: 2 for a bitmap kept at the device pixels
+  // of a screen at 200 % scaling, whose fonts then cover twice the pixels per
+  // point. Sizes given in screen pixels are divided by it.
+  virtual double PixelRatio() const { return 1.0; }
+
   // Colour of one pixel, for tests; -1 outside the canvas.
   virtual Colour PixelAt(int x, int y) const = 0;
 };

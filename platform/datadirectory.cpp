@@ -164,7 +164,9 @@ std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
   const std::string setting = SettingFile(search);
   bool settingLooked = false;
   for (const LookedAt& seen : lookup.looked) settingLooked |= seen.place == DataPlace::Setting;
-  std::string text = "No se encontraron los datos del mapa (evapo.txt o la carpeta REGIONES).\nSe buscaron en:\n";
+  std::string text =
+      "No se encontraron los datos del mapa (evapo.txt, Comunas.txt, MODETP.tif o la carpeta REGIONES).\n"
+      "Se buscaron en:\n";
   for (const LookedAt& seen : lookup.looked) {
     text += "  " + Shown(seen.directory);
     switch (seen.place) {

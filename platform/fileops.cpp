@@ -186,7 +186,9 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
     error = "el destino es un directorio";
     return CopyOutcome::Failed;
   }
-  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a pipe put in place of the file cannot stall the
+  // copy; it is then refused as not a regular file.
+  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) {
     error = ErrnoText(errno);
     return CopyOutcome::Failed;

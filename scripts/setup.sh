@@ -10,7 +10,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libgdal-dev gdal-bin libtiff-tools libgeos-dev
           fonts-liberation fonts-dejavu-core
           libproj-dev
-          unrtf poppler-utils python3-pil
+          unrtf poppler-utils python3-pil python3-gdal
           locales
           libzip-dev
           dpkg-dev lintian appstream desktop-file-utils man-db)

@@ -1,8 +1,10 @@
-// The evapotranspiration model of the sample data: a Hargreaves-type
-// reference evapotranspiration from FAO-56 extraterrestrial radiation and a
-// schematic climate of Chile (temperature falling with latitude, rising
-// inland, falling with altitude along a schematic Andes). A model for
-// demonstration, not measurements. Standard library only.
+// The evapotranspiration model of the sample data: FAO-56 Penman-Monteith
+// reference evapotranspiration, month by month, on a schematic climate of
+// Chile (temperature, daily range, humidity, wind and sunshine by latitude,
+// distance inland and a schematic ground height: the coastal fog belt, the
+// Norte Chico valleys, the Altiplano with its summer clouds, the wet west
+// and the dry, windy steppe east of the Andes in the far south). A model
+// for demonstration, not measurements. Standard library only.
 #pragma once
 
 #include <array>
@@ -25,20 +27,41 @@ struct Site {
 double ModelElevation(const Site& site);
 
 struct SiteClimate {
-  double elevation = 0;                 // metres
+  double elevation = 0;                      // metres
   std::array<double, 12> meanTemperature{};  // degrees C, January first
   std::array<double, 12> dailyRange{};       // Tmax - Tmin, degrees C
+  std::array<double, 12> relativeHumidity{}; // mean, 0..1
+  std::array<double, 12> wind{};             // at 2 m, m/s
+  std::array<double, 12> sunshine{};         // n/N, 0..1
 };
 SiteClimate ModelClimate(const Site& site);
 
-// Monthly reference evapotranspiration in mm, January first:
-// ET0 = 0.0023 * 0.408 Ra * (T + 17.8) * sqrt(Tmax - Tmin), daily, times
-// the days of the month, with Ra on the month's representative day.
+// The weather of one month at one place, as FAO-56 Penman-Monteith needs it.
+struct MonthWeather {
+  double tmax = 0, tmin = 0;      // mean daily extremes, degrees C
+  double vapourPressure = 0;      // actual, kPa
+  double wind = 0;                // at 2 m, m/s
+  double sunshine = 0;            // relative sunshine duration n/N
+  double elevation = 0;           // metres
+  double groundHeat = 0;          // soil heat flux G, MJ m-2 day-1
+};
+// Reference evapotranspiration, mm/day (FAO-56 equation 6 with the
+// radiation of equations 21, 35, 37, 38 and 39), for a latitude in degrees
+// (negative south) and a day of the year.
+double PenmanMonteith(const MonthWeather& weather, double latitudeDegrees, int dayOfYear);
+
+// Monthly reference evapotranspiration in mm, January first: Penman-Monteith
+// on the month's representative day times the days of the month.
 std::array<double, 12> MonthlyEvapotranspiration(const Site& site);
 
-// Zone (1..11) of an annual total in mm: 1 the highest, 11 the lowest.
-int ZoneOfAnnual(double annualMm);
-// Lower bound, mm, of zone z (1..10); zone 11 has none.
-double ZoneLowerBound(int zone);
+// Seasonal contrast of a year of monthly values: the share of December to
+// February in the year minus the share of June to August (0 for a flat
+// year; negative totals give 0).
+double SeasonalContrast(const std::array<double, 12>& monthly);
+// Zone (1..11) of a seasonal contrast: eleven equal classes between
+// kFlattestContrast and kSteepestContrast, 1 the flattest year (the north),
+// 11 the most seasonal; contrasts beyond the ends fall in zones 1 and 11.
+constexpr double kFlattestContrast = 0.10, kSteepestContrast = 0.43;
+int ZoneOfContrast(double contrast);
 
 }  // namespace atacor::sample

@@ -30,7 +30,6 @@
 namespace {
 
 using atacor::sample::MonthlyEvapotranspiration;
-using atacor::sample::ZoneOfAnnual;
 
 struct GeometryDeleter {
   void operator()(OGRGeometry* g) const { OGRGeometryFactory::destroyGeometry(g); }
@@ -124,6 +123,9 @@ std::string Num(double v) {
   std::snprintf(text, sizeof text, "%.6g", v);
   return text;
 }
+
+GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas);
+GeometryPtr Polygonal(GeometryPtr g);
 
 // ---- model grid (lon/lat, 0.01 degree) -----------------------------------
 
@@ -223,6 +225,33 @@ ModelGrid BuildModel(const OGRGeometry& chile) {
   return grid;
 }
 
+// The model at a few weather stations, for the README and for comparing
+// with published normals.
+void PrintStations(const ModelGrid& grid) {
+  const struct {
+    const char* name;
+    double lon, lat;
+  } stations[] = {{"Arica", -70.32, -18.48},     {"Putre", -69.56, -18.20},      {"Visviri", -69.48, -17.60},
+                  {"Iquique", -70.14, -20.22},   {"Calama", -68.92, -22.46},     {"Antofagasta", -70.40, -23.65},
+                  {"Caldera", -70.82, -27.07},   {"Copiapo", -70.33, -27.37},    {"Vallenar", -70.76, -28.58},
+                  {"La Serena", -71.25, -29.90}, {"Vicuna", -70.71, -30.03},     {"Ovalle", -71.20, -30.60},
+                  {"Santiago", -70.65, -33.45},  {"Talca", -71.66, -35.43},      {"Chillan", -72.10, -36.61},
+                  {"Concepcion", -73.05, -36.83}, {"Temuco", -72.59, -38.74},    {"Valdivia", -73.24, -39.81},
+                  {"Osorno", -73.13, -40.57},    {"Puerto Montt", -72.94, -41.47}, {"Coyhaique", -72.07, -45.57},
+                  {"Balmaceda", -71.69, -45.91}, {"Punta Arenas", -70.91, -53.16}};
+  for (const auto& s : stations) {
+    const int c = int((s.lon - kWest) / kStep), r = int((kNorth - s.lat) / kStep);
+    if (c < 0 || r < 0 || c >= kColumns || r >= kRows) continue;
+    const size_t i = size_t(r) * kColumns + c;
+    if (grid.annual[i] <= 0) {
+      std::printf("station %-13s no value\n", s.name);
+      continue;
+    }
+    std::printf("station %-13s %5.0f mm  Jan %4.1f %%  Jun %4.1f %% (%3.0f mm)\n", s.name, grid.annual[i],
+                100 * grid.monthly[i][0] / grid.annual[i], 100 * grid.monthly[i][5] / grid.annual[i], grid.monthly[i][5]);
+  }
+}
+
 void WriteModelRaster(const ModelGrid& grid, const std::string& path) {
   GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
   GDALDataset* mem = MemRaster(GDT_Float32);
@@ -237,64 +266,85 @@ void WriteModelRaster(const ModelGrid& grid, const std::string& path) {
   GDALClose(mem);
 }
 
-// Polygons of the zone classes, and the zone table from the mean monthly
-// shares of the cells of each zone.
+// The zones: classes of the seasonal contrast of each cell's months, so
+// that a zone's monthly shares describe its own cells. Traced with shared,
+// smoothed borders. The zone table holds, per zone, the mean monthly shares
+// of its cells in percent with one decimal (each row sums to 100.0). Prints
+// how well the table fits the cells: for every land cell, the mean absolute
+// difference over the year between the zone's months times the cell's
+// annual value and the cell's own months, relative to its monthly mean.
 void WriteZones(const ModelGrid& grid, const std::string& path, const std::string& tablePath) {
-  GDALDataset* zones = MemRaster(GDT_Byte);
   std::vector<uint8_t> classes(grid.annual.size(), 0);
+  double flattest = INFINITY, steepest = -INFINITY;
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (grid.annual[i] <= 0) continue;
+    std::array<double, 12> months;
+    for (int m = 0; m < 12; ++m) months[m] = grid.monthly[i][m];
+    const double contrast = atacor::sample::SeasonalContrast(months);
+    if (grid.land[i]) flattest = std::min(flattest, contrast), steepest = std::max(steepest, contrast);
+    classes[i] = uint8_t(atacor::sample::ZoneOfContrast(contrast));
+  }
+  std::printf("seasonal contrast of the land cells: %.3f to %.3f\n", flattest, steepest);
+  {
+    // Specks of fewer than 30 cells join their neighbours.
+    GDALDataset* zones = MemRaster(GDT_Byte);
+    GDALRasterBand* band = zones->GetRasterBand(1);
+    if (band->RasterIO(GF_Write, 0, 0, kColumns, kRows, classes.data(), kColumns, kRows, GDT_Byte, 0, 0) != CE_None) {
+      Fail("zone raster");
+    }
+    band->SetNoDataValue(0);
+    GDALSieveFilter(GDALRasterBand::ToHandle(band), GDALGetMaskBand(GDALRasterBand::ToHandle(band)),
+                    GDALRasterBand::ToHandle(band), 30, 4, nullptr, nullptr, nullptr);
+    if (band->RasterIO(GF_Read, 0, 0, kColumns, kRows, classes.data(), kColumns, kRows, GDT_Byte, 0, 0) != CE_None) {
+      Fail("zone raster");
+    }
+    GDALClose(zones);
+  }
   std::array<std::array<double, 12>, 11> shares{};
   std::array<long, 11> cells{};
   for (size_t i = 0; i < classes.size(); ++i) {
-    if (grid.annual[i] <= 0) continue;
-    const int z = ZoneOfAnnual(grid.annual[i]);
-    classes[i] = uint8_t(z);
-    for (int m = 0; m < 12; ++m) shares[z - 1][m] += grid.monthly[i][m] / grid.annual[i];
-    ++cells[z - 1];
+    if (!classes[i]) continue;
+    for (int m = 0; m < 12; ++m) shares[classes[i] - 1][m] += grid.monthly[i][m] / grid.annual[i];
+    ++cells[classes[i] - 1];
   }
-  GDALRasterBand* band = zones->GetRasterBand(1);
-  if (band->RasterIO(GF_Write, 0, 0, kColumns, kRows, classes.data(), kColumns, kRows, GDT_Byte, 0, 0) != CE_None) {
-    Fail("zone raster");
-  }
-  band->SetNoDataValue(0);
-  // Specks of fewer than 30 cells join their neighbours.
-  GDALSieveFilter(GDALRasterBand::ToHandle(band), GDALGetMaskBand(GDALRasterBand::ToHandle(band)),
-                  GDALRasterBand::ToHandle(band), 30, 8, nullptr, nullptr, nullptr);
-  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("Memory");
-  GDALDataset* vector = mem->Create("", 0, 0, 0, GDT_Unknown, nullptr);
-  OGRLayer* layer = vector->CreateLayer("zones", nullptr, wkbPolygon, nullptr);
-  OGRFieldDefn field("zone", OFTInteger);
-  layer->CreateField(&field);
-  GDALPolygonize(GDALRasterBand::ToHandle(band), GDALGetMaskBand(GDALRasterBand::ToHandle(band)),
-                 OGRLayer::ToHandle(layer), 0, nullptr, nullptr, nullptr);
-  JsonLayer out(path, wkbPolygon, {{"zone", OFTInteger}});
-  for (auto& feature : *layer) {
-    GeometryPtr simple(feature->GetGeometryRef()->SimplifyPreserveTopology(0.006));
-    if (!simple || simple->IsEmpty()) continue;
-    out.Add(*simple, {{"zone", std::to_string(feature->GetFieldAsInteger(0))}});
-  }
-  GDALClose(vector);
-  GDALClose(zones);
-
   // Percentages with one decimal; the rounding remainder goes to the
   // largest month so that every row sums to exactly 100.0.
+  std::array<std::array<long, 12>, 11> tenths{};
   std::ofstream table(tablePath);
   for (int z = 0; z < 11; ++z) {
-    std::array<long, 12> tenths{};
     long sum = 0;
     int largest = 0;
     for (int m = 0; m < 12; ++m) {
       const double share = cells[z] ? shares[z][m] / cells[z] : 1.0 / 12;
-      tenths[m] = std::lround(share * 1000);
-      sum += tenths[m];
-      if (tenths[m] > tenths[largest]) largest = m;
+      tenths[z][m] = std::lround(share * 1000);
+      sum += tenths[z][m];
+      if (tenths[z][m] > tenths[z][largest]) largest = m;
     }
-    tenths[largest] += 1000 - sum;
-    for (int m = 0; m < 12; ++m) table << (m ? " " : "") << tenths[m] / 10 << "." << tenths[m] % 10;
+    tenths[z][largest] += 1000 - sum;
+    for (int m = 0; m < 12; ++m) table << (m ? " " : "") << tenths[z][m] / 10 << "." << tenths[z][m] % 10;
     table << "\n";
+  }
+  double worst = 0;
+  long land = 0, within = 0;
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (!grid.land[i] || !classes[i]) continue;
+    double difference = 0;
+    for (int m = 0; m < 12; ++m) difference += std::fabs(tenths[classes[i] - 1][m] / 1000.0 * grid.annual[i] - grid.monthly[i][m]);
+    const double relative = difference / grid.annual[i];  // mean difference over the mean month
+    worst = std::max(worst, relative);
+    ++land;
+    if (relative <= 0.10) ++within;
   }
   std::printf("zones:");
   for (int z = 0; z < 11; ++z) std::printf(" %d=%ld", z + 1, cells[z]);
-  std::printf("\n");
+  std::printf("\nzone shares against the cells' own months: largest difference %.1f %%, %.2f %% of %ld land cells within 10 %%\n",
+              100 * worst, 100.0 * within / std::max(1L, land), land);
+
+  atacor::sample::LabelGrid labels{kColumns, kRows, {}, kWest, kNorth, kStep};
+  labels.labels.assign(classes.begin(), classes.end());
+  const auto areas = atacor::sample::TraceLabels(labels, {1.0, 2});
+  JsonLayer out(path, wkbMultiPolygon, {{"zone", OFTInteger}});
+  for (const auto& [zone, list] : areas) out.Add(*Polygonal(ToGeometry(list)), {{"zone", std::to_string(zone)}});
 }
 
 void WriteIsolines(const ModelGrid& grid, const std::string& path) {
@@ -569,6 +619,14 @@ void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& la
       if (cut) AddPolygons(*shape, *cut);
     }
     c.shape.reset(shape);
+    if (std::getenv("ATACOR_DEBUG_COMUNA") && std::atoi(std::getenv("ATACOR_DEBUG_COMUNA")) == c.code) {
+      GeometryPtr raw = ToGeometry(areas);
+      std::fprintf(stderr, "comuna %d: raw area %.3f valid %d, traced %.3f, shape %.3f, source %.3f\n", c.code,
+                   raw->toMultiPolygon()->get_Area(), raw->IsValid(), c.traced->toMultiPolygon()->get_Area(),
+                   shape->get_Area(), c.source->toMultiPolygon()->get_Area());
+      JsonLayer debug("/tmp/debug_comuna.geojson", wkbMultiPolygon, {});
+      debug.Add(*raw, {});
+    }
   }
   for (Comuna& c : comunas) {
     if (!c.shape) c.shape.reset(new OGRMultiPolygon), c.traced.reset(new OGRMultiPolygon);
@@ -813,6 +871,7 @@ int main(int argc, char** argv) {
 
   // Model raster, zones and isolines.
   const ModelGrid grid = BuildModel(*chile);
+  PrintStations(grid);
   WriteModelRaster(grid, work + "/etp_model.tif");
   WriteZones(grid, work + "/zones.geojson", data + "/evapo.txt");
   WriteIsolines(grid, work + "/isolines.geojson");

@@ -30,14 +30,20 @@ land = set(int(r.split()[2]) for r in res.stdout.split('\n') if r.strip())
 print('land faces', len(land), file=sys.stderr)
 import math
 bcn = ogr.Open(sys.argv[3]); layer = bcn.GetLayer()
+# Each comuna widened on its own, then joined: the simplified division maps
+# hold self-crossing rings, and widening repairs them where a union of the
+# raw rings would lose whole comunas.
 mp = ogr.Geometry(ogr.wkbMultiPolygon)
 for f in layer:
     g = f.GetGeometryRef()
-    g = g.MakeValid() if not g.IsValid() else g
-    for k in range(g.GetGeometryCount()) if g.GetGeometryType() in (ogr.wkbMultiPolygon, ogr.wkbGeometryCollection) else [None]:
-        part = g if k is None else g.GetGeometryRef(k)
-        if part.GetGeometryType() == ogr.wkbPolygon and part.GetEnvelope()[0] > -76: mp.AddGeometry(part)
-chile = mp.UnionCascaded().Buffer(0.08, 4)
+    if g is None or g.GetEnvelope()[1] < -76: continue
+    parts = [g] if g.GetGeometryType() == ogr.wkbPolygon else [g.GetGeometryRef(k) for k in range(g.GetGeometryCount())]
+    for part in parts:
+        if part.GetEnvelope()[0] <= -76: continue
+        wide = part.Buffer(0.08, 4)
+        for k in range(wide.GetGeometryCount()) if wide.GetGeometryType() == ogr.wkbMultiPolygon else [None]:
+            mp.AddGeometry(wide if k is None else wide.GetGeometryRef(k))
+chile = mp.UnionCascaded()
 minkm2 = float(sys.argv[4]); tol = float(sys.argv[5])
 drv = ogr.GetDriverByName('GeoJSON')
 ds = drv.CreateDataSource(out, options=[]) if False else None

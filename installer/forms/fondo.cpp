@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "common/encoding.h"
+#include "installer/installdat.h"
 #include "platform/files.h"
 #include "platform/qt/latin1.h"
 
@@ -61,7 +62,7 @@ TFormFondo::TFormFondo(const InstallSettings& settings, QWidget* dialog)
   // here keeps some window managers from mapping the maximised window).
   ImageFondo = new TImageFondo(this);
   ImageFondo->setGeometry(rect());
-  if (!settings.backImage.empty()) {
+  if (IsRegularFile(settings.backImage)) {
     QImageReader reader(QString::fromStdString(ResolvePath(Latin1ToUtf8(settings.backImage))));
     reader.setAutoTransform(true);
     ImageFondo->picture = reader.read();  // a null image when it cannot be read

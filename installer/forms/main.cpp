@@ -1,12 +1,15 @@
 // atacor-install: the installer dialog over its background window, or with
-// --unattended the same installation without any window.
+// --unattended the same installation without any window; --version prints the
+// version.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
 #include "installer/unattended.h"
@@ -44,6 +47,10 @@ class InstallerApplication : public QApplication {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::printf("atacor-install %s\n", atacor::kVersion);
+    return 0;
+  }
   for (const std::string& a : arguments) {
     if (a == "--unattended") return atacor::RunUnattended(arguments, Home());
   }

@@ -39,6 +39,7 @@ void QtCanvas::Resize(int width, int height) {
     image_.setDotsPerMeterX(static_cast<int>(image_.dotsPerMeterX() * pixelRatio_));
     image_.setDotsPerMeterY(static_cast<int>(image_.dotsPerMeterY() * pixelRatio_));
   }
+  appliedRatio_ = pixelRatio_;
   image_.fill(Qt::white);
   penDirty_ = brushDirty_ = fontDirty_ = true;
 }

@@ -33,6 +33,8 @@ class QtCanvas : public Canvas {
   // per inch are that many times the usual, so that a font of a given point
   // size covers as many more pixels. Applies from the next Resize.
   void SetPixelRatio(double ratio);
+  // The ratio the bitmap was made with (by the last Resize).
+  double PixelRatio() const override { return appliedRatio_; }
   // The bitmap, with all drawing so far applied.
   const QImage& Image();
 
@@ -82,6 +84,7 @@ class QtCanvas : public Canvas {
 
   QImage image_;
   double pixelRatio_ = 1.0;
+  double appliedRatio_ = 1.0;
   std::unique_ptr<QPainter> painter_;
   uint32_t* paintedBits_ = nullptr;  // the image memory while painter_ is open
   Colour penColour_ = 0;

@@ -51,6 +51,14 @@ foreach(query "Chile;350000;6300000" "REGIONES/5_METRO;270000;6340000" "Chile;40
   if(NOT installed_status EQUAL expected_status OR NOT installed STREQUAL expected)
     message(FATAL_ERROR "report ${query} differs:\n--- build tree\n${expected}\n--- installed (${installed_status})\n${installed}\n${installed_err}")
   endif()
+  # Without --data, from a directory that holds no data: atacor.conf beside
+  # the installed program says where the data are.
+  execute_process(COMMAND ${program}/atacor-cli report ${query}
+                  WORKING_DIRECTORY ${SCRATCH}/home
+                  RESULT_VARIABLE found_status OUTPUT_VARIABLE found ERROR_VARIABLE found_err)
+  if(NOT found_status EQUAL expected_status OR NOT found STREQUAL expected)
+    message(FATAL_ERROR "report ${query} through atacor.conf differs (${found_status}):\n${found}\n${found_err}")
+  endif()
 endforeach()
 # The other roles of the medium's INSTALL.DAT: a privileged server keeps the
 # data in the program directory and gets atacor-import; "No" to the data

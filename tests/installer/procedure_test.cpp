@@ -222,6 +222,23 @@ TEST_F(Procedure, ConfigRecordsDeleteAndAppendInFileOrder) {
   EXPECT_TRUE(installation->Failures().empty());
 }
 
+TEST_F(Procedure, AHomeDirectoryTypedAsTildeIsWrittenOut) {
+  Write("medium/P/a", "a");
+  fs::create_directories(At("home"));
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  Installation installation(ReadInstallSettings("INSTALL.DAT", ""), ui, &view, At("home"));
+  installation.echoFailures = false;
+  installation.programDirectory = "~/atacor";
+  installation.dataDirectory = "~";
+  installation.CopyPass(false);
+  installation.ConfigPass();
+  EXPECT_EQ(Read("home/atacor/a"), "a");
+  EXPECT_EQ(Read("home/atacor/c.conf"), "DATA_DIRECTORY=" + At("home") + "\n");
+  EXPECT_TRUE(installation.Failures().empty());
+}
+
 TEST_F(Procedure, ConfigFileThatCannotBeOpenedIsReported) {
   WriteInstallDat("CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\missing\\app.conf] [x]\n");
   auto installation = Make();
@@ -252,13 +269,22 @@ TEST_F(Procedure, ACopyThatFailsHalfWayLeavesTheOldFileIntact) {
   EXPECT_NE(installation->Failures()[0].find("no se pudo copiar P\\big.dat"), std::string::npos);
 }
 
+// An entry whose name starts with "@link:" is stored as a symbolic link.
 void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
-  for (const auto& [name, bytes] : entries) {
+  for (const auto& [given, bytes] : entries) {
+    bool link = given.rfind("@link:", 0) == 0;
+    std::string name = link ? given.substr(6) : given;
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW), 0) << name;
+    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0) << name;
+    if (link) {
+      ASSERT_EQ(zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+                0);
+    }
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -271,6 +297,7 @@ TEST_F(Procedure, UnpackingRefusesEntriesOutsideTheDestination) {
                                         {absolute, "absolute"},
                                         {"a\\..\\..\\y.txt", "climbed"},
                                         {"C:\\z.txt", "drive"},
+                                        {"@link:escape", At("outside")},
                                         {"top.txt", "top"}});
   WriteInstallDat("PFC [CL-NP] [1] [CD1] [zip] [ARCH\\pack.zip;@PROGRAMM_DIRECTORY\\;/U]\n");
   auto installation = Make();
@@ -282,7 +309,7 @@ TEST_F(Procedure, UnpackingRefusesEntriesOutsideTheDestination) {
   EXPECT_FALSE(Exists("outside/abs.txt"));
   EXPECT_EQ(Files("target"), std::vector<std::string>{"prog"});
   EXPECT_EQ(Files("target/prog"), (std::vector<std::string>{"pack.zip", "sub", "top.txt"}));
-  EXPECT_EQ(installation->Failures().size(), 4u);
+  EXPECT_EQ(installation->Failures().size(), 5u);
   for (const auto& f : installation->Failures()) EXPECT_NE(f.find("rechazada"), std::string::npos) << f;
 }
 
@@ -430,6 +457,27 @@ TEST_F(Procedure, LongLinesAreReadInPieces) {
                   std::string(199, '-') + "PFC [CL-NP] [1] [CD1] [x] [P\\b;@PROGRAMM_DIRECTORY\\]\n");
   Make()->CopyPass(false);
   EXPECT_EQ(Files("target/prog"), std::vector<std::string>{"b"});
+}
+
+TEST_F(Procedure, PipesNeitherBlockNorGetCopied) {
+  // A pipe as the description file and as a source file: a reader of either
+  // would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo(At("medium/INSTALL.DAT").c_str(), 0600), 0);
+  auto blocked = Make();
+  EXPECT_EQ(ReadInstallSettings("INSTALL.DAT", "").thisMedia, "");
+  blocked->CopyPass(true);
+  blocked->ConfigPass();
+  EXPECT_TRUE(blocked->Failures().empty());
+  fs::remove(At("medium/INSTALL.DAT"));
+
+  Write("medium/P/a", "a");
+  ASSERT_EQ(mkfifo(At("medium/P/pipe").c_str(), 0600), 0);
+  WriteInstallDat("PFC [CL-NP] [1] [CD1] [x] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n");
+  auto installation = Make();
+  installation->CopyPass(false);
+  EXPECT_EQ(Files("target/prog"), std::vector<std::string>{"a"});
+  ASSERT_EQ(installation->Failures().size(), 1u);
+  EXPECT_NE(installation->Failures()[0].find("no es un archivo regular"), std::string::npos);
 }
 
 TEST_F(Procedure, MissingInstallFileDoesNothing) {

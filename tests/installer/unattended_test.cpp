@@ -144,6 +144,9 @@ TEST_F(UnattendedProgram, InstallsWithoutAWindowAndWritesBoxesToStderr) {
 }
 
 TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
+  auto version = RunInstaller("--version");
+  EXPECT_EQ(version.first, 0);
+  EXPECT_EQ(version.second.rfind("atacor-install ", 0), 0u) << version.second;
   EXPECT_EQ(RunInstaller("--unattended --program /x").first, 2);  // no INSTALL.DAT
   WriteInstallDat("PFC [CL-NP] [1] [CD1] [p] [NADA\\*.*;@PROGRAMM_DIRECTORY\\]\n");
   EXPECT_EQ(RunInstaller("--unattended --bogus").first, 2);

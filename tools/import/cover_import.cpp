@@ -108,6 +108,12 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
   }
   std::unique_ptr<ClipArea> clipArea;
   if (clip) clipArea = std::make_unique<ClipArea>(*clip);
+  SourceFeatures cutters;
+  std::vector<const OGRGeometry*> along;
+  if (!options.splitAlong.empty()) {
+    if (!ReadSource(options.splitAlong, "", "", cutters, error)) return std::nullopt;
+    for (auto& item : cutters.items) along.push_back(item.geometry.get());
+  }
 
   // Arcs are written in ascending Id order; without an id attribute the
   // source order is kept.
@@ -163,7 +169,7 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
       std::vector<GeometryPtr> fitting;
       for (auto& piece : PolygonPieces(*geometry, options.keepHoles)) {
         if (options.minArea > 0 && piece->toPolygon()->get_Area() < options.minArea) continue;
-        for (auto& part : SplitToFit(*piece->toPolygon(), kMaxVertices)) fitting.push_back(std::move(part));
+        for (auto& part : SplitToFit(*piece->toPolygon(), kMaxVertices, along)) fitting.push_back(std::move(part));
       }
       for (auto& piece : fitting) {
         const OGRPolygon* polygon = piece->toPolygon();

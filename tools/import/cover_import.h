@@ -18,6 +18,7 @@ struct CoverOptions {
   std::string where;        // OGR SQL attribute filter
   std::string clip;         // polygon source the geometry is clipped to
   bool clipToExtent = false;  // clip to the region's extent rectangle
+  std::string splitAlong;   // polygons along which rings beyond the vertex limit are cut first
   bool arcs = true;         // lines and polygon rings become arcs
   bool points = false;      // points become point records
   bool keepHoles = false;   // write holes as rings of their own

@@ -241,39 +241,112 @@ std::vector<OGRPoint> PointParts(const OGRGeometry& geometry) {
   return out;
 }
 
-std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices) {
+namespace {
+
+OGRPolygon Box(double x0, double y0, double x1, double y1) {
+  OGRLinearRing ring;
+  ring.addPoint(x0, y0);
+  ring.addPoint(x1, y0);
+  ring.addPoint(x1, y1);
+  ring.addPoint(x0, y1);
+  ring.addPoint(x0, y0);
+  OGRPolygon box;
+  box.addRing(&ring);
+  return box;
+}
+
+}  // namespace
+
+std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices, const std::vector<const OGRGeometry*>& along) {
   std::vector<GeometryPtr> done;
   std::vector<std::pair<GeometryPtr, int>> pending;
-  pending.emplace_back(GeometryPtr(polygon.clone()), 0);
+  auto largestRing = [](const OGRPolygon& p) {
+    int largest = 0;
+    for (const auto* ring : p) largest = std::max(largest, ring->getNumPoints());
+    return largest;
+  };
+  if (largestRing(polygon) > maxVertices && !along.empty()) {
+    // First along the given lines (or polygon outlines): those are drawn
+    // anyway, so the cuts do not show. The outline and the lines are noded
+    // together and the faces inside the polygon kept.
+    OGREnvelope e;
+    polygon.getEnvelope(&e);
+    OGRMultiLineString cuts;
+    for (const OGRGeometry* g : along) {
+      OGREnvelope ge;
+      g->getEnvelope(&ge);
+      if (!ge.Intersects(e)) continue;
+      const auto type = wkbFlatten(g->getGeometryType());
+      GeometryPtr lines(type == wkbPolygon || type == wkbMultiPolygon ? g->Boundary() : g->clone());
+      if (!lines) continue;
+      for (auto& l : LineParts(*lines)) cuts.addGeometryDirectly(l.release());
+    }
+    bool cut = false;
+    if (!cuts.IsEmpty()) {
+      GeometryPtr outline(polygon.Boundary());
+      GeometryPtr noded(outline ? outline->Union(&cuts) : nullptr);
+      GeometryPtr faces(noded ? noded->Polygonize() : nullptr);
+      if (faces) {
+        double area = 0;
+        std::vector<GeometryPtr> inside;
+        for (auto& face : PolygonPieces(*faces, true)) {
+          GeometryPtr probe(OGRGeometry::FromHandle(OGR_G_PointOnSurface(OGRGeometry::ToHandle(face.get()))));
+          if (!probe || !polygon.Contains(probe.get())) continue;
+          area += face->toPolygon()->get_Area();
+          inside.push_back(std::move(face));
+        }
+        // Only when the faces cover the polygon (noding can drop slivers).
+        if (inside.size() > 1 && std::fabs(area - polygon.get_Area()) <= 1e-6 * polygon.get_Area()) {
+          cut = true;
+          for (auto& face : inside) pending.emplace_back(std::move(face), 0);
+        }
+      }
+    }
+    if (!cut) pending.emplace_back(GeometryPtr(polygon.clone()), 0);
+  } else {
+    pending.emplace_back(GeometryPtr(polygon.clone()), 0);
+  }
   while (!pending.empty()) {
     auto [current, depth] = std::move(pending.back());
     pending.pop_back();
     const auto* piece = current->toPolygon();
-    int largest = 0;
-    for (const auto* ring : *piece) largest = std::max(largest, ring->getNumPoints());
     // Twenty halvings make pieces a millionth of the outline's size; what
     // still does not fit is left to FitRing.
-    if (largest <= maxVertices || depth >= 20) {
+    if (largestRing(*piece) <= maxVertices || depth >= 20) {
       done.push_back(std::move(current));
       continue;
     }
+    // The straight cut, across either axis between a fifth and four fifths,
+    // that crosses the least of the polygon: the cut is drawn as part of
+    // the outline, so it should be short (across a neck, between inlets).
     OGREnvelope whole;
     piece->getEnvelope(&whole);
-    const bool wide = whole.MaxX - whole.MinX >= whole.MaxY - whole.MinY;
-    const double cut = wide ? 0.5 * (whole.MinX + whole.MaxX) : 0.5 * (whole.MinY + whole.MaxY);
+    double bestLength = INFINITY, bestCut = 0;
+    bool bestWide = true;
+    for (int axis = 0; axis < 2; ++axis) {
+      const bool wide = axis == 0;
+      for (int k = 2; k <= 8; ++k) {
+        const double cut = wide ? whole.MinX + (whole.MaxX - whole.MinX) * k / 10.0
+                                : whole.MinY + (whole.MaxY - whole.MinY) * k / 10.0;
+        OGRLineString line;
+        if (wide) line.addPoint(cut, whole.MinY - 1), line.addPoint(cut, whole.MaxY + 1);
+        else line.addPoint(whole.MinX - 1, cut), line.addPoint(whole.MaxX + 1, cut);
+        GeometryPtr inside(line.Intersection(piece));
+        double length = 0;
+        if (inside) {
+          for (auto& l : LineParts(*inside)) length += l->toLineString()->get_Length();
+        }
+        // Cuts near the middle are preferred a little: they halve the work.
+        length *= 1 + 0.5 * std::fabs(k - 5) / 3;
+        if (length < bestLength) bestLength = length, bestCut = cut, bestWide = wide;
+      }
+    }
     for (int side = 0; side < 2; ++side) {
-      OGRLinearRing ring;
-      const double x0 = wide ? (side == 0 ? whole.MinX - 1 : cut) : whole.MinX - 1;
-      const double x1 = wide ? (side == 0 ? cut : whole.MaxX + 1) : whole.MaxX + 1;
-      const double y0 = wide ? whole.MinY - 1 : (side == 0 ? whole.MinY - 1 : cut);
-      const double y1 = wide ? whole.MaxY + 1 : (side == 0 ? cut : whole.MaxY + 1);
-      ring.addPoint(x0, y0);
-      ring.addPoint(x1, y0);
-      ring.addPoint(x1, y1);
-      ring.addPoint(x0, y1);
-      ring.addPoint(x0, y0);
-      OGRPolygon half;
-      half.addRing(&ring);
+      const OGRPolygon half =
+          bestWide ? (side == 0 ? Box(whole.MinX - 1, whole.MinY - 1, bestCut, whole.MaxY + 1)
+                                : Box(bestCut, whole.MinY - 1, whole.MaxX + 1, whole.MaxY + 1))
+                   : (side == 0 ? Box(whole.MinX - 1, whole.MinY - 1, whole.MaxX + 1, bestCut)
+                                : Box(whole.MinX - 1, bestCut, whole.MaxX + 1, whole.MaxY + 1));
       GeometryPtr part(piece->Intersection(&half));
       if (!part) continue;
       for (auto& p : PolygonPieces(*part, true)) pending.emplace_back(std::move(p), depth + 1);

@@ -80,11 +80,13 @@ std::vector<GeometryPtr> LineParts(const OGRGeometry& geometry);
 // The points of any geometry.
 std::vector<OGRPoint> PointParts(const OGRGeometry& geometry);
 
-// Cuts a polygon in halves across its longer side until the rings of every
-// piece have at most maxVertices vertices. Unlike simplifying, cutting keeps
-// every vertex, so polygons that share an edge still share it afterwards.
-// Holes are left to SplitHoles.
-std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices);
+// Cuts a polygon into pieces until the rings of every piece have at most
+// maxVertices vertices: first along the lines (or polygon outlines) of
+// `along`, when given, then in two by the straight line, across either axis,
+// that crosses the least of it. Unlike simplifying, cutting keeps every vertex, so polygons that
+// share an edge still share it afterwards. Holes are left to SplitHoles.
+std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices,
+                                    const std::vector<const OGRGeometry*>& along = {});
 
 // Exterior ring simplified with a growing tolerance until it has at most
 // maxVertices vertices (closed, first equal to last). Empty when the ring

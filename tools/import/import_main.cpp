@@ -42,13 +42,17 @@ atacor-import cover --region DIR --name NAME --src SRC [options]
     cell masks are computed against the region's extent.
     Polygons become closed rings, one arc per ring (holes are cut away so
     that no ring encloses another's area); a ring of more than 5000
-    vertices is simplified until it fits. Lines become arcs (longer ones
+    vertices is cut into pieces that fit, keeping every vertex. Lines become arcs (longer ones
     are cut into pieces of 5000 vertices). Points become point records
     with --points and annotations with --label-field.
       --layer NAME            layer of SRC (default: the first)
       --where SQL             OGR SQL attribute filter
       --clip SRC              clip every geometry to the polygons of SRC
       --clip-extent           clip every geometry to the region's extent
+      --split-along SRC       cut rings beyond the vertex limit along the
+                              lines (or polygon outlines) of SRC first, so
+                              that the cuts lie under lines that are drawn
+                              anyway, then by the shortest straight cut
       --no-arcs               write no arcs (labels or points only)
       --points                write points as point records
       --keep-holes            write holes as rings instead of cutting them
@@ -163,6 +167,7 @@ int RunCover(const Arguments& args) {
   o.layer = args.Get("--layer");
   o.where = args.Get("--where");
   o.clip = args.Get("--clip");
+  o.splitAlong = args.Get("--split-along");
   o.clipToExtent = args.Flag("--clip-extent");
   o.arcs = !args.Flag("--no-arcs");
   o.points = args.Flag("--points");

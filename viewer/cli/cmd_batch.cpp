@@ -1,30 +1,117 @@
-// atacor-cli batch REGION: reads "x,y" lines (UTM metres, an optional header)
-// from stdin and writes one CSV row per point with its comuna, zone, annual
-// total and monthly millimetres.
+// atacor-cli batch [--lonlat] REGION: reads "x,y" lines (UTM metres, an
+// optional header) or with --lonlat "lon,lat" lines (WGS 84 degrees) from
+// stdin and writes one CSV row per point with its comuna, zone, annual total
+// and monthly millimetres. Rows go out as soon as their lines are read: the
+// output is flushed whenever the program is about to wait for more input, so
+// a caller can feed a pipe line by line and read each answer back.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "viewer/cli/command.h"
 #include "viewer/query/batchquery.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 
 namespace atacor::cli {
 namespace {
 
+constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kWriteAbove = 1 << 16;
+
+void TellProblem(std::uint64_t line, BatchLineProblem problem, bool lonLat) {
+  switch (problem) {
+    case BatchLineProblem::kNotAPair:
+      std::fprintf(stderr, "atacor-cli batch: line %" PRIu64 " is not %s; skipped\n", line, lonLat ? "lon,lat" : "x,y");
+      break;
+    case BatchLineProblem::kTooLong:
+      std::fprintf(stderr, "atacor-cli batch: line %" PRIu64 " is longer than %zu characters; skipped\n", line,
+                   kMaxBatchLineLength);
+      break;
+    case BatchLineProblem::kNulByte:
+      std::fprintf(stderr, "atacor-cli batch: line %" PRIu64 " holds a NUL byte; skipped\n", line);
+      break;
+    case BatchLineProblem::kOutsideUtmZone:
+      std::fprintf(stderr,
+                   "atacor-cli batch: line %" PRIu64 " lies outside UTM zone 19 S (longitude %g to %g, latitude %g "
+                   "to %g); empty row\n",
+                   line, kLonLatWest, kLonLatEast, kLonLatSouth, kLonLatNorth);
+      break;
+  }
+}
+
+bool WriteOut(std::string& out) {
+  if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+  out.clear();
+  return std::fflush(stdout) == 0;
+}
+
 int Run(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: atacor-cli batch REGION < points.csv\n");
+  bool lonLat = false;
+  std::vector<std::string> rest;
+  for (const std::string& arg : args) {
+    if (arg == "--lonlat") {
+      lonLat = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+#ifdef ATACOR_CLI_LEAN
+  if (lonLat) return RunDelegated("batch", args);  // the conversion needs PROJ
+#endif
+  if (rest.size() != 1) {
+    std::fprintf(stderr, "usage: atacor-cli batch [--lonlat] REGION < points.csv\n");
     return kBadArguments;
   }
   QueryData data;
-  if (!data.LoadRegion(RegionDirectory(args[0]))) return kBadArguments;
-  std::vector<int> badLines;
-  std::vector<BatchPoint> points = ParseBatchInput(stdin, badLines);
-  RunBatch(data.Context(), points, stdout);
-  for (int line : badLines) std::fprintf(stderr, "atacor-cli batch: line %d is not x,y; skipped\n", line);
-  return badLines.empty() ? kDone : kBadArguments;
+  if (!data.LoadRegion(RegionDirectory(rest[0]), kPointQueryCoverNames)) return kBadArguments;
+
+  LonLatToUtmFunction toUtm;
+  if (lonLat) toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };
+  BatchStream stream(
+      data.Context(), [lonLat](std::uint64_t line, BatchLineProblem problem) { TellProblem(line, problem, lonLat); },
+      toUtm);
+
+  std::string out;
+  stream.Begin(out);
+  std::vector<char> block(kReadBlock);
+  bool writeFailed = false, readFailed = false;
+  int readError = 0;
+  for (;;) {
+    // Everything answered so far goes out before the wait for more input.
+    if (!WriteOut(out)) {
+      writeFailed = true;
+      break;
+    }
+    ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      readError = errno;
+      readFailed = true;
+      break;
+    }
+    if (got == 0) break;
+    stream.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)), out);
+    if (out.size() > kWriteAbove && !WriteOut(out)) {
+      writeFailed = true;
+      break;
+    }
+  }
+  if (!writeFailed) {
+    stream.Finish(out);
+    writeFailed = !WriteOut(out);
+  }
+  if (readFailed) std::fprintf(stderr, "atacor-cli batch: cannot read the input: %s\n", std::strerror(readError));
+  if (writeFailed) std::fprintf(stderr, "atacor-cli batch: cannot write the rows: %s\n", std::strerror(errno));
+  return readFailed || writeFailed || stream.Skipped() > 0 ? kBadArguments : kDone;
 }
 
-CommandRegistration reg({"batch", "REGION < x,y lines", &Run});
+CommandRegistration reg({"batch", "[--lonlat] REGION < x,y (or lon,lat) lines", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -35,10 +35,16 @@ struct CommandRegistration {
 bool ParseDouble(const std::string& text, double& value);
 bool ParseInt(const std::string& text, int& value);
 
+// Runs the command in atacor-cli-full, the build of these commands with Qt
+// and PROJ, in place of this program; returns only when that fails.
+int RunDelegated(const char* command, const std::vector<std::string>& args);
+
 // A file named by the user (an output, for example) as a path from the
 // directory the command was started in: --data changes the working directory
 // for the data files only. Absolute paths are kept.
 std::string UserPath(const std::string& path);
+// The directory atacor-cli was started in (empty when unknown).
+const std::string& LaunchDirectory();
 
 // Region argument as the region menu names it ("REGIONES\1ERA", "REGIONES/1ERA", "Chile").
 std::string RegionDirectory(const std::string& arg);

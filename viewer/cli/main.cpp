@@ -35,6 +35,8 @@ std::string& StartDirectory() {
 }
 }  // namespace
 
+const std::string& LaunchDirectory() { return StartDirectory(); }
+
 std::string UserPath(const std::string& path) {
   if (path.empty() || path[0] == '/' || StartDirectory().empty()) return path;
   return StartDirectory() + "/" + path;

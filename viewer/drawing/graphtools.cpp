@@ -232,7 +232,16 @@ bool PointInRing(float x, float y, const Vertex* vertices, int count) {
 
 void SortIndicesDescending(const float* values, int count, int* indices) {
   if (values == nullptr || indices == nullptr || count <= 0) return;
-  std::vector<float> scratch(values, values + count);
+  // Twelve months in the common case: no allocation for them.
+  float small[16];
+  std::vector<float> large;
+  float* scratch = small;
+  if (count > 16) {
+    large.assign(values, values + count);
+    scratch = large.data();
+  } else {
+    std::copy(values, values + count, small);
+  }
   for (int i = 0; i < count; ++i) indices[i] = i;
   // Exchange sort, unstable on purpose: the report lists tied months in the
   // order this yields.

@@ -57,8 +57,7 @@ PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& /*dr
     : displayContext_(displayContext),
       name_(name),
       path_(JoinPath(directory, name + ".ANO")),
-      capacity_(std::max(0, capacity)),
-      items_(static_cast<size_t>(capacity_)) {
+      capacity_(std::max(0, capacity)) {
   Load();
 }
 
@@ -73,6 +72,7 @@ void PvAnnotLayer::Load() {
   count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
     using L = layout::AnnotRecord;
     if (r[L::kActive] == 0) return false;
+    if (items_.size() <= static_cast<size_t>(slot)) items_.resize(static_cast<size_t>(slot) + 1);
     AnnotRecord& a = items_[static_cast<size_t>(slot)];
     a = AnnotRecord{};
     a.Type = GetInt32(r + L::kType);
@@ -108,7 +108,10 @@ void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx) 
   const AnnotClass style = AnnotClassFor(item.Type);
   // Sizes above 15 end at 15 and below 2 are not drawn, so anything past
   // that range (huge or negative heights, NaN) is asked for as 16 or 0.
-  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY;
+  // The height in screen pixels: a canvas with more pixels per screen pixel
+  // (200 % scaling) has as many more pixels per point, so the label keeps the
+  // size it has at 100 %.
+  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY / canvas.PixelRatio();
   const int size = points >= 16 ? 16 : (points > 0 ? static_cast<int>(points) : 0);
   canvas.SetFont(style.font, size, style.bold, style.italic);
   if (canvas.FontSize() < 2) return;

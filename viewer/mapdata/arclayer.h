@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/paleta.h"
+#include "viewer/mapdata/regiongrid.h"
 #include "viewer/mapdata/ringindex.h"
 
 namespace atacor {
@@ -65,6 +67,14 @@ class PvArcLayer {
   // index; PolygonAtPlain applies the rule ring by ring and gives the same answers.
   int PolygonAt(double x, double y);
   int PolygonAtPlain(double x, double y);
+  // Builds a grid of settled answers (RegionGrid) that PolygonAt reads first,
+  // for a long run of lookups such as a batch of points; the same answers,
+  // most of them from one array read. Dropped when the files close.
+  void PrepareForManyLookups();
+  // Starts the memory reads of a coming PolygonAt(x, y) (with the grid only).
+  void PrefetchLookup(double x, double y) const {
+    if (regions_) regions_->Prefetch(x, y);
+  }
   float ValueAt(int index) const;
 
   bool IsOpen() const { return isOpen_; }
@@ -95,7 +105,7 @@ class PvArcLayer {
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
-  std::vector<ArcRecord> arcs_;        // capacity_ records, obtained at construction
+  std::vector<ArcRecord> arcs_;        // the records read, at most capacity_
   std::vector<uint8_t> drawable_;      // per arc: vertices held and all finite
   std::vector<uint8_t> vertexBytes_;   // the vertex file, as far as any record reaches
   mutable std::vector<Vertex> lookupBuffer_;
@@ -103,6 +113,7 @@ class PvArcLayer {
   std::vector<Point> pixels_;
   PvPaleta palette_;
   RingIndex index_;
+  std::unique_ptr<RegionGrid> regions_;
 };
 
 }  // namespace atacor

@@ -114,7 +114,7 @@ void MapWindow::DrawMap() {
   if (interactionMode_ == kModeMeasuring) measure_.Draw(MainContext());
 }
 
-bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
   if (!regionLoaded_ || !(sizeMetres > 0)) return false;
   DisplayContext& main = data_.displayContext;
   double x = 0, y = 0;
@@ -132,6 +132,7 @@ bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetre
     DrawCrossMarker(pixel.x, pixel.y, main, kCrossMarkerColour);
     DrawScaleBar(main);
   }
+  if (used) *used = main;
   main = saved;
   return drawn;
 }

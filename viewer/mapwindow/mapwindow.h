@@ -105,7 +105,8 @@ class MapWindow : public MapView {
   // side, on another canvas, with the cross marker on the point and the scale
   // bar; the window's own view and image stay as they were. False without a
   // region or when the point lies off the map.
-  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres);
+  // used, when given, receives the display context the excerpt was drawn with.
+  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used = nullptr);
 
   // Where a click and "Confirmar Valor" write their report (the report
   // window); without one they only mark the point.

@@ -1,10 +1,16 @@
 // Many point queries at once: for each point its comuna, zone, annual total
 // and monthly millimetres, the same answers as the report gives one point at
-// a time, with the raster file kept open for the whole batch.
+// a time, with the raster file kept open (mapped) for the whole batch.
+// Input is taken in blocks of any size as they arrive and each complete line
+// is answered at once, so rows stream out while input still comes in and
+// memory does not grow with the number of points.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "viewer/query/pointquery.h"
@@ -16,22 +22,103 @@ struct BatchPoint {
   double y = 0;
 };
 
-// The CSV header line of a batch (no line end).
+// The CSV header lines of a batch (no line end): UTM input, and longitude
+// and latitude input, whose two columns come first, as the caller wrote them.
 extern const char kBatchHeader[];
+extern const char kBatchLonLatHeader[];
+
+// Longest input line in bytes before its "\n"; a longer one is refused whole.
+inline constexpr std::size_t kMaxBatchLineLength = 4096;
+
+// The range of longitudes and latitudes (WGS 84 degrees) whose points the
+// UTM zone 19 S coordinates of the maps can stand for.
+inline constexpr double kLonLatWest = -80, kLonLatEast = -60;
+inline constexpr double kLonLatSouth = -80, kLonLatNorth = 0;
 
 // One CSV row: x,y,comuna,zona,anual_mm,ene..dic. Empty fields where the
 // report would have nothing: no raster value gives empty annual and months,
 // no zone gives an empty zone and empty months. comuna is UTF-8, quoted when
 // it holds a comma or a quote.
 std::string BatchRow(const QueryContext& query, const BatchPoint& point);
+// The same row appended to out, without its line end.
+void AppendBatchRow(const QueryContext& query, const BatchPoint& point, std::string& out);
 
-// Parses "x,y" lines (blanks allowed around the numbers, C locale). A first
-// line that is not a pair of numbers is a header and skipped; later bad lines
-// are counted in badLines (their 1-based numbers) and skipped.
-std::vector<BatchPoint> ParseBatchInput(std::FILE* in, std::vector<int>& badLines);
+// Parses "a,b": two decimal numbers in the C locale with blanks or tabs
+// around them (a plus sign allowed, no hexadecimal, no infinities). On
+// success first and second hold the numbers' texts as written (blanks
+// trimmed). False for anything else.
+bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_view* first = nullptr,
+                    std::string_view* second = nullptr);
 
-// Writes the header and one row per point; the raster is read through one
-// open session. Returns the number of rows written.
-size_t RunBatch(const QueryContext& query, const std::vector<BatchPoint>& points, std::FILE* out);
+// Why an input line gave no answer.
+enum class BatchLineProblem {
+  kNotAPair,        // not two numbers; the line is skipped
+  kTooLong,         // longer than kMaxBatchLineLength; skipped
+  kNulByte,         // holds a NUL byte; skipped
+  kOutsideUtmZone,  // longitude and latitude outside the zone's range (or not convertible); empty row
+};
+
+// WGS 84 longitude and latitude (degrees) to UTM zone 19 S metres; false when
+// the point cannot be converted.
+using LonLatToUtmFunction = std::function<bool(double lon, double lat, double& x, double& y)>;
+
+// Reads batch input block by block and appends the CSV to an output string
+// the caller writes out and empties as it likes. Lines end in "\n" (a "\r"
+// before it is dropped); a first line that is not a pair of numbers is a
+// header and skipped; blank lines are skipped; every other line that cannot
+// be answered is told to the problem function with its 1-based number.
+class BatchStream {
+ public:
+  using ProblemFunction = std::function<void(std::uint64_t line, BatchLineProblem problem)>;
+
+  // With toUtm set, lines are "lon,lat" in degrees; each row then starts
+  // with the two texts as given, before x and y.
+  BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm = nullptr);
+  ~BatchStream();
+  BatchStream(const BatchStream&) = delete;
+  BatchStream& operator=(const BatchStream&) = delete;
+
+  // Appends the header line.
+  void Begin(std::string& out);
+  // Answers every line that the bytes complete.
+  void Feed(std::string_view bytes, std::string& out);
+  // The end of input: answers a last line without a line end.
+  void Finish(std::string& out);
+
+  std::uint64_t Lines() const { return lines_; }          // lines seen, blank ones included
+  std::uint64_t Rows() const { return rows_; }            // rows written, header excluded
+  std::uint64_t Skipped() const { return skipped_; }      // lines refused
+
+ private:
+  // A line read and waiting in the block for its answer.
+  struct Waiting {
+    enum Kind : std::uint8_t { kNothing, kRefused, kPoint, kOutsideZone } kind = kNothing;
+    BatchLineProblem problem = BatchLineProblem::kNotAPair;
+    std::uint64_t number = 0;
+    BatchPoint point;
+    std::string_view lon, lat;  // the texts as given (lon/lat input), inside the bytes being fed
+  };
+  static constexpr std::size_t kBlockLines = 64;
+
+  // Lines are read into a block; the block's points have their memory reads
+  // started together, then are answered in order. Rows are the same as line
+  // by line; the reads of different points overlap instead of waiting in turn.
+  void Read(std::string_view line);
+  void AnswerBlock(std::string& out);
+  void Refuse(std::uint64_t number, BatchLineProblem problem);
+
+  QueryContext query_;
+  std::unique_ptr<PeTiffSession> session_;  // when the caller's context has none
+  PvArcLayer* zoneArcs_ = nullptr;
+  PvArcLayer* comunaArcs_ = nullptr;
+  std::vector<Waiting> block_;
+  ProblemFunction problems_;
+  LonLatToUtmFunction toUtm_;
+  std::string pending_;        // start of a line that the next block continues
+  bool pendingTooLong_ = false;  // the pending line is already too long (its bytes are dropped)
+  std::uint64_t lines_ = 0;
+  std::uint64_t rows_ = 0;
+  std::uint64_t skipped_ = 0;
+};
 
 }  // namespace atacor

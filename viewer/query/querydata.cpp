@@ -10,10 +10,16 @@ QueryData::QueryData() {
 }
 
 bool QueryData::LoadRegion(const std::string& directory) {
+  std::array<const char*, kRegionCovers.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kRegionCovers[i].name;
+  return LoadRegion(directory, names);
+}
+
+bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames) {
   if (map.IsOpen) map.Close();
-  if (!map.Open(directory)) return false;
+  if (!OpenRegion(map, directory)) return false;
   SetContextExtent(map, displayContext);
-  for (const RegionCover& cover : kRegionCovers) map.AddCover(cover.name);
+  for (const char* name : coverNames) map.AddCover(name);
   return true;
 }
 

@@ -3,7 +3,9 @@
 // main window holds one; atacor-cli and the benchmarks use it on its own.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "viewer/drawing/displaycontext.h"
@@ -13,6 +15,9 @@
 #include "viewer/query/tiff.h"
 
 namespace atacor {
+
+// The coverages a point query reads, in the loader's order.
+inline constexpr std::array<const char*, 2> kPointQueryCoverNames = {kComunaCover, kZoneCover};
 
 class QueryData {
  public:
@@ -24,6 +29,9 @@ class QueryData {
   // into the display context and adds the coverages in the loader's order;
   // false when the map cannot be opened.
   bool LoadRegion(const std::string& directory);
+  // The same with only the named coverages (for point queries, which read
+  // no more than the zone and comuna coverages: kPointQueryCoverNames).
+  bool LoadRegion(const std::string& directory, std::span<const char* const> coverNames);
 
   QueryContext Context() { return QueryContext{&map, &raster, nullptr, &zones, &comunas}; }
 

@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/layouts.h"
+#include "platform/mapped_file.h"
 
 namespace atacor {
 
@@ -26,8 +28,11 @@ using layout::kRasterCellWidth;
 using layout::kRasterXOrigin;
 using layout::kRasterYOrigin;
 
-// What ReadHeader learnt from the file. Fields the file does not set stay 0,
-// except photometric interpretation (1) and compression (1, TIFF's default).
+// What ReadHeader learnt from the image it reads: the first full-resolution
+// image of the file (the first directory in the chain that is neither a
+// reduced-resolution copy nor a transparency mask; later pages, overviews
+// and masks are skipped). Fields the file does not set stay 0, except
+// photometric interpretation (1) and compression (1, TIFF's default).
 struct TiffHeader {
   bool usable = false;  // header read to the end without damage
   std::uint16_t littleEndian = 0;
@@ -37,16 +42,30 @@ struct TiffHeader {
   std::int32_t imageLength = 0;
   std::int32_t imageWidth = 0;
   // File positions of the sample planes of a planar RGB image, and of the
-  // first image row (or a fourth plane). -1 where the file gives none, so a
-  // lookup never reads the header as image data.
+  // first image row (or a fourth plane): the first strip of each. -1 where
+  // the file gives none, so a lookup never reads the header as image data.
   std::int64_t planeOffsets[3] = {-1, -1, -1};
   std::int64_t dataOffset = -1;
   std::int64_t rowSize = 0;  // bytes per image row, rows end on a byte boundary
-  // Reasons the layout cannot be addressed row after row from the data
-  // offset: tiles, strips that do not follow one another, interleaved
-  // samples, floating-point or otherwise unsupported sample formats.
+  // Reasons the layout cannot be addressed: tiles, interleaved samples,
+  // floating-point or otherwise unsupported sample formats, no
+  // full-resolution image.
   bool layoutSupported = true;
   std::uint16_t sampleFormat = 0;  // tag 339; 0 when the file does not say
+  // Strips: each read where StripOffsets puts it, in any order in the file.
+  // Strip k of plane p is stripOffsets[p * stripsPerPlane + k]; a strip
+  // holds rowsPerStrip rows (the last one may hold fewer). When the file
+  // gives a single offset, the whole image (every plane) runs on from it.
+  std::int64_t rowsPerStrip = 0;
+  std::int64_t stripsPerPlane = 0;
+  std::vector<std::int64_t> stripOffsets;
+  std::vector<std::int64_t> stripByteCounts;  // empty when the file gives none
+  // FillOrder 2: the bits of every byte are stored least significant first.
+  bool bitsReversed = false;
+  // The no-data value (GDAL's tag 42113, an ASCII number): a cell holding it
+  // has no value.
+  bool hasNoData = false;
+  double noData = 0.0;
 };
 
 // Reads the header of a TIFF file; header.usable is false when the file is
@@ -92,16 +111,30 @@ bool CellAtPoint(const PeTiffFile& raster, double X, double Y, int& column, int&
 // Many lookups on one open file: the same answers as PeTiffFile's for a file
 // that does not change meanwhile, without opening the file for each point.
 // Takes a copy of the raster (header and georeference) at construction.
-// Keeps a small cache of file blocks; never loads the image whole.
+// A regular file is memory-mapped, so a lookup is a bounds check and a memory
+// read and only the pages asked for are ever read from disk; where no mapping
+// can be made, a small cache of file blocks serves the same reads. Either way
+// the image is never loaded whole.
 class PeTiffSession {
  public:
-  explicit PeTiffSession(const PeTiffFile& raster);
+  // kMapIfPossible maps a regular file and falls back to the block reader;
+  // kNoMapping always uses the block reader.
+  enum Access { kMapIfPossible, kNoMapping };
+
+  explicit PeTiffSession(const PeTiffFile& raster, Access access = kMapIfPossible);
   ~PeTiffSession();
   PeTiffSession(const PeTiffSession&) = delete;
   PeTiffSession& operator=(const PeTiffSession&) = delete;
 
   std::optional<float> ValueAt(double X, double Y, int band = 1);
   std::optional<float> ReadCell(int column, int row, int band = 1);
+
+  // Starts the memory read of a coming ValueAt(X, Y) on a mapped file, so
+  // that the reads of many points overlap; nothing otherwise.
+  void Prefetch(double X, double Y, int band = 1) const;
+
+  // True when lookups read through a memory mapping of the file.
+  bool Mapped() const { return mapping_.IsOpen(); }
 
  private:
   bool ReadBytes(std::int64_t position, int count, unsigned char* out);
@@ -115,7 +148,8 @@ class PeTiffSession {
   static constexpr int kBlockCount = 32;
 
   PeTiffFile raster_;
-  std::FILE* file_ = nullptr;
+  MappedFile mapping_;
+  std::FILE* file_ = nullptr;  // only when the file could not be mapped
   std::int64_t fileSize_ = 0;
   std::unique_ptr<Block[]> blocks_;
 };

@@ -106,7 +106,7 @@ void TFormPpal::BuildControls() {
   PanelEsquema->setFixedHeight(150);
   auto* overviewLayout = new QVBoxLayout(PanelEsquema);
   overviewLayout->setContentsMargins(2, 2, 2, 2);
-  ImageEsquema = new TImage(PanelEsquema);
+  ImageEsquema = new TImage(PanelEsquema, /*deviceResolution=*/true);
   ImageEsquema->setObjectName("ImageEsquema");
   ImageEsquema->SetFixedImageSize(111, 146);
   overviewLayout->addWidget(ImageEsquema);
@@ -422,7 +422,9 @@ void TFormPpal::wheelEvent(QWheelEvent* event) {
   if (!ImageMapa->rect().contains(pos)) return QMainWindow::wheelEvent(event);
   int steps = event->angleDelta().y() / 120;
   if (steps != 0) {
-    state_->WheelZoom(pos.x(), pos.y(), steps);
+    // The map works in bitmap pixels, which are device pixels at 200 %.
+    const double ratio = ImageMapa->PixelRatio();
+    state_->WheelZoom(static_cast<int>(pos.x() * ratio), static_cast<int>(pos.y() * ratio), steps);
     Refresh();
   }
   event->accept();

@@ -141,19 +141,13 @@ class GlyphEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     PaintInto(*painter, rect, glyph_, mode != QIcon::Disabled);
   }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1.0);
-  }
-  // A pixmap of size times scale device pixels, drawn at that resolution.
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-    if (!(scale > 0)) scale = 1.0;
-    QPixmap pixmap(QSize(qRound(size.width() * scale), qRound(size.height() * scale)));
+  // The pixmap of exactly the asked size: QIcon asks for the device pixels it
+  // needs (the logical size times the pixel ratio) and sets the ratio itself.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
-    {
-      QPainter p(&pixmap);
-      PaintInto(p, QRectF(QPointF(0, 0), pixmap.size()), glyph_, mode != QIcon::Disabled);
-    }
-    pixmap.setDevicePixelRatio(scale);
+    QPainter p(&pixmap);
+    PaintInto(p, QRectF(QPointF(0, 0), QSizeF(size)), glyph_, mode != QIcon::Disabled);
     return pixmap;
   }
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }

@@ -28,7 +28,11 @@ StartupForms::StartupForms(QtUi* ui) {
   FormPpal->State().SetReportWriter(Report.get());
   Report->graphForm = GraphForm.get();
   Report->mapExcerpt = [this](double X, double Y, QImage& image) {
-    QtCanvas canvas(kExcerptPixels, kExcerptPixels);
+    // Printed at about 250 dots per inch: texts and the scale bar at twice
+    // the screen's dots per inch keep a readable size on the page.
+    QtCanvas canvas;
+    canvas.SetPixelRatio(2);
+    canvas.Resize(kExcerptPixels, kExcerptPixels);
     if (!FormPpal->State().DrawExcerpt(canvas, X, Y, kExcerptMetres)) return false;
     image = canvas.Image().copy();
     return true;

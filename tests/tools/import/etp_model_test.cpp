@@ -1,7 +1,9 @@
-// The sample data's evapotranspiration model: FAO-56 radiation against the
-// published worked example, the country's known gradient, and zone classes.
+// The sample data's evapotranspiration model: FAO-56 radiation and
+// Penman-Monteith against the published worked examples, the country's known
+// gradient and seasons, and the zone classes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "data/generator/etp_model.h"
@@ -21,29 +23,69 @@ TEST(EtpModel, RadiationMatchesTheFao56Example) {
   EXPECT_GT(ExtraterrestrialRadiation(-53, 355), 3 * ExtraterrestrialRadiation(-53, 172));
 }
 
-TEST(EtpModel, GivesTheKnownGradientAcrossChile) {
-  const double atacama = Annual(-22.5, 0.6), altiplano = Annual(-18.3, 0.9);
-  const double centralValley = Annual(-33.5, 0.5), aysen = Annual(-45.6, 0.5), magallanes = Annual(-53.1, 0.3);
-  EXPECT_GT(atacama, 1500);
-  EXPECT_GT(altiplano, centralValley);
-  EXPECT_GE(centralValley, 1000);
-  EXPECT_LE(centralValley, 1300);
-  EXPECT_LT(aysen, 800);
-  EXPECT_LT(magallanes, aysen);
-  // Inland is more evaporative than the foggy coast at the same latitude.
-  EXPECT_GT(Annual(-27.4, 0.4), Annual(-27.4, 0.02));
-  // Summer dominates: January well above July in the south.
-  const auto south = MonthlyEvapotranspiration({-45, 0.4});
-  EXPECT_GT(south[0], 4 * south[6]);
+TEST(EtpModel, PenmanMonteithMatchesTheFao56MonthlyExample) {
+  // FAO-56 example 17: Bangkok (13 44' N, 2 m), April: Tmax 34.8, Tmin 25.6,
+  // ea 2.85 kPa, u2 2 m/s, n 8.5 h of N 12.31 h, G 0.14: ET0 5.72 mm/day.
+  MonthWeather april;
+  april.tmax = 34.8, april.tmin = 25.6, april.vapourPressure = 2.85, april.wind = 2;
+  april.sunshine = 8.5 / 12.31, april.elevation = 2, april.groundHeat = 0.14;
+  EXPECT_NEAR(PenmanMonteith(april, 13.73, 105), 5.72, 0.06);
+  // Wind over dry air adds; cloud and humid air take away.
+  MonthWeather windy = april, cloudy = april, humid = april;
+  windy.wind = 5, cloudy.sunshine = 0.2, humid.vapourPressure = 4.0;
+  EXPECT_GT(PenmanMonteith(windy, 13.73, 105), PenmanMonteith(april, 13.73, 105) + 0.5);
+  EXPECT_LT(PenmanMonteith(cloudy, 13.73, 105), PenmanMonteith(april, 13.73, 105) - 1);
+  EXPECT_LT(PenmanMonteith(humid, 13.73, 105), PenmanMonteith(april, 13.73, 105) - 0.5);
 }
 
-TEST(EtpModel, ZonesAreClassesOfTheAnnualValue) {
+TEST(EtpModel, GivesTheKnownGradientAcrossChile) {
+  const double atacama = Annual(-22.5, 0.45), altiplano = Annual(-18.3, 0.9);
+  const double centralValley = Annual(-33.5, 0.5), magallanes = Annual(-53.1, 0.3);
+  // The desert's interior is the most evaporative; the cold, cloudier
+  // Altiplano is moderate.
+  EXPECT_GT(atacama, 1500);
+  EXPECT_GT(atacama, altiplano + 300);
+  EXPECT_GT(altiplano, 800);
+  EXPECT_LT(altiplano, 1500);
+  EXPECT_GE(centralValley, 1000);
+  EXPECT_LE(centralValley, 1300);
+  EXPECT_LT(magallanes, 800);
+  // Inland is more evaporative than the foggy coast at the same latitude.
+  EXPECT_GT(Annual(-27.4, 0.4), Annual(-27.4, 0.02));
+  // The dry, windy steppe east of the Andes in Aysen beats the wet west.
+  EXPECT_GT(Annual(-45.8, 0.9), Annual(-45.6, 0.2) + 200);
+  // Summer dominates: January well above July in the south, and the
+  // central valley's June is a small part of its year.
+  const auto south = MonthlyEvapotranspiration({-45, 0.4});
+  EXPECT_GT(south[0], 4 * south[6]);
+  const auto central = MonthlyEvapotranspiration({-33.5, 0.5});
+  EXPECT_LT(central[5] / centralValley, 0.025);
+}
+
+TEST(EtpModel, ZonesAreClassesOfTheSeasonalContrast) {
+  // A flat year has no contrast; a year of summer only has all of it.
+  std::array<double, 12> flat, summer{}, negative{};
+  flat.fill(10);
+  summer[0] = summer[1] = summer[11] = 30;
+  negative.fill(-1);
+  EXPECT_DOUBLE_EQ(SeasonalContrast(flat), 0);
+  EXPECT_DOUBLE_EQ(SeasonalContrast(summer), 1);
+  EXPECT_DOUBLE_EQ(SeasonalContrast(negative), 0);
+  const double width = (kSteepestContrast - kFlattestContrast) / 11;
   const struct {
-    double mm;
+    double contrast;
     int zone;
-  } cases[] = {{2500, 1}, {1600, 1}, {1599.9, 2}, {1200, 4}, {1199, 5}, {600, 10}, {599, 11}, {0, 11}};
-  for (const auto& c : cases) EXPECT_EQ(ZoneOfAnnual(c.mm), c.zone) << c.mm;
-  for (int z = 1; z <= 10; ++z) EXPECT_EQ(ZoneOfAnnual(ZoneLowerBound(z)), z);
+  } cases[] = {{-1, 1},
+               {0, 1},
+               {kFlattestContrast + 0.5 * width, 1},
+               {kFlattestContrast + 1.5 * width, 2},
+               {kFlattestContrast + 10.5 * width, 11},
+               {kSteepestContrast + 0.2, 11},
+               {std::nan(""), 1}};
+  for (const auto& c : cases) EXPECT_EQ(ZoneOfContrast(c.contrast), c.zone) << c.contrast;
+  // The north's flat year and the south's steep one lie in different zones.
+  EXPECT_LT(ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-20, 0.05}))),
+            ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-41, 0.3}))) - 4);
 }
 
 }  // namespace

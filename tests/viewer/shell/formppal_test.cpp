@@ -375,6 +375,29 @@ TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
   EXPECT_EQ(MapImage(), picture);
 }
 
+TEST_F(FormTest, RegionWithoutAReadableDescriptionSaysSo) {
+  // The folder of the second region exists, but its map description is
+  // empty or a directory.
+  for (bool asDirectory : {false, true}) {
+    std::filesystem::remove_all(region.root() + "/REGIONES/2DA");
+    std::filesystem::create_directories(region.root() + "/REGIONES/2DA");
+    if (asDirectory) {
+      std::filesystem::create_directory(region.root() + "/REGIONES/2DA/MAPA.DAT");
+    } else {
+      std::FILE* f = std::fopen((region.root() + "/REGIONES/2DA/MAPA.DAT").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    LoadFirstRegion();
+    ui.messages.clear();
+    form->RegionItems[1]->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u) << asDirectory;
+    EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
+    EXPECT_EQ(ui.messages.back().text.rfind("IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n", 0), 0u) << ui.messages.back().text;
+    EXPECT_FALSE(state().RegionLoaded());
+  }
+}
+
 // While the report of a clicked point is open, the screen shows the purple
 // cross: the map image is painted before the modal window takes over.
 TEST_F(FormTest, TheCrossIsOnScreenWhileTheReportIsOpen) {
@@ -535,6 +558,43 @@ TEST_F(FormTest, AboutBoxText) {
   EXPECT_EQ(ui.messages[0].text,
             "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
             "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
+}
+
+// The scale bar is part of the picture render writes; --no-scale-bar leaves
+// exactly the bar's corner out and gives the map the window draws without it.
+TEST(RenderTest, ScaleBarUnlessLeftOut) {
+  RegionFixture region;
+  RecordingUi ui;
+  TFormPpal form;
+  form.resize(900, 700);
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  QCoreApplication::processEvents();
+  form.RegionItems[0]->trigger();
+  const QImage withBar = form.ImageMapa->Canvas().Image().copy();
+  form.State().SetScaleBarShown(false);
+  form.State().DrawMap();
+  const QImage withoutBar = form.ImageMapa->Canvas().Image().copy();
+  const std::string size = std::to_string(withBar.width()) + "x" + std::to_string(withBar.height());
+
+  auto render = [&](const std::string& name, const std::string& options) {
+    std::string out = region.root() + "/" + name;
+    std::string command = std::string(ATACOR_CLI) + " --data " + region.root() + " render REGIONES/1ERA -o " + out +
+                          " --size " + size + options;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage a = render("bar.png", ""), b = render("nobar.png", " --no-scale-bar");
+  EXPECT_EQ(a, withBar);
+  EXPECT_EQ(b, withoutBar);
+  QRect differing;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(differing.isEmpty());
+  EXPECT_LE(differing.right(), a.width() / 4 + 20);
+  EXPECT_GE(differing.top(), a.height() - 60);
+  EXPECT_GE(differing.width(), 20);
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/qt/qt_ui.h"
 #include "tests/viewer/query/forms/modal.h"
@@ -19,6 +25,9 @@
 #include "tests/viewer/shell/on_screen.h"
 #include "viewer/drawing/graphtools.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/qt_canvas.h"
+#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 #include "viewer/shell/startupforms.h"
 
@@ -289,6 +298,251 @@ TEST_F(QueryWindow, HelpListsTopicsSortedAndOpensTheChosenFile) {
   EXPECT_EQ(shown, (QStringList{"alfa primero", "Medio", "Zeta al final"}));
   EXPECT_EQ(topic, "Texto medio");
   EXPECT_FALSE(forms->HelpForm->isVisible());
+}
+
+// "12°34'56.7890\" S": degrees, minutes and seconds with four decimals.
+QString SexagesimalText(double value, char positive, char negative) {
+  const double total = std::fabs(value) * 3600;
+  const int degrees = static_cast<int>(total / 3600);
+  const int minutes = static_cast<int>((total - degrees * 3600.0) / 60);
+  const double seconds = total - degrees * 3600.0 - minutes * 60.0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%d\u00b0%02d'%07.4f\" %c", degrees, minutes, seconds, value < 0 ? negative : positive);
+  return QString::fromUtf8(text);
+}
+
+// The three notations the coordinate boxes take besides metres all give the
+// report of the UTM point they name.
+TEST_F(QueryWindow, TypedKilometresAndGeographicCoordinatesGiveTheReportOfThePoint) {
+  TFormIngrCoordenadas* dialog = forms->FormIngrCoordenadas.get();
+  const double X = CellCentreX(90), Y = CellCentreY(40);
+  double lon = 0, lat = 0;
+  ASSERT_TRUE(UtmToLonLat(X, Y, lon, lat));
+  const std::string expected = ExpectedReport(X, Y);
+  ASSERT_FALSE(expected.empty());
+  const struct {
+    const char* name;
+    QString x, y;
+  } cases[] = {
+      {"kilometres", QString::number(X / 1000, 'f', 6), QString::number(Y / 1000, 'f', 6)},
+      {"decimal degrees", QString::number(lon, 'f', 10), QString::number(lat, 'f', 10)},
+      {"degrees, minutes and seconds", SexagesimalText(lon, 'E', 'W'), SexagesimalText(lat, 'N', 'S')},
+  };
+  for (const auto& k : cases) {
+    std::string shown;
+    WhenShown(dialog, [&] {
+      dialog->EditCoorX->setText(k.x);
+      dialog->EditCoorY->setText(k.y);
+      WhenShown(forms->Report.get(), [&] {
+        shown = ReportText();
+        forms->Report->Close1->trigger();
+      });
+      QTest::mouseClick(dialog->ButtonAceptar, Qt::LeftButton);
+    });
+    form->ConfirmarValor1->trigger();
+    EXPECT_EQ(shown, expected) << k.name << ": " << k.x.toStdString() << " " << k.y.toStdString();
+  }
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// Answers the export dialog of the report window with a path.
+void AnswerExportDialog(TReport& report, const QString& path) {
+  WhenShown(report.ExportDialog, [&report, path] {
+    QFileDialog* dialog = report.ExportDialog;
+    QFileInfo info(path);
+    dialog->setDirectory(info.absolutePath());
+    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(info.fileName());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Save)->click();
+  });
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// The report's last twelve lines: month, mm, m3/ha.
+struct MonthRow {
+  std::string month;
+  double mm = 0, m3 = 0;
+};
+std::vector<MonthRow> ReportMonths(const std::string& report) {
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<MonthRow> rows;
+  for (size_t i = lines.size() - 12; i < lines.size(); ++i) {
+    MonthRow row;
+    char month[32] = {};
+    if (std::sscanf(lines[i].c_str(), "%31s %lf %lf", month, &row.mm, &row.m3) == 3) row.month = month;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+double MeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 1e9;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+TEST_F(QueryWindow, ReportShowsItsChartAndExportsPdfAndCsv) {
+  TReport* report = forms->Report.get();
+  TGraphForm* chart = forms->GraphForm.get();
+  const QString dir = QString::fromStdString(fixture.root());
+  const QString csvPath = dir + "/meses.csv", pdfPath = dir + "/informe.pdf";
+  Point p = PixelOf(9448, 24538);
+  double X = 0, Y = 0;
+  ASSERT_TRUE(PixelToUtm(p.x, p.y, Context(), X, Y));
+  // Before any report there is nothing to export.
+  EXPECT_FALSE(report->ExportCsv(dir + "/nada.csv"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/nada.csv"));
+
+  std::string shown;
+  std::vector<float> charted;
+  int seriesPixels = 0;
+  WhenShown(report, [&] {
+    shown = ReportText();
+    WhenShown(chart, [&] {
+      for (int m = 0; m < chart->pointCount; ++m) charted.push_back(chart->values[0][m]);
+      QImage picture = chart->ImageGrafico->grab().toImage();
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if ((picture.pixel(x, y) & 0xFFFFFF) == 0x0000C0) ++seriesPixels;  // the series' blue
+      chart->Close1->trigger();
+    });
+    report->Grafico1->trigger();
+    AnswerExportDialog(*report, csvPath);
+    report->ExportarCSV1->trigger();
+    AnswerExportDialog(*report, pdfPath);
+    report->ExportarPDF1->trigger();
+    report->Close1->trigger();
+  });
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  EXPECT_FALSE(watchdog.Fired());
+  ASSERT_EQ(shown, ExpectedReport(X, Y));
+  const std::vector<MonthRow> months = ReportMonths(shown);
+
+  // The chart: the twelve monthly mm of the report, drawn.
+  ASSERT_EQ(charted.size(), 12u);
+  for (int m = 0; m < 12; ++m) EXPECT_NEAR(charted[m], months[m].mm, 0.5) << kMonthNames[m];
+  EXPECT_GT(seriesPixels, 50);
+
+  // The CSV: a header, then month, mm and m3/ha as the report gives them.
+  std::ifstream csvFile(csvPath.toStdString());
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(csvFile, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 13u);
+  EXPECT_EQ(rows[0], "Mes,mm,m3/ha\r");
+  for (int m = 0; m < 12; ++m) {
+    char month[32] = {};
+    double mm = -1, m3 = -1;
+    ASSERT_EQ(std::sscanf(rows[m + 1].c_str(), "%31[^,],%lf,%lf", month, &mm, &m3), 3) << rows[m + 1];
+    EXPECT_EQ(std::string(month), months[m].month);
+    EXPECT_LE(std::abs(mm - months[m].mm), 0.5 + 1e-9) << month;
+    EXPECT_EQ(m3, months[m].m3) << month;
+  }
+
+  // Files that cannot be written are failures, not silent successes.
+  EXPECT_FALSE(report->ExportPdf(dir + "/no-such-folder/informe.pdf"));
+  EXPECT_FALSE(report->ExportCsv(dir + "/no-such-folder/meses.csv"));
+
+  // The PDF: one A4 page whose text holds the report's lines and the point's
+  // latitude and longitude, and whose pictures are the map excerpt and the chart.
+  const std::string pdf = pdfPath.toStdString();
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  int pages = 0;
+  if (size_t at = info.find("Pages:"); at != std::string::npos) pages = std::atoi(info.c_str() + at + 6);
+  EXPECT_EQ(pages, 1) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+  double lon = 0, lat = 0;
+  ASSERT_TRUE(UtmToLonLat(X, Y, lon, lat));
+  for (const std::string& expected :
+       {std::string("INFORME DE EVAPOTRANSPIRACI\u00d6N POTENCIAL"), std::string("Comuna: ARICA"),
+        "Latitud " + FormatLatitudeDms(lat, TextEncoding::kUtf8),
+        "Longitud " + FormatLongitudeDms(lon, TextEncoding::kUtf8),
+        std::string("Distribuci\u00f3n por mes de la evapotranspiraci\u00f3n potencial")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  for (const MonthRow& row : months) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.0f", row.m3);
+    size_t at = text.find(row.month);
+    ASSERT_NE(at, std::string::npos) << row.month;
+    EXPECT_NE(text.substr(at, 80).find(line), std::string::npos) << row.month;
+  }
+  const std::string prefix = fixture.root() + "/pagina";
+  ASSERT_EQ(std::system(("pdfimages -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
+  QImage map, graph;
+  for (const QFileInfo& file : QDir(dir).entryInfoList({"pagina-*.png"})) {
+    QImage image(file.absoluteFilePath());
+    if (image.size() == QSize(800, 800)) map = image.convertToFormat(QImage::Format_RGB32);
+    if (image.size() == QSize(900, 800)) graph = image;
+  }
+  ASSERT_FALSE(map.isNull()) << "the map excerpt";
+  ASSERT_FALSE(graph.isNull()) << "the chart";
+  // The excerpt is the map around the point as the map drawing draws it, with
+  // the cross marker and the scale bar; the window's own map is untouched.
+  const QImage windowMap = form->ImageMapa->Canvas().Image().copy();
+  const DisplayContext before = Context();
+  QImage excerpt;
+  ASSERT_TRUE(report->mapExcerpt(X, Y, excerpt));
+  EXPECT_EQ(form->ImageMapa->Canvas().Image(), windowMap);
+  EXPECT_EQ(Context().windowXMin, before.windowXMin);
+  EXPECT_EQ(Context().scaleX, before.scaleX);
+  EXPECT_LT(MeanDifference(map, excerpt.convertToFormat(QImage::Format_RGB32)), 2.0);
+  // 40 km of ground across, with the point inside.
+  QtCanvas plain(800, 800);
+  DisplayContext used;
+  ASSERT_TRUE(form->State().DrawExcerpt(plain, X, Y, 40000, &used));
+  EXPECT_NEAR(used.windowXMax - used.windowXMin, 40000, 1.0);
+  EXPECT_NEAR(used.windowYMax - used.windowYMin, 40000, 1.0);
+  EXPECT_LE(used.windowXMin, X - kOriginX);
+  EXPECT_GE(used.windowXMax, X - kOriginX);
+  EXPECT_LE(used.windowYMin, Y - kOriginY);
+  EXPECT_GE(used.windowYMax, Y - kOriginY);
+  EXPECT_EQ(used.canvas, &plain);
+  EXPECT_EQ(Context().canvas, &form->ImageMapa->Canvas());
+  // The cross marker inverts the white land to black: a horizontal and a
+  // vertical stroke of about 50 pixels that cross (where they overlap the
+  // second inversion gives white back), above the scale bar's corner.
+  auto dark = [&](int x, int y) { return qGray(map.pixel(x, y)) < 64; };
+  int crossY = -1, crossX = -1, best = 0;
+  for (int y = 0; y < 700; ++y) {
+    int count = 0;
+    long sumX = 0;
+    for (int x = 0; x < map.width(); ++x)
+      if (dark(x, y)) {
+        ++count;
+        sumX += x;
+      }
+    if (count > best) {
+      best = count;
+      crossY = y;
+      crossX = static_cast<int>(sumX / count);
+    }
+  }
+  EXPECT_GE(best, 40) << "a horizontal stroke";
+  ASSERT_GE(crossY, 0);
+  int vertical = 0;
+  for (int y = std::max(crossY - 30, 0); y < std::min(crossY + 30, map.height()); ++y)
+    if (dark(crossX, y) || dark(crossX - 1, y) || dark(crossX + 1, y)) ++vertical;
+  EXPECT_GE(vertical, 40) << "a vertical stroke through its middle";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui.h"
@@ -186,8 +187,10 @@ void TReport::ReportSetPoint(const ReportPoint& point) {
 void TReport::Grafico1Click() {
   if (!hasPoint_ || !graphForm) return;
   FillMonthlyChart(point_, graphForm->Chart());
-  graphForm->FormResize();
-  graphForm->exec();
+  // Drawn once the window is laid out at its size (a resize draws as well).
+  TGraphForm* chart = graphForm;
+  QTimer::singleShot(0, chart, [chart] { chart->FormResize(); });
+  chart->exec();
 }
 
 QString TReport::AskExportPath(const QString& suffix, const QString& filter) {

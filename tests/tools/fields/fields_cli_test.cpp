@@ -1,0 +1,295 @@
+// atacor-fields run as a program on the query fixture's data root, whose
+// raster cell (column, row) holds 1100 + column + row, zone 3 and comuna
+// ARICA lying under the fields: every number of the rows is worked out here
+// by hand. Then the same fields in geographic coordinates, a GeoPackage
+// written and read back, a field that is no polygon, and one end-to-end run
+// on the sample data set when it has been built.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include "formats/temp_directory.h"
+#include "tests/viewer/query/query_fixture.h"
+#include "viewer/query/geographic.h"
+
+namespace atacor {
+namespace {
+
+using namespace querytest;
+
+struct ProgramRun {
+  std::string out;
+  int status = -1;
+};
+
+ProgramRun Fields(const std::string& arguments) {
+  std::string command = std::string("'") + ATACOR_FIELDS + "' " + arguments + " 2>/dev/null";
+  ProgramRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.push_back("");
+  return parts;
+}
+
+// Rows by id, each a map from column name to text.
+std::map<std::string, std::map<std::string, std::string>> Rows(const std::string& csv) {
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  std::vector<std::string> lines = Split(csv, '\n');
+  if (lines.empty()) return rows;
+  std::vector<std::string> header = Split(lines[0], ',');
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    std::vector<std::string> fields = Split(lines[i], ',');
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < header.size() && k < fields.size(); ++k) row[header[k]] = fields[k];
+    rows[fields[0]] = row;
+  }
+  return rows;
+}
+
+// The north-west corner of cell (column, row).
+double West(int column) { return CellCentreX(column) - 500; }
+double North(int row) { return CellCentreY(row) + 500; }
+
+std::string Square(double x0, double yTop, double width, double height) {
+  char text[256];
+  std::snprintf(text, sizeof text, "[[[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f]]]", x0, yTop,
+                x0 + width, yTop, x0 + width, yTop - height, x0, yTop - height, x0, yTop);
+  return text;
+}
+
+// A polygon's coordinates from two one-ring polygons: the first's ring with the second's as its hole.
+std::string WithHole(const std::string& outer, const std::string& hole) {
+  return "[" + outer.substr(1, outer.size() - 2) + "," + hole.substr(1, hole.size() - 2) + "]";
+}
+
+std::string Feature(const std::string& id, const std::string& type, const std::string& coordinates) {
+  return "{\"type\":\"Feature\",\"properties\":{\"nombre\":\"" + id + "\"},\"geometry\":{\"type\":\"" + type +
+         "\",\"coordinates\":" + coordinates + "}}";
+}
+
+std::string Collection(const std::vector<std::string>& features, bool utm) {
+  std::string text = "{\"type\":\"FeatureCollection\",";
+  if (utm) text += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:EPSG::32719\"}},";
+  text += "\"features\":[";
+  for (size_t i = 0; i < features.size(); ++i) text += (i ? "," : "") + features[i];
+  return text + "]}";
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class FieldsCli : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name) { return fixture.root() + "/" + name; }
+  QueryFixture fixture;
+};
+
+TEST_F(FieldsCli, HandCheckedFields) {
+  const double x = West(61), y = North(65);  // cells 61.. and 65.. lie in zone 3 and comuna ARICA
+  WriteText(File("campos.geojson"),
+            Collection({Feature("cuatro", "Polygon", Square(x, y, 2000, 2000)),
+                        Feature("medio", "Polygon", Square(x + 500, y, 1000, 1000)),
+                        Feature("chico", "Polygon", Square(x + 100, y - 100, 100, 100)),
+                        Feature("hueco", "Polygon", WithHole(Square(x, y, 3000, 3000), Square(x + 1000, y - 1000, 1000, 1000))),
+                        Feature("lazo", "Polygon",
+                                "[[[" + std::to_string(x) + "," + std::to_string(y - 2000) + "],[" +
+                                    std::to_string(x + 2000) + "," + std::to_string(y) + "],[" +
+                                    std::to_string(x + 2000) + "," + std::to_string(y - 2000) + "],[" +
+                                    std::to_string(x) + "," + std::to_string(y) + "],[" + std::to_string(x) + "," +
+                                    std::to_string(y - 2000) + "]]]"),
+                        Feature("fuera", "Polygon", Square(2000000, 9500000, 1000, 1000))},
+                       true));
+  ProgramRun run = Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("campos.geojson") + "' --id nombre");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Split(run.out, '\n')[0],
+            "id,area_ha,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic,demanda_m3");
+  auto rows = Rows(run.out);
+  ASSERT_EQ(rows.size(), 6u) << run.out;
+  struct Expected {
+    const char* id;
+    const char* area;
+    const char* annual;
+    const char* demand;
+  } expected[] = {
+      {"cuatro", "400.00", "1227.0", "4908000"},  // (126 + 127 + 127 + 128) / 4 + 1100
+      {"medio", "100.00", "1226.5", "1226500"},   // half of 1226, half of 1227
+      {"chico", "1.00", "1226.0", "12260"},       // inside cell (61, 65) alone
+      {"hueco", "800.00", "1228.0", "9824000"},   // the eight cells around the hole (62, 66)
+      {"lazo", "200.00", "1227.0", "2454000"},    // a bow tie repaired into two triangles
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.id);
+    auto& row = rows[e.id];
+    EXPECT_EQ(row["area_ha"], e.area);
+    EXPECT_EQ(row["anual_mm"], e.annual);
+    EXPECT_EQ(row["demanda_m3"], e.demand);
+    EXPECT_EQ(row["comuna"], "ARICA");
+    EXPECT_EQ(row["zona"], "3");
+    const double annual = std::stod(e.annual);
+    const char* months[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+    for (int m = 0; m < 12; ++m) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f", annual * kZone3Shares[m] * 0.01);
+      EXPECT_EQ(row[months[m]], text) << months[m];
+    }
+  }
+  auto& outside = rows["fuera"];
+  EXPECT_EQ(outside["area_ha"], "100.00");
+  for (const char* column : {"comuna", "zona", "anual_mm", "ene", "dic", "demanda_m3"}) EXPECT_EQ(outside[column], "");
+
+  // The CSV file and a GeoPackage with the same answers and the geometries.
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("campos.geojson") +
+                   "' --id nombre -o '" + File("salida.csv") + "'")
+                .status,
+            0);
+  std::ifstream csv(File("salida.csv"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}), run.out);
+  ASSERT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("campos.geojson") +
+                   "' --id nombre -o '" + File("salida.gpkg") + "'")
+                .status,
+            0);
+  GDALAllRegister();
+  std::unique_ptr<GDALDataset> package(
+      GDALDataset::Open(File("salida.gpkg").c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(package);
+  OGRLayer* layer = package->GetLayer(0);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->GetFeatureCount(), 6);
+  EXPECT_STREQ(layer->GetSpatialRef()->GetAuthorityCode(nullptr), "32719");
+  int checked = 0;
+  for (auto& feature : *layer) {
+    if (std::string(feature->GetFieldAsString("id")) != "cuatro") continue;
+    EXPECT_DOUBLE_EQ(feature->GetFieldAsDouble("anual_mm"), 1227.0);
+    EXPECT_EQ(feature->GetFieldAsInteger("zona"), 3);
+    ASSERT_TRUE(feature->GetGeometryRef());
+    EXPECT_NEAR(feature->GetGeometryRef()->toMultiPolygon()->get_Area(), 4e6, 1e-3);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1);
+}
+
+TEST_F(FieldsCli, GeographicCoordinatesGiveTheSameAnswer) {
+  const double x = West(61), y = North(65);
+  std::string ring = "[[";
+  const double corners[5][2] = {{x, y}, {x + 2000, y}, {x + 2000, y - 2000}, {x, y - 2000}, {x, y}};
+  for (int i = 0; i < 5; ++i) {
+    double lon = 0, lat = 0;
+    ASSERT_TRUE(UtmToLonLat(corners[i][0], corners[i][1], lon, lat));
+    char point[64];
+    std::snprintf(point, sizeof point, "%s[%.9f,%.9f]", i ? "," : "", lon, lat);
+    ring += point;
+  }
+  ring += "]]";
+  WriteText(File("geo.geojson"), Collection({Feature("geo", "Polygon", ring)}, false));
+  auto rows = Rows(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("geo.geojson") + "' --id nombre").out);
+  ASSERT_EQ(rows.count("geo"), 1u);
+  EXPECT_NEAR(std::stod(rows["geo"]["area_ha"]), 400, 0.05);
+  EXPECT_NEAR(std::stod(rows["geo"]["anual_mm"]), 1227, 0.05);
+  EXPECT_EQ(rows["geo"]["zona"], "3");
+}
+
+TEST_F(FieldsCli, WhatIsNoFieldIsReportedAndTheRestAnswered) {
+  const double x = West(61), y = North(65);
+  WriteText(File("mixto.geojson"),
+            Collection({Feature("camino", "LineString", "[[" + std::to_string(x) + "," + std::to_string(y) + "],[" +
+                                                          std::to_string(x + 500) + "," + std::to_string(y) + "]]"),
+                        Feature("cuatro", "Polygon", Square(x, y, 2000, 2000))},
+                       true));
+  ProgramRun run = Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id nombre");
+  EXPECT_EQ(run.status, 2);
+  auto rows = Rows(run.out);
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows["cuatro"]["anual_mm"], "1227.0");
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("nada.geojson") + "'").status, 2);
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id falta").status,
+            2);
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/NADA '" + File("mixto.geojson") + "'").status, 2);
+  // Writing over the input would lose it: refused, the input kept.
+  EXPECT_EQ(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' -o '" +
+                   File("mixto.geojson") + "'")
+                .status,
+            2);
+  EXPECT_EQ(Rows(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id nombre").out)
+                .size(),
+            1u);
+}
+
+TEST(FieldsSample, ParcelsNearSantiagoInAGeoPackage) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::string(ATACOR_SAMPLE_DIR) + "/Chile", error))
+    GTEST_SKIP() << "the sample data set is not built";
+  formats::TempDirectory dir;
+  GDALAllRegister();
+  const std::string path = dir.File("parcelas.gpkg");
+  {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+    ASSERT_TRUE(driver);
+    std::unique_ptr<GDALDataset> out(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    ASSERT_TRUE(out);
+    OGRSpatialReference wgs84;
+    wgs84.importFromEPSG(4326);
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);  // longitude first, as GIS files hold it
+    OGRLayer* layer = out->CreateLayer("parcelas", &wgs84, wkbPolygon, nullptr);
+    OGRFieldDefn name("rol", OFTString);
+    layer->CreateField(&name);
+    // Three 500 m parcels east of Santiago, in degrees.
+    for (int i = 0; i < 3; ++i) {
+      OGRFeature feature(layer->GetLayerDefn());
+      feature.SetField("rol", ("rol-" + std::to_string(i)).c_str());
+      OGRLinearRing ring;
+      const double lon = -70.60 + i * 0.02, lat = -33.45, d = 0.005;
+      ring.addPoint(lon, lat);
+      ring.addPoint(lon + d, lat);
+      ring.addPoint(lon + d, lat + d);
+      ring.addPoint(lon, lat + d);
+      ring.addPoint(lon, lat);
+      OGRPolygon polygon;
+      polygon.addRing(&ring);
+      feature.SetGeometry(&polygon);
+      ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
+    }
+  }
+  ProgramRun run = Fields(std::string("--data '") + ATACOR_SAMPLE_DIR + "' REGIONES/5_METRO '" + path + "' --id rol");
+  EXPECT_EQ(run.status, 0);
+  auto rows = Rows(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  for (auto& [id, row] : rows) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(row["comuna"].empty());
+    EXPECT_FALSE(row["zona"].empty());
+    const double area = std::stod(row["area_ha"]);
+    EXPECT_GT(area, 20);  // about 465 m x 555 m
+    EXPECT_LT(area, 30);
+    const double annual = std::stod(row["anual_mm"]);
+    EXPECT_GT(annual, 500);
+    EXPECT_LT(annual, 2500);
+    EXPECT_NEAR(std::stod(row["demanda_m3"]), annual * area * 10, annual * 0.01 * 10 + 1);
+  }
+}
+
+}  // namespace
+}  // namespace atacor

@@ -1,0 +1,459 @@
+// atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]
+// Evapotranspiration and water demand of every field (polygon or
+// multipolygon) of a GIS layer that GDAL reads, in any coordinate system:
+// its area, the comuna and zone at a point inside it, the area-weighted mean
+// annual value of the raster cells it covers, the twelve months from its
+// zone's shares and the water that makes up (annual mm x hectares x 10 m3).
+// CSV on standard output or in OUTPUT.csv; any other OUTPUT extension that a
+// GDAL vector driver writes gives a layer with the field geometries (UTM
+// zone 19 S) and the same columns.
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gdal_priv.h>
+#include <ogr_api.h>
+#include <ogrsf_frmts.h>
+
+#include "common/encoding.h"
+#include "tools/fields/field_values.h"
+#include "viewer/query/pointquery.h"
+#include "viewer/query/querydata.h"
+
+namespace {
+
+using namespace atacor;
+
+constexpr int kDone = 0;
+constexpr int kBadArguments = 2;
+
+const char kUsage[] =
+    "usage: atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]\n"
+    "  REGION  a region directory as the viewer's menu names it (REGIONES/5_METRO, Chile)\n"
+    "  INPUT   any vector source GDAL reads (shapefile, GeoPackage, GeoJSON, KML, CSV with WKT)\n"
+    "  OUTPUT  .csv (the default is CSV on standard output) or any GDAL vector format by extension\n";
+
+const char* const kColumns[] = {"id",  "area_ha", "comuna", "zona", "anual_mm", "ene", "feb", "mar", "abr",
+                                "may", "jun",     "jul",    "ago",  "sep",      "oct", "nov", "dic", "demanda_m3"};
+constexpr int kColumnCount = 18;
+
+struct Options {
+  std::string data, region, input, output, layer, idField;
+};
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (a == "--data" && hasValue) {
+      o.data = argv[++i];
+    } else if (a == "-o" && hasValue) {
+      o.output = argv[++i];
+    } else if (a == "--layer" && hasValue) {
+      o.layer = argv[++i];
+    } else if (a == "--id" && hasValue) {
+      o.idField = argv[++i];
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return false;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return false;
+  o.region = positional[0];
+  o.input = positional[1];
+  return true;
+}
+
+// A path the user gave, made absolute before --data moves the working directory.
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  std::filesystem::path p = std::filesystem::absolute(path, error);
+  return error ? path : p.string();
+}
+
+std::string RegionDirectory(std::string dir) {
+  for (char& c : dir)
+    if (c == '/') c = '\\';
+  while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// The answers of one field, as texts ("" where there is none).
+struct FieldRow {
+  std::string values[kColumnCount];
+};
+
+// The polygons of an OGR geometry as a Shape; false when it holds none.
+bool ToShape(const OGRGeometry* geometry, fields::Shape& shape) {
+  if (!geometry) return false;
+  OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
+  if (type == wkbPolygon) {
+    const auto* polygon = geometry->toPolygon();
+    fields::Polygon p;
+    for (const OGRLinearRing* ring : *polygon) {
+      fields::Ring r;
+      for (const OGRPoint& point : *ring) r.push_back({point.getX(), point.getY()});
+      p.rings.push_back(std::move(r));
+    }
+    if (!p.rings.empty()) shape.push_back(std::move(p));
+    return true;
+  }
+  if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+    bool any = false;
+    for (const OGRGeometry* part : *geometry->toGeometryCollection()) any = ToShape(part, shape) || any;
+    return any;
+  }
+  return false;  // points and lines are no fields
+}
+
+// Only the polygonal parts of a repaired geometry (MakeValid may return
+// lines or points beside them for collapsed pieces).
+std::unique_ptr<OGRGeometry> PolygonalPart(std::unique_ptr<OGRGeometry> geometry) {
+  if (!geometry) return nullptr;
+  OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
+  if (type == wkbPolygon || type == wkbMultiPolygon) return geometry;
+  if (type != wkbGeometryCollection) return nullptr;
+  auto multi = std::make_unique<OGRMultiPolygon>();
+  for (const OGRGeometry* part : *geometry->toGeometryCollection()) {
+    OGRwkbGeometryType t = wkbFlatten(part->getGeometryType());
+    if (t == wkbPolygon) multi->addGeometry(part);
+    if (t == wkbMultiPolygon)
+      for (const OGRPolygon* p : *part->toMultiPolygon()) multi->addGeometry(p);
+  }
+  if (multi->IsEmpty()) return nullptr;
+  return multi;
+}
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool Write(const FieldRow& row, const OGRGeometry* geometry) = 0;
+  virtual bool Close() = 0;
+};
+
+class CsvOutput : public Output {
+ public:
+  explicit CsvOutput(std::FILE* file, bool owned) : file_(file), owned_(owned) {
+    for (int i = 0; i < kColumnCount; ++i) std::fprintf(file_, "%s%s", i ? "," : "", kColumns[i]);
+    std::fputc('\n', file_);
+  }
+  bool Write(const FieldRow& row, const OGRGeometry*) override {
+    for (int i = 0; i < kColumnCount; ++i) {
+      if (i) std::fputc(',', file_);
+      std::fputs(CsvField(row.values[i]).c_str(), file_);
+    }
+    std::fputc('\n', file_);
+    return !std::ferror(file_);
+  }
+  bool Close() override {
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    if (owned_) ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
+
+ private:
+  std::FILE* file_;
+  bool owned_;
+};
+
+// The GDAL driver that writes files with this extension, or "".
+std::string DriverForExtension(std::string extension) {
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, std::string> drivers = {
+      {".gpkg", "GPKG"},      {".shp", "ESRI Shapefile"}, {".geojson", "GeoJSON"}, {".json", "GeoJSON"},
+      {".kml", "KML"},        {".fgb", "FlatGeobuf"},     {".gml", "GML"},         {".sqlite", "SQLite"},
+      {".gpx", "GPX"},        {".tab", "MapInfo File"},   {".mif", "MapInfo File"}, {".dxf", "DXF"},
+      {".geojsonl", "GeoJSONSeq"}, {".ods", "ODS"},       {".xlsx", "XLSX"}};
+  auto it = drivers.find(extension);
+  return it == drivers.end() ? std::string() : it->second;
+}
+
+class OgrOutput : public Output {
+ public:
+  bool Open(const std::string& path, const std::string& driverName, const OGRSpatialReference& utm) {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+    if (!driver) return false;
+    std::error_code error;
+    std::filesystem::remove(path, error);  // a new file each run
+    dataset_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!dataset_) return false;
+    OGRSpatialReference layerSrs(utm);
+    layer_ = dataset_->CreateLayer("campos", &layerSrs, wkbMultiPolygon, nullptr);
+    if (!layer_) return false;
+    for (int i = 0; i < kColumnCount; ++i) {
+      OGRFieldType type = i == 0 || i == 2 ? OFTString : i == 3 ? OFTInteger : OFTReal;
+      OGRFieldDefn field(kColumns[i], type);
+      if (layer_->CreateField(&field) != OGRERR_NONE) return false;
+    }
+    dataset_->StartTransaction();  // drivers without transactions write directly
+    return true;
+  }
+  bool Write(const FieldRow& row, const OGRGeometry* geometry) override {
+    OGRFeature feature(layer_->GetLayerDefn());
+    for (int i = 0; i < kColumnCount; ++i)
+      if (!row.values[i].empty()) feature.SetField(i, row.values[i].c_str());
+    if (geometry) {
+      std::unique_ptr<OGRGeometry> multi(OGRGeometryFactory::forceToMultiPolygon(geometry->clone()));
+      feature.SetGeometry(multi.get());
+    }
+    return layer_->CreateFeature(&feature) == OGRERR_NONE;
+  }
+  bool Close() override {
+    if (!dataset_) return false;
+    dataset_->CommitTransaction();
+    CPLErrorReset();
+    dataset_.reset();  // closing writes what is left
+    return CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
+  }
+
+ private:
+  struct Closer {
+    void operator()(GDALDataset* d) const { GDALClose(d); }
+  };
+  std::unique_ptr<GDALDataset, Closer> dataset_;
+  OGRLayer* layer_ = nullptr;
+};
+
+// A source without a coordinate system: degrees when every coordinate could
+// be a longitude and latitude, UTM zone 19 S metres otherwise.
+bool LooksGeographic(OGRLayer* layer) {
+  OGREnvelope extent;
+  if (layer->GetExtent(&extent, TRUE) != OGRERR_NONE) return false;
+  return extent.MinX >= -180 && extent.MaxX <= 180 && extent.MinY >= -90 && extent.MaxY <= 90;
+}
+
+class Progress {
+ public:
+  explicit Progress(long long total) : total_(total), shown_(isatty(STDERR_FILENO) != 0) {}
+  void Step(long long done) {
+    if (!shown_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (done < total_ && now - last_ < std::chrono::milliseconds(500)) return;
+    last_ = now;
+    double seconds = std::chrono::duration<double>(now - start_).count();
+    std::fprintf(stderr, "\ratacor-fields: %lld / %lld fields, %.0f a second   ", done, total_,
+                 seconds > 0 ? static_cast<double>(done) / seconds : 0.0);
+    if (done >= total_) std::fputc('\n', stderr);
+  }
+
+ private:
+  long long total_;
+  bool shown_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_ = start_;
+};
+
+int Run(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return kBadArguments;
+  }
+  options.input = Absolute(options.input);
+  options.output = Absolute(options.output);
+  if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
+    std::fprintf(stderr, "atacor-fields: cannot enter data directory %s: %s\n", options.data.c_str(),
+                 std::strerror(errno));
+    return kBadArguments;
+  }
+
+  GDALAllRegister();
+  CPLSetErrorHandler(CPLQuietErrorHandler);
+  std::unique_ptr<GDALDataset> source(
+      GDALDataset::Open(options.input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  if (!source) {
+    std::fprintf(stderr, "atacor-fields: cannot read %s as a vector source\n", options.input.c_str());
+    return kBadArguments;
+  }
+  OGRLayer* layer = options.layer.empty() ? source->GetLayer(0) : source->GetLayerByName(options.layer.c_str());
+  if (!layer) {
+    std::fprintf(stderr, "atacor-fields: %s has no layer %s\n", options.input.c_str(),
+                 options.layer.empty() ? "at all" : options.layer.c_str());
+    return kBadArguments;
+  }
+  int idIndex = -1;
+  if (!options.idField.empty()) {
+    idIndex = layer->GetLayerDefn()->GetFieldIndex(options.idField.c_str());
+    if (idIndex < 0) {
+      std::fprintf(stderr, "atacor-fields: layer %s has no field %s\n", layer->GetName(), options.idField.c_str());
+      return kBadArguments;
+    }
+  }
+
+  OGRSpatialReference utm, assumed;
+  utm.importFromEPSG(32719);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  const OGRSpatialReference* from = layer->GetSpatialRef();
+  if (!from) {
+    bool degrees = LooksGeographic(layer);
+    assumed.importFromEPSG(degrees ? 4326 : 32719);
+    assumed.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    from = &assumed;
+    std::fprintf(stderr, "atacor-fields: %s names no coordinate system; taken as %s\n", options.input.c_str(),
+                 degrees ? "WGS 84 longitude and latitude" : "UTM zone 19 S metres");
+  }
+  OGRSpatialReference source84(*from);
+  source84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&source84, &utm));
+  if (!toUtm) {
+    std::fprintf(stderr, "atacor-fields: no transformation from the layer's coordinate system to UTM zone 19 S\n");
+    return kBadArguments;
+  }
+
+  QueryData data;
+  if (!data.LoadRegion(RegionDirectory(options.region), kPointQueryCoverNames)) {
+    std::fprintf(stderr, "atacor-fields: cannot open region %s\n", options.region.c_str());
+    return kBadArguments;
+  }
+  QueryContext query = data.Context();
+  PeTiffSession session(data.raster);
+  query.session = &session;
+
+  std::error_code same;
+  if (!options.output.empty() && std::filesystem::equivalent(options.input, options.output, same)) {
+    std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
+    return kBadArguments;
+  }
+  std::unique_ptr<Output> output;
+  if (options.output.empty()) {
+    output = std::make_unique<CsvOutput>(stdout, false);
+  } else {
+    std::string extension = std::filesystem::path(options.output).extension().string();
+    std::string lower = extension;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == ".csv" || lower == ".txt") {
+      std::FILE* file = std::fopen(options.output.c_str(), "wb");
+      if (!file) {
+        std::fprintf(stderr, "atacor-fields: cannot write %s\n", options.output.c_str());
+        return kBadArguments;
+      }
+      output = std::make_unique<CsvOutput>(file, true);
+    } else {
+      std::string driver = DriverForExtension(extension);
+      auto ogr = std::make_unique<OgrOutput>();
+      if (driver.empty() || !ogr->Open(options.output, driver, utm)) {
+        std::fprintf(stderr, "atacor-fields: cannot write %s%s\n", options.output.c_str(),
+                     driver.empty() ? " (no vector format for its extension)" : "");
+        return kBadArguments;
+      }
+      output = std::move(ogr);
+    }
+  }
+
+  Progress progress(layer->GetFeatureCount(TRUE));
+  long long done = 0, skipped = 0;
+  bool writeFailed = false;
+  layer->ResetReading();
+  for (auto& feature : *layer) {
+    ++done;
+    progress.Step(done);
+    std::string id = idIndex >= 0 ? std::string(feature->GetFieldAsString(idIndex))
+                                  : std::to_string(static_cast<long long>(feature->GetFID()));
+    std::unique_ptr<OGRGeometry> geometry(feature->GetGeometryRef() ? feature->GetGeometryRef()->clone() : nullptr);
+    fields::Shape check;
+    if (!geometry || !ToShape(geometry.get(), check)) {
+      std::fprintf(stderr, "atacor-fields: feature %s is not a polygon; skipped\n", id.c_str());
+      ++skipped;
+      continue;
+    }
+    if (geometry->transform(toUtm.get()) != OGRERR_NONE) {
+      std::fprintf(stderr, "atacor-fields: feature %s cannot be brought to UTM zone 19 S; skipped\n", id.c_str());
+      ++skipped;
+      continue;
+    }
+    if (!geometry->IsValid()) {
+      std::unique_ptr<OGRGeometry> repaired = PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid()));
+      if (!repaired || !repaired->IsValid()) {
+        std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry that cannot be repaired; skipped\n",
+                     id.c_str());
+        ++skipped;
+        continue;
+      }
+      std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry; repaired\n", id.c_str());
+      geometry = std::move(repaired);
+    }
+    fields::Shape shape;
+    ToShape(geometry.get(), shape);
+
+    FieldRow row;
+    row.values[0] = id;
+    const double hectares = fields::ShapeArea(shape) / 10000.0;
+    row.values[1] = Fixed(hectares, 2);
+    // The comuna and zone at a point inside the field (GEOS's point on surface).
+    OGRGeometryH point = OGR_G_PointOnSurface(OGRGeometry::ToHandle(geometry.get()));
+    std::optional<int> zone;
+    if (point && !OGR_G_IsEmpty(point)) {
+      const double px = OGR_G_GetX(point, 0), py = OGR_G_GetY(point, 0);
+      std::string comuna = ComunaNameAt(query, px, py);
+      row.values[2] = comuna == " " ? std::string() : Latin1ToUtf8(comuna);
+      zone = PolygonValueAt(*query.map, kZoneCover, px, py);
+    }
+    if (point) OGR_G_DestroyGeometry(point);
+    std::optional<double> annual = fields::MeanAnnual(shape, data.raster, session);
+    if (annual) {
+      row.values[4] = Fixed(*annual, 1);
+      row.values[17] = Fixed(std::round(*annual * hectares * 10), 0);
+      // The months from the zone's shares, when the zone has a row that holds any.
+      if (zone && *zone >= 1 && *zone <= kZoneCount) {
+        const auto& shares = data.zones[static_cast<size_t>(*zone - 1)];
+        bool any = false;
+        for (float share : shares) any = any || share != 0;
+        if (any) {
+          row.values[3] = std::to_string(*zone);
+          for (int m = 0; m < kMonthCount; ++m)
+            row.values[5 + m] = Fixed(*annual * static_cast<double>(shares[static_cast<size_t>(m)]) * 0.01, 1);
+        }
+      }
+    }
+    if (!output->Write(row, geometry.get())) {
+      writeFailed = true;
+      break;
+    }
+  }
+  bool closed = output->Close();
+  if (writeFailed || !closed) {
+    std::fprintf(stderr, "atacor-fields: cannot write %s\n",
+                 options.output.empty() ? "the rows" : options.output.c_str());
+    return kBadArguments;
+  }
+  return skipped > 0 ? kBadArguments : kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C");
+  return Run(argc, argv);
+}
