@@ -568,7 +568,7 @@ TEST(RenderTest, ScaleBarUnlessLeftOut) {
   TFormPpal form;
   form.resize(900, 700);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
   form.RegionItems[0]->trigger();
   const QImage withBar = form.ImageMapa->Canvas().Image().copy();
