@@ -124,15 +124,6 @@ std::string Num(double v) {
   return text;
 }
 
-GeometryPtr UnionOf(const std::vector<const OGRGeometry*>& parts) {
-  GeometryPtr all;
-  for (const OGRGeometry* g : parts) {
-    if (!all) all.reset(g->clone());
-    else all.reset(all->Union(g));
-  }
-  return all;
-}
-
 GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas);
 GeometryPtr Polygonal(GeometryPtr g);
 
