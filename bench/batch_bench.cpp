@@ -4,6 +4,8 @@
 //
 // In the process (what one point costs, part by part):
 //   BM_Parse            the input text to numbers
+//   BM_RegionLoad/0     start-up: zone and comuna coverages loaded and indexed
+//   BM_RegionLoad/1     the same and the grids of settled answers
 //   BM_Raster/0         the raster value through the memory mapping
 //   BM_Raster/1         the same through the block reader (no mapping)
 //   BM_Lookups/0        zone and comuna polygon lookups, ring index only
@@ -115,6 +117,28 @@ void BM_Parse(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+// Start-up of a batch with no points: the zone and comuna coverages read and
+// their ring indexes built (LoadRegion), then with Arg 1 also the grids of
+// settled answers a batch builds before its first row (BatchStream).
+void BM_RegionLoad(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const bool grids = state.range(0) == 1;
+  state.SetLabel(grids ? "coverages, ring indexes and grids" : "coverages and ring indexes");
+  for (auto _ : state) {
+    atacor::QueryData data;
+    if (!data.LoadRegion("Chile", atacor::kPointQueryCoverNames)) {
+      state.SkipWithError("the region did not load");
+      return;
+    }
+    if (grids) {
+      atacor::BatchStream stream(data.Context(), nullptr);
+      benchmark::DoNotOptimize(stream.Rows());
+    }
+    benchmark::DoNotOptimize(data.map.IsOpen);
+  }
+}
+BENCHMARK(BM_RegionLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Raster(benchmark::State& state) {
   if (!Ready(state)) return;
