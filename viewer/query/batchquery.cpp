@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <system_error>
 
 #include "common/encoding.h"
@@ -116,8 +117,22 @@ BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, Lo
   if (query_.map) {
     if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kZoneCover))) zoneArcs_ = &cover->Arcs();
     if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kComunaCover))) comunaArcs_ = &cover->Arcs();
-    if (zoneArcs_) zoneArcs_->PrepareForManyLookups();
-    if (comunaArcs_ && comunaArcs_ != zoneArcs_) comunaArcs_->PrepareForManyLookups();
+    PvArcLayer* comunaOnly = comunaArcs_ != zoneArcs_ ? comunaArcs_ : nullptr;
+    // The two grids share nothing (each reads only its own layer), so the
+    // zone grid is built on a second thread while this one builds the comuna
+    // grid; one after the other when no thread can be started.
+    std::future<void> zoneGrid;
+    if (zoneArcs_ && comunaOnly) {
+      try {
+        zoneGrid = std::async(std::launch::async, [layer = zoneArcs_] { layer->PrepareForManyLookups(); });
+      } catch (const std::system_error&) {
+        zoneArcs_->PrepareForManyLookups();
+      }
+    } else if (zoneArcs_) {
+      zoneArcs_->PrepareForManyLookups();
+    }
+    if (comunaOnly) comunaOnly->PrepareForManyLookups();
+    if (zoneGrid.valid()) zoneGrid.get();
   }
   block_.reserve(kBlockLines);
 }
