@@ -74,16 +74,24 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   const int edges = count - 1;
   const double height = static_cast<double>(e.maxY) - static_cast<double>(e.minY);
   const long long cap = 3LL * edges + 64;
-  auto copies = [&](const GridAxis& axis) {
+  // The bands each edge meets under an axis, into spans_ (first and last
+  // band per edge); returns the copies they make in all.
+  spans_.resize(2 * static_cast<size_t>(std::max(edges, 0)));
+  int32_t* spans = spans_.data();
+  auto measure = [&](const GridAxis& axis) {
     long long total = 0;
     for (int i = 1; i < count; ++i) {
       const float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
-      total += axis.Of(hi) - axis.Of(lo) + 1;
+      const int32_t first = axis.Of(lo), last = axis.Of(hi);
+      spans[2 * (i - 1)] = first;
+      spans[2 * (i - 1) + 1] = last;
+      total += last - first + 1;
     }
     return total;
   };
   GridAxis bands(e.minY, e.maxY, 1);
   long long total = edges;
+  bool measured = false;
   if (bounded && height > 0) {
     // An edge of height dy meets about 1 + n dy / height of n bands, so the
     // copies grow about linearly in n: start from the largest power of two
@@ -96,10 +104,11 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
     while (n * 2 <= most && edges + 2.0 * n * climb / height <= static_cast<double>(cap)) n *= 2;
     for (; n >= 2; n /= 2) {
       const GridAxis candidate(e.minY, e.maxY, n);
-      const long long t = copies(candidate);
+      const long long t = measure(candidate);
       if (t > cap) continue;
       bands = candidate;
       total = t;
+      measured = true;
       break;
     }
   }
@@ -114,34 +123,35 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   e.kind = Ring::Indexed;
   e.bands = bands;
   e.bandStart = static_cast<int32_t>(bandStarts_.size());
-  std::vector<Span> spans(static_cast<size_t>(std::max(edges, 0)));
-  std::vector<int32_t> fill(static_cast<size_t>(bands.cells), 0);
-  for (int i = 1; i < count; ++i) {
-    const float lo = std::min(v[i - 1].y, v[i].y), hi = std::max(v[i - 1].y, v[i].y);
-    Span& s = spans[static_cast<size_t>(i - 1)];
-    s = {bands.Of(lo), bands.Of(hi)};
-    for (int b = s.first; b <= s.last; ++b) ++fill[static_cast<size_t>(b)];
-  }
+  if (!measured) std::fill(spans_.begin(), spans_.end(), 0);  // one band holds every edge
+  const size_t bandCount = static_cast<size_t>(bands.cells);
+  bandFill_.assign(bandCount, 0);
+  for (int i = 1; i < count; ++i)
+    for (int32_t b = spans[2 * (i - 1)]; b <= spans[2 * (i - 1) + 1]; ++b) ++bandFill_[static_cast<size_t>(b)];
   int32_t base = static_cast<int32_t>(edgeCount_);
-  for (int b = 0; b < bands.cells; ++b) {
+  for (size_t b = 0; b < bandCount; ++b) {
     bandStarts_.push_back(base);
-    const int32_t size = fill[static_cast<size_t>(b)];
-    fill[static_cast<size_t>(b)] = 0;
-    base += size;
+    base += bandFill_[b];
   }
   bandStarts_.push_back(base);
   edgeCount_ = base;
   edgeData_.resize(4 * static_cast<size_t>(base));
+  // Per band: where its next edge goes and how many edges it holds (the
+  // distance between its four coordinate runs).
+  bandCursor_.resize(bandCount);
+  for (size_t b = 0; b < bandCount; ++b) {
+    const int32_t first = bandStarts_[static_cast<size_t>(e.bandStart) + b];
+    bandCursor_[b] = {edgeData_.data() + 4 * static_cast<size_t>(first), static_cast<size_t>(bandFill_[b])};
+  }
   for (int i = 1; i < count; ++i) {
-    const Span& s = spans[static_cast<size_t>(i - 1)];
-    for (int b = s.first; b <= s.last; ++b) {
-      const size_t start = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + b)]);
-      const size_t size = static_cast<size_t>(bandStarts_[static_cast<size_t>(e.bandStart + b) + 1]) - start;
-      float* block = edgeData_.data() + 4 * start + static_cast<size_t>(fill[static_cast<size_t>(b)]++);
-      block[0] = v[i - 1].x;
-      block[size] = v[i - 1].y;
-      block[2 * size] = v[i].x;
-      block[3 * size] = v[i].y;
+    const float ax = v[i - 1].x, ay = v[i - 1].y, bx = v[i].x, by = v[i].y;
+    for (int32_t b = spans[2 * (i - 1)]; b <= spans[2 * (i - 1) + 1]; ++b) {
+      BandCursor& c = bandCursor_[static_cast<size_t>(b)];
+      float* block = c.next++;
+      block[0] = ax;
+      block[c.size] = ay;
+      block[2 * c.size] = bx;
+      block[3 * c.size] = by;
     }
   }
   rings_.push_back(e);
@@ -149,6 +159,9 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
 }
 
 void RingIndex::Finish() {
+  std::vector<int32_t>().swap(spans_);
+  std::vector<int32_t>().swap(bandFill_);
+  std::vector<BandCursor>().swap(bandCursor_);
   cellStarts_.clear();
   cellRings_.clear();
   gridEmpty_ = true;

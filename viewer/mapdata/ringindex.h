@@ -107,6 +107,15 @@ class RingIndex {
   long long edgeCount_ = 0;
   long long edgeBudget_;
 
+  // Scratch space of AddRing, kept between rings to save allocations.
+  struct BandCursor {
+    float* next;
+    size_t size;
+  };
+  std::vector<int32_t> spans_;      // per edge: first and last band it meets
+  std::vector<int32_t> bandFill_;   // per band: edges it holds
+  std::vector<BandCursor> bandCursor_;
+
   // Layer grid over the indexed rings' boxes, x widened by the margin.
   bool gridEmpty_ = true;
   double gridMinX_ = 0, gridMaxX_ = 0;
