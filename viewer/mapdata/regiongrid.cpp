@@ -76,15 +76,19 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     const std::int64_t c1 = cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_);
     const std::int64_t r0 = cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_);
     const std::int64_t r1 = cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_);
-    for (std::int64_t r = r0; r <= r1; ++r)
-      std::fill(reached.begin() + r * columns_ + c0, reached.begin() + r * columns_ + c1 + 1, 1);
+    // A box spans a few cells: a plain loop, not a fill call per row.
+    for (std::int64_t r = r0; r <= r1; ++r) {
+      std::uint8_t* row = reached.data() + r * columns_;
+      for (std::int64_t c = c0; c <= c1; ++c) row[c] = 1;
+    }
   };
   // A long slanting edge would mark its whole box; in pieces of half a cell
   // each piece's box (widened by the margin, which also covers the rounding
   // of the piece ends) marks only the cells along it.
+  const double twoPerCell = 2.0 * inverseCell_;  // pieces per unit of length
   auto mark = [&](const Vertex& a, const Vertex& b) {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    const double pieces = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) / (0.5 * cellSize_));
+    const double pieces = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * twoPerCell);
     if (!(pieces > 1) || pieces > 1e6) {
       markBox(a.x, a.y, b.x, b.y);
       return;
