@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -55,7 +56,7 @@ std::string Parcels(int count) {
     OGRPolygon polygon;
     polygon.addRing(&ring);
     feature.SetGeometry(&polygon);
-    layer->CreateFeature(&feature);
+    if (layer->CreateFeature(&feature) != OGRERR_NONE) std::fprintf(stderr, "fields_bench: a parcel was not written\n");
   }
   out->CommitTransaction();
   GDALClose(out);

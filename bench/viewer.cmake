@@ -1,5 +1,5 @@
 # The main window's full redraw, region loading and start-up on the sample data.
-if(TARGET atacor_mapwindow AND TARGET atacor_qt_canvas)
+if(ATACOR_GUI)
   add_executable(viewer_bench ${CMAKE_CURRENT_SOURCE_DIR}/viewer_bench.cpp)
   target_link_libraries(viewer_bench PRIVATE atacor_mapwindow atacor_qt_canvas Qt6::Gui benchmark::benchmark)
   # Where the sample_data target writes the data set; an argument or

@@ -59,7 +59,7 @@ Window& Zoomed() {
     auto* created = new Window;
     MapWindow& window = created->window;
     window.LoadRegion("Chile");
-    const DisplayContext& ctx = window.mainContext;
+    const DisplayContext& ctx = window.MainContext();
     const double before = ctx.scaleX;
     const Point centre = LayerPixel(kSantiagoX - ctx.originX, kSantiagoY - ctx.originY, ctx);
     window.WheelZoom(centre.x, centre.y, 4);
@@ -70,8 +70,7 @@ Window& Zoomed() {
 }
 
 void DrawMapWithComunas(benchmark::State& state, Window& w) {
-  w.window.showComunas = true;
-  w.window.showZonas = false;
+  w.window.SetFill(MapFill::kComunas);
   for (auto _ : state) {
     w.window.DrawMap();
     benchmark::DoNotOptimize(w.map.Image().constBits());
@@ -85,9 +84,9 @@ QColor Qc(Colour c) { return ToQColor(c < 0 ? 0 : c); }
 
 // What DrawMap draws of the arcs, done the plain way.
 void DrawMapPlain(benchmark::State& state, Window& w) {
-  PvMap& map = *w.window.map;
-  const DisplayContext& ctx = w.window.mainContext;
-  const DrawingSettings& settings = w.window.drawingSettings;
+  PvMap& map = w.window.Data().map;
+  const DisplayContext& ctx = w.window.MainContext();
+  const DrawingSettings& settings = w.window.Data().drawingSettings;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
   std::vector<QPoint> points;
@@ -105,18 +104,21 @@ void DrawMapPlain(benchmark::State& state, Window& w) {
     const Vertex& b = buffer[static_cast<size_t>(arcs.Arc(k).VertexCount - 1)];
     return SquaredDistance(a.x, a.y, b.x, b.y) <= settings.squaredClosureTolerance;
   };
-  // Fills: cover, colour (-2: palette), values (or none).
+  // Fills: cover, colour (-2: palette), values (or none), as DrawMap fills
+  // with the comunas shown; outlines in DrawMap's order, the salt flats first.
   struct FillStep {
     int cover;
     Colour colour;
     bool byValue;
     int a, b;
   };
-  const FillStep fills[] = {{8, 0xC080C0, false, 0, 0}, {1, -2, false, 0, 0}, {2, 0xFF0000, true, 7, 9},
-                            {3, 0xD0D0D0, true, -1, -1}};
-  const std::pair<int, Colour> outlines[] = {{3, 0xFF0000}, {0, 0x0000FF}, {1, 0x008000}, {2, 0xFF0000},
-                                             {4, 0x20E0C0}, {5, 0xFF00FF}, {6, 0x008000}, {7, 0x800000},
-                                             {8, 0x000000}};
+  const FillStep fills[] = {{kCascoUr, kRegionCovers[kCascoUr].fill, false, 0, 0},
+                            {kComunas, -2, false, 0, 0},
+                            {kHidro, kRegionCovers[kHidro].fill, true, 7, 9},
+                            {kSalares, kRegionCovers[kSalares].fill, true, -1, -1}};
+  std::vector<std::pair<int, Colour>> outlines = {{kSalares, kRegionCovers[kSalares].outline}};
+  for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
+    if (index != kSalares) outlines.emplace_back(index, kRegionCovers[index].outline);
   for (auto _ : state) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(224, 224, 224));
@@ -168,14 +170,14 @@ void BM_LoadRegion(benchmark::State& state) {
     w.window.LoadRegion("Chile");
     benchmark::DoNotOptimize(w.map.Image().constBits());
   }
-  if (!w.window.regionLoaded) state.SkipWithError("region Chile did not load");
+  if (!w.window.RegionLoaded()) state.SkipWithError("region Chile did not load");
 }
 
 void BM_StartUp(benchmark::State& state) {
   QtCanvas map(kWidth, kHeight), overview(200, 300), legend(150, 130);
   for (auto _ : state) {
     MapWindow window(map, overview, legend);
-    benchmark::DoNotOptimize(window.raster.get());
+    benchmark::DoNotOptimize(&window.Data().raster);
   }
 }
 

@@ -1,7 +1,10 @@
 cmake_policy(SET CMP0007 NEW)
 # Assembles the sample data directory with atacor-import from the layers
 # that atacor-sample-gen wrote. Run by the sample_data target:
-#   cmake -DIMPORT=... -DWORK=... -DOUT=... -DSTATIC=... -P build_regions.cmake
+#   cmake -DIMPORT=... -DWORK=... -DOUT=... -DSTATIC=... [-DPART=KEY] -P build_regions.cmake
+# PART selects one region directory by its key (1ERA ... 12VA, Chile) or
+# "raster" (the raster and the static files), so that the build can run the
+# parts side by side; without it everything is built in turn.
 foreach(var IMPORT WORK OUT STATIC)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} not set")
@@ -27,6 +30,9 @@ foreach(entry ${regions})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 dir)
   list(GET parts 1 key)
+  if(DEFINED PART AND NOT PART STREQUAL key)
+    continue()
+  endif()
   set(R ${OUT}/${dir})
   set(O ${WORK}/outline_${key}.geojson)
   if(key STREQUAL "Chile")
@@ -51,7 +57,9 @@ foreach(entry ${regions})
   run(cover --region ${R} --name Isoevapo --src ${WORK}/zones.geojson --clip ${O} --value-field zone
       --split-along ${WORK}/isolines.geojson)
   if(key STREQUAL "Chile")
-    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm)
+    # At the country's scale every 500 mm; every 100 mm would crowd the north.
+    run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm
+        --where "mm IN (500, 1000, 1500, 2000, 2500)")
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"
         --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height)
   else()
@@ -64,7 +72,9 @@ foreach(entry ${regions})
   run(cover --region ${R} --name Casco_ur --src ${WORK}/urban.geojson --where "${in_region}")
 endforeach()
 
-# Cells that touch no land of Chile hold the no-data value.
-run(raster --src ${WORK}/etp_model.tif --out ${OUT}/MODETP.tif --clip ${WORK}/outline_Chile.geojson)
-file(GLOB static_files ${STATIC}/*)
-file(COPY ${static_files} DESTINATION ${OUT})
+if(NOT DEFINED PART OR PART STREQUAL "raster")
+  # Cells that touch no land of Chile hold the no-data value.
+  run(raster --src ${WORK}/etp_model.tif --out ${OUT}/MODETP.tif --clip ${WORK}/outline_Chile.geojson)
+  file(GLOB static_files ${STATIC}/*)
+  file(COPY ${static_files} DESTINATION ${OUT})
+endif()

@@ -1,7 +1,7 @@
 // Drawing surface the engine paints on. Colours are 0x00BBGGRR (red in the low
 // byte), -1 for transparent. Coordinates are pixels, x right, y down.
-// The pen, brush and font are state, set field by field as the drawing code
-// needs, like the canvas of the original platform.
+// The pen, brush and font are state that stays set until changed: the drawing
+// code sets only the fields it needs before each call.
 #pragma once
 
 #include <cstdint>

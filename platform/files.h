@@ -20,13 +20,14 @@ std::string ResolvePath(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
-// Closes its file when it goes out of scope.
-struct FileCloser {
+// Calls fclose on the file it holds.
+struct FcloseDeleter {
   void operator()(std::FILE* f) const {
     if (f) std::fclose(f);
   }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// A FILE that closes itself when the handle goes out of scope.
+using FilePtr = std::unique_ptr<std::FILE, FcloseDeleter>;
 
 // fopen through ResolvePath; empty when the file cannot be opened. The
 // handle closes the file. For reading ("r", "rb") only regular files open: a

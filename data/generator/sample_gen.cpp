@@ -124,15 +124,6 @@ std::string Num(double v) {
   return text;
 }
 
-GeometryPtr UnionOf(const std::vector<const OGRGeometry*>& parts) {
-  GeometryPtr all;
-  for (const OGRGeometry* g : parts) {
-    if (!all) all.reset(g->clone());
-    else all.reset(all->Union(g));
-  }
-  return all;
-}
-
 GeometryPtr ToGeometry(const std::vector<atacor::sample::Area>& areas);
 GeometryPtr Polygonal(GeometryPtr g);
 
@@ -939,18 +930,87 @@ int main(int argc, char** argv) {
   // Places: names with the class of the twelve-region division.
   const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", comunas);
   {
+    // Labels that would overlap an earlier (more important) one at the view
+    // of their whole region get a text height too small to be drawn there;
+    // they appear once the user zooms in, and the place search still finds
+    // them. The view of a region: its extent with the importer's margin in
+    // a map area of about 680 x 560 pixels; text of about 0.55 em a letter.
+    OGRSpatialReference wgs84, utm;
+    wgs84.SetWellKnownGeogCS("WGS84");
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    utm.importFromEPSG(32719);
+    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
+    if (!toUtm) Fail("no transformation to UTM 19 S");
+    struct Label {
+      size_t place;
+      int type;
+      double height;
+      double x, y;
+    };
+    auto scaleOf = [&](const OGRGeometry& outline, double margin) {
+      OGREnvelope e;
+      outline.getEnvelope(&e);
+      double xs[4] = {e.MinX, e.MaxX, e.MinX, e.MaxX}, ys[4] = {e.MinY, e.MinY, e.MaxY, e.MaxY};
+      toUtm->Transform(4, xs, ys);
+      const double w = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4) + 2 * margin;
+      const double h = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4) + 2 * margin;
+      return std::min(680 / w, 560 / h);  // pixels per metre
+    };
+    // Chooses, in order of importance, which labels keep their height.
+    auto place = [&](std::vector<Label>& labels, double scale) {
+      std::stable_sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) {
+        if (a.type != b.type) return a.type < b.type;
+        return places[a.place].population > places[b.place].population;
+      });
+      struct Box {
+        double x0, y0, x1, y1;
+      };
+      std::vector<Box> kept;
+      std::map<size_t, double> heights;
+      for (const Label& l : labels) {
+        const double size = std::min(15.0, l.height * scale);  // pixels, as drawn
+        double height = l.height;
+        if (size >= 2) {
+          const double width = 0.55 * size * double(atacor::Utf8ToLatin1(places[l.place].name).size());
+          const Box box{l.x * scale - 6, l.y * scale - size - 2, l.x * scale + width + 6, l.y * scale + size + 2};
+          bool clash = false;
+          for (const Box& k : kept) clash |= box.x0 < k.x1 && k.x0 < box.x1 && box.y0 < k.y1 && k.y0 < box.y1;
+          if (clash) height = 1.5 / scale;  // under two pixels: not drawn at this view
+          else kept.push_back(box);
+        }
+        heights[l.place] = height;
+      }
+      return heights;
+    };
+    std::vector<std::vector<Label>> byDir(kDirs.size());
+    std::vector<Label> major;
+    for (size_t i = 0; i < places.size(); ++i) {
+      const Place& p = places[i];
+      const bool capital = p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital;
+      const int type = capital ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
+      double x = p.lon, y = p.lat;
+      toUtm->Transform(1, &x, &y);
+      byDir[size_t(p.dir)].push_back({i, type, capital ? 5000.0 : type == 11 ? 3500.0 : 2500.0, x, y});
+      if (capital || p.population >= 150000) major.push_back({i, type, capital ? 25000.0 : 18000.0, x, y});
+    }
+    std::map<size_t, double> height, chileHeight;
+    for (size_t d = 0; d < kDirs.size(); ++d) {
+      for (const auto& [i, h] : place(byDir[d], scaleOf(*outlines[d], 15000))) height[i] = h;
+    }
+    chileHeight = place(major, scaleOf(*chile, 30000));
     JsonLayer names(work + "/toponimo.geojson", wkbPoint,
                     {{"name", OFTString}, {"dir", OFTString}, {"code", OFTInteger}, {"class", OFTInteger},
                      {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal}});
-    for (const Place& p : places) {
+    for (size_t i = 0; i < places.size(); ++i) {
+      const Place& p = places[i];
       const bool capital = p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital;
       const int type = capital ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
-      const double height = capital ? 5000 : type == 11 ? 3500 : 2500;
-      const bool major = capital || p.population >= 150000;
+      const bool major = chileHeight.count(i) > 0;
       OGRPoint point(p.lon, p.lat);
       names.Add(point, {{"name", p.name}, {"dir", kDirs[size_t(p.dir)].id}, {"code", std::to_string(p.code)},
-                        {"class", std::to_string(type)}, {"height", Num(height)}, {"major", major ? "1" : "0"},
-                        {"chile_height", Num(capital ? 25000 : 18000)}});
+                        {"class", std::to_string(type)}, {"height", Num(height.at(i))}, {"major", major ? "1" : "0"},
+                        {"chile_height", Num(major ? chileHeight.at(i) : 18000)}});
     }
   }
   {

@@ -164,8 +164,9 @@ void QtCanvas::ApplyPen() {
     case PenStyle::DashDotDot: style = Qt::DashDotDotLine; break;
     case PenStyle::Clear: style = Qt::NoPen; break;
   }
-  // Wide pens in copy mode have round ends, as on the original platform; the
-  // inverting modes keep flat ends so that strokes meet without overlapping.
+  // Wide pens in copy mode have round ends, so that the thick lines of the map
+  // join without notches; the inverting modes keep flat ends so that strokes
+  // meet without overlapping (an overlap would invert twice).
   bool wide = penWidth_ > 1;
   QPen pen(ToQColor(penColour_ < 0 ? 0 : penColour_));
   pen.setStyle(style);

@@ -1,16 +1,17 @@
-# Engine folders and the forms allowed inside them.
+# Fails, naming the files, when a file of an engine folder includes a Qt
+# header. Qt belongs only in platform/qt/ and in the forms/ folders.
 set(engine_dirs common platform formats viewer/mapdata viewer/drawing viewer/query viewer/mapwindow installer)
-set(form_names reporte pvgrafico seleccLista selecclista ingrtexto ingrcoord help_form ingrrango installer_windows)
 set(offenders "")
 foreach(dir ${engine_dirs})
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f ${files})
-    if(f MATCHES "/platform/qt/" OR f MATCHES "/forms/")
+    file(RELATIVE_PATH relative ${ROOT} ${f})
+    if(relative MATCHES "^platform/qt/" OR relative MATCHES "(^|/)forms/")
       continue()
     endif()
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
     if(lines)
-      list(APPEND offenders ${f})
+      list(APPEND offenders ${relative})
     endif()
   endforeach()
 endforeach()

@@ -98,7 +98,7 @@ class CliLookup : public ::testing::Test {
   std::string Data(const std::string& relative, int arcs) const {
     std::string region = root_.MakeDirectory(relative + "/REGIONES/1ERA");
     EXPECT_TRUE(fx::WriteMapDescription(region, {300000, 7000000, 400000, 7100000}));
-    std::vector<fx::ArcSpec> specs(static_cast<size_t>(arcs));
+    std::vector<fx::ArcFileRecord> specs(static_cast<size_t>(arcs));
     for (int i = 0; i < arcs; ++i) specs[i].vertices = fx::RectangleRing(i * 10.0f, 0, i * 10.0f + 5, 5);
     EXPECT_TRUE(fx::WriteArcLayer(region, "Isoevapo", specs));
     return root_.path() + "/" + relative;

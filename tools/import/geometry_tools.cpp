@@ -91,6 +91,22 @@ GeometryPtr ReadClipPolygon(const std::string& path, std::string& error) {
   return clip;
 }
 
+namespace {
+
+OGRPolygon Box(double x0, double y0, double x1, double y1) {
+  OGRLinearRing ring;
+  ring.addPoint(x0, y0);
+  ring.addPoint(x1, y0);
+  ring.addPoint(x1, y1);
+  ring.addPoint(x0, y1);
+  ring.addPoint(x0, y0);
+  OGRPolygon box;
+  box.addRing(&ring);
+  return box;
+}
+
+}  // namespace
+
 struct ClipArea::Part {
   GeometryPtr polygon;
   OGREnvelope envelope;
@@ -150,16 +166,8 @@ std::vector<GeometryPtr> SplitHoles(const OGRPolygon& polygon) {
     piece->getEnvelope(&whole);
     const double cut = 0.5 * (hole.MinX + hole.MaxX);
     for (int side = 0; side < 2; ++side) {
-      OGRLinearRing ring;
-      const double x0 = side == 0 ? whole.MinX - 1 : cut;
-      const double x1 = side == 0 ? cut : whole.MaxX + 1;
-      ring.addPoint(x0, whole.MinY - 1);
-      ring.addPoint(x1, whole.MinY - 1);
-      ring.addPoint(x1, whole.MaxY + 1);
-      ring.addPoint(x0, whole.MaxY + 1);
-      ring.addPoint(x0, whole.MinY - 1);
-      OGRPolygon half;
-      half.addRing(&ring);
+      const OGRPolygon half = side == 0 ? Box(whole.MinX - 1, whole.MinY - 1, cut, whole.MaxY + 1)
+                                        : Box(cut, whole.MinY - 1, whole.MaxX + 1, whole.MaxY + 1);
       GeometryPtr part(piece->Intersection(&half));
       if (!part) continue;
       for (auto& p : PolygonPieces(*part, true)) pending.push_back(std::move(p));
@@ -240,22 +248,6 @@ std::vector<OGRPoint> PointParts(const OGRGeometry& geometry) {
   }
   return out;
 }
-
-namespace {
-
-OGRPolygon Box(double x0, double y0, double x1, double y1) {
-  OGRLinearRing ring;
-  ring.addPoint(x0, y0);
-  ring.addPoint(x1, y0);
-  ring.addPoint(x1, y1);
-  ring.addPoint(x0, y1);
-  ring.addPoint(x0, y0);
-  OGRPolygon box;
-  box.addRing(&ring);
-  return box;
-}
-
-}  // namespace
 
 std::vector<GeometryPtr> SplitToFit(const OGRPolygon& polygon, int maxVertices, const std::vector<const OGRGeometry*>& along) {
   std::vector<GeometryPtr> done;

@@ -17,7 +17,7 @@ int Run(const std::vector<std::string>& args) {
   DrawingSettings settings;
   PvMap map(ctx, settings);
   if (!OpenRegion(map, RegionDirectory(args[0]))) return kBadArguments;
-  for (const char* name : kRegionCoverNames) map.AddCover(name);
+  for (const RegionCover& cover : kRegionCovers) map.AddCover(cover.name);
   for (int i = 0; i < map.CoverCount; ++i) {
     PvCover& cover = *map.Cover(i);
     std::printf("%s arcs=%d annotations=%d points=%d\n", cover.Name().c_str(), cover.Arcs().Count(),

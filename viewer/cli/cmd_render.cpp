@@ -84,20 +84,13 @@ int Run(const std::vector<std::string>& args) {
 
   QtCanvas mapCanvas(width, height), overview(111, 146), legend(140, 144);
   MapWindow state(mapCanvas, overview, legend);
-  state.showComunas = fill == "comunas";
-  state.showZonas = fill == "zonas";
-  state.showScaleBar = scaleBar;
-  state.LoadRegion(RegionDirectory(region));
-  if (!state.regionLoaded) {
+  state.SetFill(fill == "comunas" ? MapFill::kComunas : fill == "zonas" ? MapFill::kZonas : MapFill::kNone);
+  state.SetScaleBarShown(scaleBar);
+  if (!state.LoadRegion(RegionDirectory(region))) {
     std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
     return kBadArguments;
   }
-  if (hasWindow) {
-    state.ChangeView([&] {
-      state.vistas.ZoomToRect(width, height, state.mainContext, window[0], window[1], window[2], window[3]);
-      return true;
-    });
-  }
+  if (hasWindow) state.ZoomToWindow(window[0], window[1], window[2], window[3]);
   if (!mapCanvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
     std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
     return kBadArguments;

@@ -50,15 +50,14 @@ AnnotClass AnnotClassFor(int32_t type) {
   }
 }
 
-PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
+// Points and annotations draw without the drawing settings, and with colours
+// of their own rather than a palette.
+PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& /*drawingSettings*/,
                            const std::string& directory, const std::string& name, int capacity)
     : displayContext_(displayContext),
-      drawingSettings_(drawingSettings),
-      directory_(directory),
       name_(name),
       path_(JoinPath(directory, name + ".ANO")),
-      capacity_(std::max(0, capacity)),
-      palette_("DEFAULT", false) {
+      capacity_(std::max(0, capacity)) {
   Load();
 }
 

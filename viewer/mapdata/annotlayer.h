@@ -10,7 +10,6 @@
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/graphtools.h"
-#include "viewer/drawing/paleta.h"
 
 namespace atacor {
 
@@ -57,15 +56,12 @@ class PvAnnotLayer {
   void DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx);
 
   DisplayContext& displayContext_;
-  DrawingSettings& drawingSettings_;
-  std::string directory_;
   std::string name_;
   std::string path_;
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
   std::vector<AnnotRecord> items_;  // the records read (slots taken as they arrive), at most capacity_
-  PvPaleta palette_;
 };
 
 }  // namespace atacor

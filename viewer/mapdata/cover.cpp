@@ -28,7 +28,7 @@ const char* PartFileExtension(int kind) {
 
 PvCover::PvCover(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
                  const std::string& name)
-    : displayContext_(displayContext), drawingSettings_(drawingSettings), directory_(directory), name_(name) {
+    : directory_(directory), name_(name) {
   arcs_ = std::make_unique<PvArcLayer>(displayContext, drawingSettings, directory, name, kArcCapacity);
   annotations_ = std::make_unique<PvAnnotLayer>(displayContext, drawingSettings, directory, name, kAnnotationCapacity);
   points_ = std::make_unique<PvPointLayer>(displayContext, drawingSettings, directory, name, kPointCapacity);

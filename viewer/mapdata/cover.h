@@ -44,8 +44,6 @@ class PvCover {
   PvPointLayer& Points() { return *points_; }
 
  private:
-  DisplayContext& displayContext_;
-  DrawingSettings& drawingSettings_;
   std::string directory_;
   std::string name_;
   std::unique_ptr<PvArcLayer> arcs_;

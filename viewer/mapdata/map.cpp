@@ -115,4 +115,13 @@ PvCover* PvMap::Cover(int index) const {
   return covers_[static_cast<size_t>(index)].get();
 }
 
+void SetContextExtent(const PvMap& map, DisplayContext& ctx) {
+  ctx.extentXMin = ctx.gridXMin = map.MinX;
+  ctx.extentXMax = ctx.gridXMax = map.Width;
+  ctx.extentYMin = ctx.gridYMin = map.MinY;
+  ctx.extentYMax = ctx.gridYMax = map.Height;
+  ctx.originX = map.OriginX;
+  ctx.originY = map.OriginY;
+}
+
 }  // namespace atacor

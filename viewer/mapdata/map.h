@@ -13,9 +13,42 @@
 
 namespace atacor {
 
-// The coverages the region loader adds, in its order.
-inline constexpr std::array<const char*, 9> kRegionCoverNames = {
-    "Caminos", "Comunas", "Hidro", "Salares", "Isoevapo", "Isolin", "Limites", "Toponimo", "Casco_ur"};
+// The coverages the region loader adds, in its order, and how the map window
+// shows them: the outline colour of the map, the colour of the fixed fill
+// (-1: none, or a fill by palette), and the legend entry (nullptr: none; a
+// filled box in the fill colour, or else a zigzag line in the outline colour).
+// Colours are 0x00BBGGRR.
+struct RegionCover {
+  const char* name;
+  Colour outline;
+  Colour fill;
+  const char* legendLabel;
+  bool legendBox;
+};
+inline constexpr std::array<RegionCover, 9> kRegionCovers = {{
+    {"Caminos", 0x0000FF, -1, "Red Vial", false},
+    {"Comunas", 0x008000, -1, "Comunas", false},
+    {"Hidro", 0xFF0000, 0xFF0000, "Hidrograf\xED" "a", false},
+    {"Salares", 0xFF0000, 0xD0D0D0, nullptr, false},
+    {"Isoevapo", 0x20E0C0, -1, "Zonas", false},
+    {"Isolin", 0xFF00FF, -1, "Isolineas Evap.", false},
+    {"Limites", 0x008000, -1, nullptr, false},
+    {"Toponimo", 0x800000, -1, nullptr, false},
+    {"Casco_ur", 0x000000, 0xC080C0, "Cascos Urbanos", true},
+}};
+
+// Indices into kRegionCovers, which are also the indices of the covers of a loaded region.
+enum RegionCoverIndex {
+  kCaminos = 0,
+  kComunas = 1,
+  kHidro = 2,
+  kSalares = 3,
+  kIsoevapo = 4,
+  kIsolin = 5,
+  kLimites = 6,
+  kToponimo = 7,
+  kCascoUr = 8,
+};
 
 class PvMap {
  public:
@@ -53,6 +86,10 @@ class PvMap {
 
   std::array<std::unique_ptr<PvCover>, kMaxCovers> covers_;
 };
+
+// Copies the map's extent and origin into the context, as region loading does
+// for the map image and the overview.
+void SetContextExtent(const PvMap& map, DisplayContext& ctx);
 
 // Opens a region for a caller that must say why it could not: PvMap::Open,
 // and when the folder (or file) exists but its map description cannot be

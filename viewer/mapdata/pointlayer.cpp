@@ -9,15 +9,14 @@
 
 namespace atacor {
 
-PvPointLayer::PvPointLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
+// Points and annotations draw without the drawing settings, and with colours
+// of their own rather than a palette.
+PvPointLayer::PvPointLayer(DisplayContext& displayContext, DrawingSettings& /*drawingSettings*/,
                            const std::string& directory, const std::string& name, int capacity)
     : displayContext_(displayContext),
-      drawingSettings_(drawingSettings),
-      directory_(directory),
       name_(name),
       path_(JoinPath(directory, name + ".PTS")),
-      capacity_(std::max(0, capacity)),
-      palette_("DEFAULT", false) {
+      capacity_(std::max(0, capacity)) {
   Load();
 }
 

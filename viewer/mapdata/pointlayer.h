@@ -9,7 +9,6 @@
 #include "formats/layouts.h"
 #include "platform/canvas.h"
 #include "viewer/drawing/displaycontext.h"
-#include "viewer/drawing/paleta.h"
 
 namespace atacor {
 
@@ -43,15 +42,12 @@ class PvPointLayer {
   void DrawPoint(const PointRecord& point, DisplayContext& ctx);
 
   DisplayContext& displayContext_;
-  DrawingSettings& drawingSettings_;
-  std::string directory_;
   std::string name_;
   std::string path_;
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
   std::vector<PointRecord> points_;  // the records read (slots taken as they arrive), at most capacity_
-  PvPaleta palette_;
 };
 
 }  // namespace atacor

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
@@ -20,35 +20,6 @@ constexpr Colour Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 constexpr Colour kWhite = Rgb(255, 255, 255);
 constexpr Colour kOverviewFrameColour = Rgb(255, 255, 48);
-
-// Coverage indices in the order the region loader adds them.
-enum CoverIndex {
-  kCaminos = 0,
-  kComunas = 1,
-  kHidro = 2,
-  kSalares = 3,
-  kIsoevapo = 4,
-  kIsolin = 5,
-  kLimites = 6,
-  kToponimo = 7,
-  kCascoUr = 8,
-};
-
-struct LegendEntry {
-  int y;
-  bool box;
-  Colour colour;
-  const char* label;
-};
-
-const LegendEntry kLegend[] = {
-    {10, false, Rgb(255, 0, 0), "Red Vial"},
-    {30, false, Rgb(0, 128, 0), "Comunas"},
-    {50, false, Rgb(0, 0, 255), "Hidrograf\xED" "a"},
-    {70, false, Rgb(192, 224, 32), "Zonas"},
-    {90, false, Rgb(255, 0, 255), "Isolineas Evap."},
-    {110, true, Rgb(192, 128, 192), "Cascos Urbanos"},
-};
 
 Rect Normalized(int x1, int y1, int x2, int y2) {
   Rect r;
@@ -77,175 +48,163 @@ const std::array<RegionEntry, 13> kRegionTable = {{
 MapWindow::MapWindow(Canvas& map, Canvas& overview, Canvas& legend)
     : mapCanvas_(map), overviewCanvas_(overview), legendCanvas_(legend) {
   InitDisplayContexts();
-  regionLoaded = false;
-  vistas.Reset();
-  this->map = std::make_unique<PvMap>(mainContext, drawingSettings);
-  raster = std::make_unique<PeTiffFile>("MODETP.tif");
-  SetViewerGeoreference(*raster);
-  ReadZoneTable(zoneTable);
-  ReadComunaTable(comunaTable);
-
-  reportAtPoint = [this](double X, double Y) {
-    if (reportWriter) ReportAtPoint(Query(), X, Y, *reportWriter, CurrentUi());
-  };
-  queryTypedPoint = [this] {
-    if (reportWriter) QueryTypedPoint(*this, Query(), *reportWriter, CurrentUi());
-  };
-  placeSearch = [this] { SearchPlace(*this, *this->map, comunaTable, CurrentUi()); };
-  zoneAndComunaAt = [this](double X, double Y, std::string& zone, std::string& comuna) {
-    QueryContext query = Query();
-    zone = ZoneTextAt(query, X, Y);
-    comuna = ComunaNameAt(query, X, Y);
-  };
+  vistas_.Reset();
 }
 
 MapWindow::~MapWindow() {
-  if (map && map->IsOpen) map->Close();
-  raster.reset();
-  map.reset();
+  if (data_.map.IsOpen) data_.map.Close();
 }
 
 void MapWindow::InitDisplayContexts() {
-  interactionMode = kModeIdle;
-  InitDisplayContext(mainContext, &mapCanvas_, mapCanvas_.Width(), mapCanvas_.Height());
-  overviewContext = mainContext;
-  overviewContext.canvas = &overviewCanvas_;
-  overviewContext.pixelHeight = overviewCanvas_.Height();
-  overviewContext.pixelWidth = overviewCanvas_.Width();
-  drawingSettings.closureTolerance = 0.01f;
-  drawingSettings.squaredClosureTolerance = drawingSettings.closureTolerance * drawingSettings.closureTolerance;
+  interactionMode_ = kModeIdle;
+  DisplayContext& main = data_.displayContext;
+  InitDisplayContext(main, &mapCanvas_, mapCanvas_.Width(), mapCanvas_.Height());
+  overviewContext_ = main;
+  overviewContext_.canvas = &overviewCanvas_;
+  overviewContext_.pixelHeight = overviewCanvas_.Height();
+  overviewContext_.pixelWidth = overviewCanvas_.Width();
+  data_.drawingSettings.closureTolerance = 0.01f;
+  data_.drawingSettings.squaredClosureTolerance =
+      data_.drawingSettings.closureTolerance * data_.drawingSettings.closureTolerance;
 }
 
-void MapWindow::LoadRegion(const std::string& directory) {
-  if (Busy()) return;
+bool MapWindow::LoadRegion(const std::string& directory) {
+  if (Busy()) return regionLoaded_;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
-  if (map->IsOpen) map->Close();
-  regionLoaded = false;
+  if (data_.map.IsOpen) data_.map.Close();
+  regionLoaded_ = false;
   InitDisplayContexts();
-  vistas.Reset();
-  if (!OpenRegion(*map, directory)) return;
-  regionLoaded = true;
+  vistas_.Reset();
+  if (!data_.LoadRegion(directory)) return false;
+  regionLoaded_ = true;
 
-  for (DisplayContext* ctx : {&mainContext, &overviewContext}) {
-    ctx->extentXMin = ctx->gridXMin = map->MinX;
-    ctx->extentXMax = ctx->gridXMax = map->Width;
-    ctx->extentYMin = ctx->gridYMin = map->MinY;
-    ctx->extentYMax = ctx->gridYMax = map->Height;
-    ctx->originX = map->OriginX;
-    ctx->originY = map->OriginY;
-  }
-  FitWindow(overviewCanvas_.Width(), overviewCanvas_.Height(), overviewContext.extentXMin,
-            overviewContext.extentXMax, overviewContext.extentYMin, overviewContext.extentYMax, overviewContext);
-
-  for (const char* name : kRegionCoverNames) map->AddCover(name);
-  if (PvCover* zones = map->Cover(kIsoevapo)) zones->Arcs().SetPalette("Zonas.clr");
+  SetContextExtent(data_.map, overviewContext_);
+  FitWindow(overviewCanvas_.Width(), overviewCanvas_.Height(), overviewContext_.extentXMin,
+            overviewContext_.extentXMax, overviewContext_.extentYMin, overviewContext_.extentYMax, overviewContext_);
+  if (PvCover* zones = data_.map.Cover(kIsoevapo)) zones->Arcs().SetPalette("Zonas.clr");
 
   ClearImage(legendCanvas_, kBackgroundColour);
   DrawLegend();
   DrawOverview();
   ShowWholeRegion();
+  return true;
+}
+
+void MapWindow::SetFill(MapFill fill) {
+  fill_ = fill;
+  DrawMap();
+}
+
+void MapWindow::ZoomToWindow(double xMin, double xMax, double yMin, double yMax) {
+  if (!regionLoaded_) return;
+  ChangeView([&] {
+    vistas_.ZoomToRect(Width(), Height(), data_.displayContext, xMin, xMax, yMin, yMax);
+    return true;
+  });
 }
 
 void MapWindow::DrawMap() {
-  if (!regionLoaded) return;
+  if (!regionLoaded_) return;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
   DrawLayers();
-  scaleBar = showScaleBar ? DrawScaleBar(mainContext) : ScaleBar{};
+  scaleBar_ = showScaleBar_ ? DrawScaleBar(MainContext()) : ScaleBar{};
   // The measuring line went with the old picture; it is drawn again on the new one.
-  if (interactionMode == kModeMeasuring) measure.Draw(mainContext);
+  if (interactionMode_ == kModeMeasuring) measure_.Draw(MainContext());
 }
 
 bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
-  if (!regionLoaded || !(sizeMetres > 0)) return false;
+  if (!regionLoaded_ || !(sizeMetres > 0)) return false;
+  DisplayContext& main = data_.displayContext;
   double x = 0, y = 0;
-  if (!UtmToMap(X, Y, mainContext, x, y)) return false;
-  const DisplayContext saved = mainContext;
-  mainContext.canvas = &canvas;
-  mainContext.pixelWidth = canvas.Width();
-  mainContext.pixelHeight = canvas.Height();
+  if (!UtmToMap(X, Y, main, x, y)) return false;
+  const DisplayContext saved = main;
+  main.canvas = &canvas;
+  main.pixelWidth = canvas.Width();
+  main.pixelHeight = canvas.Height();
   const double half = sizeMetres / 2;
-  FitWindow(canvas.Width(), canvas.Height(), x - half, x + half, y - half, y + half, mainContext);
-  bool drawn = mainContext.scaleX > 0;
+  FitWindow(canvas.Width(), canvas.Height(), x - half, x + half, y - half, y + half, main);
+  bool drawn = main.scaleX > 0;
   if (drawn) {
     DrawLayers();
-    Point pixel = WorldToPixel(x, y, mainContext);
-    DrawCrossMarker(pixel.x, pixel.y, mainContext, kCrossMarkerColour);
-    DrawScaleBar(mainContext);
+    Point pixel = WorldToPixel(x, y, main);
+    DrawCrossMarker(pixel.x, pixel.y, main, kCrossMarkerColour);
+    DrawScaleBar(main);
   }
-  if (used) *used = mainContext;
-  mainContext = saved;
+  if (used) *used = main;
+  main = saved;
   return drawn;
 }
 
 void MapWindow::DrawLayers() {
-  Canvas& canvas = *mainContext.canvas;
-  ClearImage(canvas, kBackgroundColour);
-  FillWorldRect(mainContext, kWhite, mainContext.extentXMin, mainContext.extentXMax, mainContext.extentYMin,
-                mainContext.extentYMax);
+  DisplayContext& main = data_.displayContext;
+  ClearImage(*main.canvas, kBackgroundColour);
+  FillWorldRect(main, kWhite, main.extentXMin, main.extentXMax, main.extentYMin, main.extentYMax);
 
-  auto cover = [this](int index) { return map->Cover(index); };
-  if (PvCover* c = cover(kCascoUr)) c->Fill(Rgb(192, 128, 192));
-  if (showComunas)
-    if (PvCover* c = cover(kComunas)) c->FillByPalette();
-  if (showZonas)
-    if (PvCover* c = cover(kIsoevapo)) c->FillByPalette();
-  if (PvCover* c = cover(kHidro)) c->FillWhereValue(Rgb(0, 0, 255), 7, 9);
-  if (PvCover* c = cover(kSalares)) c->FillWhereValue(Rgb(208, 208, 208), -1, -1);
+  PvMap& map = data_.map;
+  auto fill = [](int index) { return kRegionCovers[index].fill; };
+  if (PvCover* c = map.Cover(kCascoUr)) c->Fill(fill(kCascoUr));
+  if (fill_ == MapFill::kComunas)
+    if (PvCover* c = map.Cover(kComunas)) c->FillByPalette();
+  if (fill_ == MapFill::kZonas)
+    if (PvCover* c = map.Cover(kIsoevapo)) c->FillByPalette();
+  if (PvCover* c = map.Cover(kHidro)) c->FillWhereValue(fill(kHidro), 7, 9);
+  if (PvCover* c = map.Cover(kSalares)) c->FillWhereValue(fill(kSalares), -1, -1);
 
-  const struct {
-    int index;
-    Colour colour;
-  } outlines[] = {
-      {kSalares, Rgb(0, 0, 255)},   {kCaminos, Rgb(255, 0, 0)},    {kComunas, Rgb(0, 128, 0)},
-      {kHidro, Rgb(0, 0, 255)},     {kIsoevapo, Rgb(192, 224, 32)}, {kIsolin, Rgb(255, 0, 255)},
-      {kLimites, Rgb(0, 128, 0)},   {kToponimo, Rgb(0, 0, 128)},   {kCascoUr, Rgb(0, 0, 0)},
-  };
-  for (const auto& outline : outlines)
-    if (PvCover* c = cover(outline.index)) c->Draw(outline.colour);
+  // The salt flats' outline goes under all the others.
+  if (PvCover* c = map.Cover(kSalares)) c->Draw(kRegionCovers[kSalares].outline);
+  for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
+    if (index != kSalares)
+      if (PvCover* c = map.Cover(index)) c->Draw(kRegionCovers[index].outline);
 }
 
 void MapWindow::DrawOverview() {
   ClearImage(overviewCanvas_, kBackgroundColour);
-  FillWorldRect(overviewContext, kWhite, overviewContext.extentXMin, overviewContext.extentXMax,
-                overviewContext.extentYMin, overviewContext.extentYMax);
-  if (PvCover* c = map->Cover(kComunas)) c->DrawInto(Rgb(0, 128, 0), overviewContext);
-  FrameWorldRect(overviewContext, Rgb(255, 0, 0), PenStyle::Solid, 1, PenMode::Copy, overviewContext.gridXMin,
-                 overviewContext.gridXMax, overviewContext.gridYMin, overviewContext.gridYMax);
+  FillWorldRect(overviewContext_, kWhite, overviewContext_.extentXMin, overviewContext_.extentXMax,
+                overviewContext_.extentYMin, overviewContext_.extentYMax);
+  if (PvCover* c = data_.map.Cover(kComunas)) c->DrawInto(kRegionCovers[kComunas].outline, overviewContext_);
+  FrameWorldRect(overviewContext_, Rgb(255, 0, 0), PenStyle::Solid, 1, PenMode::Copy, overviewContext_.gridXMin,
+                 overviewContext_.gridXMax, overviewContext_.gridYMin, overviewContext_.gridYMax);
 }
 
 void MapWindow::ToggleOverviewFrame() {
   // Before any region there is no frame to show (only a degenerate one in a corner).
-  if (!regionLoaded) return;
-  FrameWorldRect(overviewContext, kOverviewFrameColour, PenStyle::Solid, 2, PenMode::Xor, mainContext.windowXMin,
-                 mainContext.windowXMax, mainContext.windowYMin, mainContext.windowYMax);
+  if (!regionLoaded_) return;
+  const DisplayContext& main = data_.displayContext;
+  FrameWorldRect(overviewContext_, kOverviewFrameColour, PenStyle::Solid, 2, PenMode::Xor, main.windowXMin,
+                 main.windowXMax, main.windowYMin, main.windowYMax);
 }
 
 void MapWindow::ShowWholeRegion() {
-  ChangeView([this] { return vistas.ShowFullExtent(Width(), Height(), mainContext); });
+  ChangeView([this] { return vistas_.ShowFullExtent(Width(), Height(), data_.displayContext); });
 }
 
 void MapWindow::DrawLegend() {
-  for (const LegendEntry& e : kLegend)
-    DrawLegendEntry(6, e.y, e.box, e.colour, BrushStyle::Solid, PenStyle::Solid, e.label);
+  // One entry every 20 pixels, in the loader's order of the covers that have one.
+  int y = 10;
+  for (const RegionCover& cover : kRegionCovers) {
+    if (!cover.legendLabel) continue;
+    DrawLegendEntry(6, y, cover.legendBox, cover.legendBox ? cover.fill : cover.outline, cover.legendLabel);
+    y += 20;
+  }
 }
 
 std::vector<std::string> MapWindow::LegendLabels() {
   std::vector<std::string> labels;
-  for (const LegendEntry& e : kLegend) labels.push_back(e.label);
+  for (const RegionCover& cover : kRegionCovers)
+    if (cover.legendLabel) labels.push_back(cover.legendLabel);
   return labels;
 }
 
-void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyle brush, PenStyle pen,
-                                const std::string& label) {
+void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label) {
   Canvas& c = legendCanvas_;
   Rect swatch{x, y - 4, x + 12, y + 4};
   c.SetPenColour(colour);
   c.SetPenWidth(1);
   c.SetPenMode(PenMode::Copy);
-  c.SetPenStyle(pen);
-  c.SetBrushStyle(brush);
+  c.SetPenStyle(PenStyle::Solid);
+  c.SetBrushStyle(BrushStyle::Solid);
   c.SetBrushColour(kWhite);
   c.FillRect(swatch);
   c.SetBrushColour(colour);
@@ -263,7 +222,7 @@ void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyl
 }
 
 void MapWindow::ChangeView(const std::function<bool()>& op) {
-  if (vistas.HasCurrent()) ToggleOverviewFrame();
+  if (vistas_.HasCurrent()) ToggleOverviewFrame();
   if (op()) DrawMap();
   ToggleOverviewFrame();
 }
@@ -274,92 +233,92 @@ void MapWindow::DrawFocus(const Rect& rect) {
 }
 
 void MapWindow::DispatchCommand(int source, int command, int x, int y) {
-  if (!regionLoaded) return;
+  if (!regionLoaded_) return;
   const int W = Width(), H = Height();
   const bool fromMap = source == kSourceMapImage;
-  switch (interactionMode) {
+  switch (interactionMode_) {
     case kModeIdle:
       switch (command) {
-        case kCmdPanUp: ChangeView([&] { return vistas.PanUp(W, H, mainContext); }); break;
-        case kCmdPanRight: ChangeView([&] { return vistas.PanRight(W, H, mainContext); }); break;
-        case kCmdPanDown: ChangeView([&] { return vistas.PanDown(W, H, mainContext); }); break;
-        case kCmdPanLeft: ChangeView([&] { return vistas.PanLeft(W, H, mainContext); }); break;
+        case kCmdPanUp: ChangeView([&] { return vistas_.PanUp(W, H, MainContext()); }); break;
+        case kCmdPanRight: ChangeView([&] { return vistas_.PanRight(W, H, MainContext()); }); break;
+        case kCmdPanDown: ChangeView([&] { return vistas_.PanDown(W, H, MainContext()); }); break;
+        case kCmdPanLeft: ChangeView([&] { return vistas_.PanLeft(W, H, MainContext()); }); break;
         case kCmdZoomIn:
           ChangeView([&] {
-            vistas.ZoomIn(W, H, mainContext);
+            vistas_.ZoomIn(W, H, MainContext());
             return true;
           });
           break;
-        case kCmdZoomOut: ChangeView([&] { return vistas.ZoomOut(W, H, mainContext); }); break;
-        case kCmdPreviousView: ChangeView([&] { return vistas.PreviousView(W, H, mainContext); }); break;
-        case kCmdNextView: ChangeView([&] { return vistas.NextView(W, H, mainContext); }); break;
-        case kCmdZoomWindow: interactionMode = kModeZoomArmed; break;
-        case kCmdCentre: interactionMode = kModeCentreArmed; break;
+        case kCmdZoomOut: ChangeView([&] { return vistas_.ZoomOut(W, H, MainContext()); }); break;
+        case kCmdPreviousView: ChangeView([&] { return vistas_.PreviousView(W, H, MainContext()); }); break;
+        case kCmdNextView: ChangeView([&] { return vistas_.NextView(W, H, MainContext()); }); break;
+        case kCmdZoomWindow: interactionMode_ = kModeZoomArmed; break;
+        case kCmdCentre: interactionMode_ = kModeCentreArmed; break;
         case kCmdMeasure:
-          measure.Clear();
-          interactionMode = kModeMeasuring;
+          measure_.Clear();
+          interactionMode_ = kModeMeasuring;
           SetStatus(2, DistanceMeasure::StatusText(0));
           break;
         case kCmdLeftPress: {
           if (!fromMap) break;
           double X = 0, Y = 0;
-          if (!PixelToUtm(x, y, mainContext, X, Y)) break;
-          DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
+          if (!PixelToUtm(x, y, MainContext(), X, Y)) break;
+          DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
           PresentNow();
-          if (reportAtPoint) reportAtPoint(X, Y);
-          DrawCrossMarker(x, y, mainContext, kCrossMarkerColour);
+          if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
+          DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
           break;
         }
         case kCmdPlaceSearch:
           PresentNow();
-          if (placeSearch) placeSearch();
+          SearchPlace(*this, data_.map, data_.comunas, CurrentUi());
           break;
         case kCmdTypedPoint:
-          if (queryTypedPoint) queryTypedPoint();
+          if (reportWriter_) QueryTypedPoint(*this, Query(), *reportWriter_, CurrentUi());
           break;
         default: break;
       }
       break;
     case kModeZoomArmed:
       if (command == kCmdLeftPress && fromMap) {
-        rubberBand = {x, y, x, y};
-        interactionMode = kModeZoomDragging;
-        DrawFocus(rubberBand);
+        rubberBand_ = {x, y, x, y};
+        interactionMode_ = kModeZoomDragging;
+        DrawFocus(rubberBand_);
       } else if (command == kCmdRightPress) {
-        interactionMode = kModeIdle;
+        interactionMode_ = kModeIdle;
       }
       break;
     case kModeZoomDragging:
       if (command == kCmdMouseMove && fromMap) {
-        DrawFocus(rubberBand);
-        rubberBand.right = x;
-        rubberBand.bottom = y;
-        DrawFocus(rubberBand);
+        DrawFocus(rubberBand_);
+        rubberBand_.right = x;
+        rubberBand_.bottom = y;
+        DrawFocus(rubberBand_);
       } else if (command == kCmdLeftPress && fromMap) {
-        DrawFocus(rubberBand);
-        Rect r = Normalized(rubberBand.left, rubberBand.top, x, y);
+        DrawFocus(rubberBand_);
+        Rect r = Normalized(rubberBand_.left, rubberBand_.top, x, y);
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-        PixelToWorld(r.left, r.bottom, mainContext, xMin, yMin);
-        PixelToWorld(r.right, r.top, mainContext, xMax, yMax);
+        PixelToWorld(r.left, r.bottom, MainContext(), xMin, yMin);
+        PixelToWorld(r.right, r.top, MainContext(), xMax, yMax);
         ChangeView([&] {
-          vistas.ZoomToRect(W, H, mainContext, xMin, xMax, yMin, yMax);
+          vistas_.ZoomToRect(W, H, MainContext(), xMin, xMax, yMin, yMax);
           return true;
         });
-        interactionMode = kModeIdle;
+        interactionMode_ = kModeIdle;
       } else if (command == kCmdRightPress) {
-        DrawFocus(rubberBand);
-        interactionMode = kModeIdle;
+        DrawFocus(rubberBand_);
+        interactionMode_ = kModeIdle;
       }
       break;
     case kModeMeasuring: MeasureCommand(command, fromMap, x, y); break;
     case kModeCentreArmed:
       if (command == kCmdLeftPress && fromMap) {
         double wx = 0, wy = 0;
-        PixelToWorld(x, y, mainContext, wx, wy);
-        ChangeView([&] { return vistas.CentreOn(W, H, mainContext, wx, wy); });
-        interactionMode = kModeIdle;
+        PixelToWorld(x, y, MainContext(), wx, wy);
+        ChangeView([&] { return vistas_.CentreOn(W, H, MainContext(), wx, wy); });
+        interactionMode_ = kModeIdle;
       } else if (command == kCmdRightPress) {
-        interactionMode = kModeIdle;
+        interactionMode_ = kModeIdle;
       }
       break;
     default: break;
@@ -367,72 +326,73 @@ void MapWindow::DispatchCommand(int source, int command, int x, int y) {
 }
 
 void MapWindow::MeasureCommand(int command, bool fromMap, int x, int y) {
+  DisplayContext& main = data_.displayContext;
   double wx = 0, wy = 0;
   switch (command) {
     case kCmdLeftPress:
       if (!fromMap) return;
-      PixelToWorld(x, y, mainContext, wx, wy);
-      measure.Draw(mainContext);
-      measure.AddPoint(wx, wy);
-      measure.SetPointer(wx, wy);
-      measure.Draw(mainContext);
+      PixelToWorld(x, y, main, wx, wy);
+      measure_.Draw(main);
+      measure_.AddPoint(wx, wy);
+      measure_.SetPointer(wx, wy);
+      measure_.Draw(main);
       break;
     case kCmdMouseMove:
-      if (!fromMap || measure.Points().empty()) return;
-      PixelToWorld(x, y, mainContext, wx, wy);
-      measure.Draw(mainContext);
-      measure.SetPointer(wx, wy);
-      measure.Draw(mainContext);
+      if (!fromMap || measure_.Points().empty()) return;
+      PixelToWorld(x, y, main, wx, wy);
+      measure_.Draw(main);
+      measure_.SetPointer(wx, wy);
+      measure_.Draw(main);
       break;
     case kCmdRightPress:
-      measure.Draw(mainContext);  // removes the line
-      measure.ClearPointer();
-      interactionMode = kModeIdle;
-      SetStatus(2, DistanceMeasure::StatusText(measure.LengthMetres(mainContext, false)));
+      measure_.Draw(main);  // removes the line
+      measure_.ClearPointer();
+      interactionMode_ = kModeIdle;
+      SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, false)));
       return;
     default: return;
   }
-  SetStatus(2, DistanceMeasure::StatusText(measure.LengthMetres(mainContext, true)));
+  SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, true)));
 }
 
 void MapWindow::FullExtent() {
-  if (vistas.HasCurrent()) ToggleOverviewFrame();
-  vistas.ShowFullExtent(Width(), Height(), mainContext);
+  if (vistas_.HasCurrent()) ToggleOverviewFrame();
+  vistas_.ShowFullExtent(Width(), Height(), MainContext());
   DrawMap();
   ToggleOverviewFrame();
 }
 
 void MapWindow::WheelZoom(int x, int y, int steps) {
-  if (!regionLoaded || Busy() || steps == 0 || mainContext.scaleX <= 0 || mainContext.scaleY <= 0) return;
+  if (!regionLoaded_ || Busy() || steps == 0 || MainContext().scaleX <= 0 || MainContext().scaleY <= 0) return;
   double px = 0, py = 0;
-  PixelToWorld(x, y, mainContext, px, py);
+  PixelToWorld(x, y, MainContext(), px, py);
   double factor = steps > 0 ? 1.0 / (1 << std::min(steps, 8)) : double(1 << std::min(-steps, 8));
-  double w = Width() / mainContext.scaleX * factor;
-  double h = Height() / mainContext.scaleY * factor;
+  double w = Width() / MainContext().scaleX * factor;
+  double h = Height() / MainContext().scaleY * factor;
   // Keep the pointer's ground point at the same fraction of the window.
   double fx = double(x) / std::max(Width(), 1);
   double fy = double(Height() - y) / std::max(Height(), 1);
   double xMin = px - fx * w, yMin = py - fy * h;
-  if (steps < 0 && mainContext.windowXMin <= mainContext.extentXMin && mainContext.windowXMax >= mainContext.extentXMax &&
-      mainContext.windowYMin <= mainContext.extentYMin && mainContext.windowYMax >= mainContext.extentYMax)
+  if (steps < 0 && MainContext().windowXMin <= MainContext().extentXMin && MainContext().windowXMax >= MainContext().extentXMax &&
+      MainContext().windowYMin <= MainContext().extentYMin && MainContext().windowYMax >= MainContext().extentYMax)
     return;  // already showing everything
   ChangeView([&] {
-    vistas.ZoomToRect(Width(), Height(), mainContext, xMin, xMin + w, yMin, yMin + h);
+    vistas_.ZoomToRect(Width(), Height(), MainContext(), xMin, xMin + w, yMin, yMin + h);
     return true;
   });
 }
 
 void MapWindow::SetStatus(int panel, const std::string& text) {
-  if (statusPanels[panel] == text) return;
-  statusPanels[panel] = text;
-  if (statusChanged) statusChanged();
+  if (statusPanels_[panel] == text) return;
+  statusPanels_[panel] = text;
+  if (statusChanged_) statusChanged_();
 }
 
 void MapWindow::MouseMove(int x, int y) {
-  if (!regionLoaded) return;
+  if (!regionLoaded_) return;
   double X = 0, Y = 0;
-  bool inside = PixelToUtm(x, y, mainContext, X, Y);
-  if (x != lastMouseX || y != lastMouseY) {
+  bool inside = PixelToUtm(x, y, MainContext(), X, Y);
+  if (x != lastMouseX_ || y != lastMouseY_) {
     if (inside) {
       char text[96];
       std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
@@ -443,32 +403,31 @@ void MapWindow::MouseMove(int x, int y) {
       SetStatus(0, "     ");
       SetStatus(kGeographicPanel, "");
     }
-    lastMouseX = x;
-    lastMouseY = y;
+    lastMouseX_ = x;
+    lastMouseY_ = y;
     DispatchCommand(kSourceMapImage, kCmdMouseMove, x, y);
   }
-  if (interactionMode == kModeMeasuring) {
+  if (interactionMode_ == kModeMeasuring) {
     SetStatus(1, "");  // panel 2 holds the distance
-  } else if (interactionMode != kModeIdle) {
+  } else if (interactionMode_ != kModeIdle) {
     SetStatus(1, "");
     SetStatus(2, "");
-  } else if (inside && zoneAndComunaAt) {
-    std::string zone, comuna;
-    zoneAndComunaAt(X, Y, zone, comuna);
-    SetStatus(1, zone);
-    SetStatus(2, comuna);
+  } else if (inside) {
+    QueryContext query = Query();
+    SetStatus(1, ZoneTextAt(query, X, Y));
+    SetStatus(2, ComunaNameAt(query, X, Y));
   }
 }
 
 void MapWindow::ForgetMousePosition() {
-  lastMouseX = INT_MIN;
-  lastMouseY = INT_MIN;
+  lastMouseX_ = INT_MIN;
+  lastMouseY_ = INT_MIN;
 }
 
 void MapWindow::MouseUp(bool left, int x, int y) {
   constexpr int kDragPixels = 3;  // a release this close to the press is part of a click
-  if (!left || interactionMode != kModeZoomDragging) return;
-  if (std::abs(x - rubberBand.left) <= kDragPixels && std::abs(y - rubberBand.top) <= kDragPixels) return;
+  if (!left || interactionMode_ != kModeZoomDragging) return;
+  if (std::abs(x - rubberBand_.left) <= kDragPixels && std::abs(y - rubberBand_.top) <= kDragPixels) return;
   DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
 }
 
@@ -481,25 +440,29 @@ void MapWindow::MouseDown(bool left, bool right, int x, int y) {
 
 void MapWindow::Resize() {
   WaitCursor wait(CurrentUi());
-  mainContext.pixelHeight = mapCanvas_.Height();
-  mainContext.pixelWidth = mapCanvas_.Width();
-  if (map->IsOpen) {
-    if (vistas.HasCurrent()) ToggleOverviewFrame();
-    vistas.RescaleViews(Width(), Height(), mainContext);
+  MainContext().pixelHeight = mapCanvas_.Height();
+  MainContext().pixelWidth = mapCanvas_.Width();
+  if (data_.map.IsOpen) {
+    if (vistas_.HasCurrent()) ToggleOverviewFrame();
+    vistas_.RescaleViews(Width(), Height(), MainContext());
     DrawMap();
     ToggleOverviewFrame();
   }
 }
 
 void MapWindow::SetShowComunas(bool checked) {
-  showComunas = checked;
-  if (checked) showZonas = false;
+  if (checked)
+    fill_ = MapFill::kComunas;
+  else if (fill_ == MapFill::kComunas)
+    fill_ = MapFill::kNone;
   DrawMap();
 }
 
 void MapWindow::SetShowZonas(bool checked) {
-  showZonas = checked;
-  if (checked) showComunas = false;
+  if (checked)
+    fill_ = MapFill::kZonas;
+  else if (fill_ == MapFill::kZonas)
+    fill_ = MapFill::kNone;
   DrawMap();
 }
 

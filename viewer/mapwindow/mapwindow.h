@@ -19,9 +19,8 @@
 #include "viewer/query/distancemeasure.h"
 #include "viewer/query/mapview.h"
 #include "viewer/query/pointquery.h"
+#include "viewer/query/querydata.h"
 #include "viewer/query/reportwriter.h"
-#include "viewer/query/tables.h"
-#include "viewer/query/tiff.h"
 
 namespace atacor {
 
@@ -69,23 +68,38 @@ constexpr int kGeographicPanel = 3;
 constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
 constexpr Colour kCrossMarkerColour = 0x800080;
 
+// What the map image fills under the outlines: nothing, the comunas or the
+// zones by their palettes (the two check boxes).
+enum class MapFill { kNone, kComunas, kZonas };
+
 class MapWindow : public MapView {
  public:
-  // Builds the state in the start-up order: display contexts, view history,
-  // map, raster, then the zone and comuna tables (with their messages).
-  // The three canvases belong to the images of the window; they must outlive
-  // this object and keep their size unless Resize/ResizeOverview is called.
+  // Builds the state in the start-up order: the query data (map, raster,
+  // then the zone and comuna tables with their messages), display contexts
+  // and view history. The three canvases belong to the images of the window;
+  // they must outlive this object and keep their size unless Resize is called.
   MapWindow(Canvas& map, Canvas& overview, Canvas& legend);
   ~MapWindow() override;
   MapWindow(const MapWindow&) = delete;
   MapWindow& operator=(const MapWindow&) = delete;
 
-  bool Busy() const { return interactionMode != kModeIdle; }
-
-  void LoadRegion(const std::string& directory);
+  // What atacor-cli render needs: load a region (legend, overview and the
+  // whole region drawn; false when it cannot be opened), choose the fill
+  // (redraws a loaded region) and the scale bar, show a map-coordinate window
+  // fitted as a zoom to that rectangle, and draw the map image again.
+  bool LoadRegion(const std::string& directory);
+  void SetFill(MapFill fill);
+  MapFill Fill() const { return fill_; }
+  void SetScaleBarShown(bool shown) { showScaleBar_ = shown; }
+  void ZoomToWindow(double xMin, double xMax, double yMin, double yMax);
   void DrawMap() override;
+  // The scale bar as last drawn on the map image.
+  const ScaleBar& LastScaleBar() const { return scaleBar_; }
+  // Paints the images on screen at once (the window sets it); called before
+  // every modal window the map window's commands open.
+  void SetPresenter(std::function<void()> present) { presentNow_ = std::move(present); }
   void PresentNow() override {
-    if (presentNow) presentNow();
+    if (presentNow_) presentNow_();
   }
   // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
   // side, on another canvas, with the cross marker on the point and the scale
@@ -93,23 +107,23 @@ class MapWindow : public MapView {
   // region or when the point lies off the map.
   // used, when given, receives the display context the excerpt was drawn with.
   bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used = nullptr);
-  void DrawOverview();
-  void ToggleOverviewFrame() override;
-  void ShowWholeRegion();
-  void DrawLegend();
-  // The labels of the six legend entries, top to bottom.
-  static std::vector<std::string> LegendLabels();
-  void DrawLegendEntry(int x, int y, bool box, Colour colour, BrushStyle brush, PenStyle pen,
-                       const std::string& label);
 
-  // Runs op between the erase and the redraw of the overview frame; redraws
-  // the map when op returns true.
-  void ChangeView(const std::function<bool()>& op);
+  // Where a click and "Confirmar Valor" write their report (the report
+  // window); without one they only mark the point.
+  void SetReportWriter(ReportWriter* writer) { reportWriter_ = writer; }
+  // Called whenever a status panel text changed.
+  void SetStatusListener(std::function<void()> listener) { statusChanged_ = std::move(listener); }
+  const std::string& StatusText(int panel) const { return statusPanels_[panel]; }
 
+  // The main window's events.
+  bool Busy() const { return interactionMode_ != kModeIdle; }
+  int InteractionMode() const { return interactionMode_; }
   void DispatchCommand(int source, int command, int x, int y);
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
   void MouseDown(bool left, bool right, int x, int y);
+  // Where the pointer was last seen over the map image.
+  Point LastMouse() const { return {lastMouseX_, lastMouseY_}; }
   // A left button release: while the rubber band is out, a release away
   // from where it started completes the rectangle as a second click would
   // (press, drag, release); at the starting pixel the band stays for the click.
@@ -120,76 +134,65 @@ class MapWindow : public MapView {
   void WheelZoom(int x, int y, int steps);
   // The map image now has this size (its canvas was resized and cleared).
   void Resize();
-
   // Check boxes: the new state of the clicked box; the other one is unchecked
   // when this one is checked. Redraws.
   void SetShowComunas(bool checked);
   void SetShowZonas(bool checked);
+  void ToggleOverviewFrame() override;
+
+  // The labels of the legend entries, top to bottom.
+  static std::vector<std::string> LegendLabels();
 
   // What the point query and the place search see of the window.
-  bool RegionLoaded() const override { return regionLoaded; }
-  DisplayContext& MainContext() override { return mainContext; }
-  PvVistas& Views() override { return vistas; }
+  bool RegionLoaded() const override { return regionLoaded_; }
+  DisplayContext& MainContext() override { return data_.displayContext; }
+  PvVistas& Views() override { return vistas_; }
   int ImageWidth() const override { return Width(); }
   int ImageHeight() const override { return Height(); }
-  QueryContext Query() { return QueryContext{map.get(), raster.get(), nullptr, &zoneTable, &comunaTable}; }
+  // The map, raster and tables the queries read.
+  QueryData& Data() { return data_; }
+  QueryContext Query() { return data_.Context(); }
 
-  // Where reports are written (the report window); without one, a click and
-  // "Confirmar Valor" only mark the point.
-  ReportWriter* reportWriter = nullptr;
-
-  // Hooks to the point query, place search and typed-point command, set by the
-  // constructor to the viewer's own; tests may replace them.
-  std::function<void(double utmX, double utmY)> reportAtPoint;
-  std::function<void()> placeSearch;
-  std::function<void()> queryTypedPoint;
-  // Fills the zone and comuna panel texts for a UTM point.
-  std::function<void(double utmX, double utmY, std::string& zone, std::string& comuna)> zoneAndComunaAt;
-  // Called whenever a status panel text changed.
-  std::function<void()> statusChanged;
-  // Paints the images on screen at once (the window sets it); called before
-  // every modal window the map window's commands open.
-  std::function<void()> presentNow;
-
-  int Width() const { return mapCanvas_.Width(); }
-  int Height() const { return mapCanvas_.Height(); }
-  Canvas& MapCanvas() { return mapCanvas_; }
-
-  int interactionMode = kModeIdle;
-  PvVistas vistas;
-  bool regionLoaded = false;
-  Rect rubberBand;
-  DisplayContext mainContext;
-  DisplayContext overviewContext;
-  DrawingSettings drawingSettings;
-  std::unique_ptr<PvMap> map;
-  std::unique_ptr<PeTiffFile> raster;  // "MODETP.tif" with the viewer's georeference
-  ZoneTable zoneTable{};
-  ComunaTable comunaTable;
-  bool showComunas = false;
-  bool showZonas = false;
-  std::string statusPanels[kStatusPanelCount];
-  bool showScaleBar = true;
-  ScaleBar scaleBar;  // as last drawn on the map image
-  DistanceMeasure measure;
-  int lastMouseX = 0;
-  int lastMouseY = 0;
+ private:
+  void InitDisplayContexts();
+  void DrawOverview();
+  void ShowWholeRegion();
+  void DrawLegend();
+  void DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label);
+  // Runs op between the erase and the redraw of the overview frame; redraws
+  // the map when op returns true.
+  void ChangeView(const std::function<bool()>& op);
+  void SetStatus(int panel, const std::string& text);
+  void DrawFocus(const Rect& rect);
   // Forgets the last mouse position, so the next move updates the coordinate
   // panel even at the same pixel; done at every region load and redraw, as
   // the pixel then stands for another point.
   void ForgetMousePosition();
-
- private:
-  void InitDisplayContexts();
-  void SetStatus(int panel, const std::string& text);
-  void DrawFocus(const Rect& rect);
-  // The coverages, then the scale bar, on the main context's canvas.
+  // The coverages on the main context's canvas.
   void DrawLayers();
   void MeasureCommand(int command, bool fromMap, int x, int y);
+  int Width() const { return mapCanvas_.Width(); }
+  int Height() const { return mapCanvas_.Height(); }
 
   Canvas& mapCanvas_;
   Canvas& overviewCanvas_;
   Canvas& legendCanvas_;
+  QueryData data_;  // its display context is the map image's
+  DisplayContext overviewContext_;
+  PvVistas vistas_;
+  ReportWriter* reportWriter_ = nullptr;
+  std::function<void()> statusChanged_;
+  std::function<void()> presentNow_;
+  int interactionMode_ = kModeIdle;
+  bool regionLoaded_ = false;
+  MapFill fill_ = MapFill::kNone;
+  Rect rubberBand_;
+  std::string statusPanels_[kStatusPanelCount];
+  bool showScaleBar_ = true;
+  ScaleBar scaleBar_;
+  DistanceMeasure measure_;
+  int lastMouseX_ = 0;
+  int lastMouseY_ = 0;
 };
 
 }  // namespace atacor

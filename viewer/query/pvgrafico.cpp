@@ -99,117 +99,132 @@ ChartYAxis FitChartYAxis(float dataLo, float dataHi, int32_t yStep, int plotHeig
   return axis;
 }
 
-ChartOutcome DrawChart(const ChartFields& chart, Canvas& canvas, int W, int H, int m) {
-  if (!chart.hasData) return ChartOutcome::NoData;
-  if (chart.pointCount < 2) {
-    CurrentUi().ShowMessage("ERROR DE GRAFICO", "Insuficiente rango X para graficar");
-    return ChartOutcome::TooFewPoints;
-  }
-  const int N = std::min(chart.pointCount, kChartMaxPoints);
-  const int series = std::clamp(chart.seriesCount, 0, kChartMaxSeries);
+namespace {
 
-  // 3. Data range.
-  float lo = std::numeric_limits<float>::max();
-  float hi = -std::numeric_limits<float>::max();
-  for (int s = 0; s < series; ++s) {
-    for (int i = 0; i < N; ++i) {
+// What the steps of a chart share: the points and series drawn, the data
+// range, the widest tick label, the margins and the plot rectangle.
+struct ChartFrame {
+  int N = 0;       // points per series
+  int series = 0;  // series drawn
+  float lo = 0, hi = 0;
+  int T = 0;       // width of the widest tick label
+  int mx = 0, my = 0;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int P() const { return right - left; }
+  int XAt(int i) const { return static_cast<int>(static_cast<long long>(P()) * i / (N - 1)) + left; }
+};
+
+// The smallest and largest value of every series, and the width of the
+// widest tick label in the font the canvas holds on entry.
+void FindDataRange(const ChartFields& chart, Canvas& canvas, ChartFrame& f) {
+  f.lo = std::numeric_limits<float>::max();
+  f.hi = -std::numeric_limits<float>::max();
+  for (int s = 0; s < f.series; ++s) {
+    for (int i = 0; i < f.N; ++i) {
       float v = chart.values[s][i];
-      if (v < lo) lo = v;
-      if (v > hi) hi = v;
+      if (v < f.lo) f.lo = v;
+      if (v > f.hi) f.hi = v;
     }
   }
-  // 4. Tick label width, in the font the canvas holds on entry.
-  const int T = std::max(canvas.TextWidth(Format("+%.0f", lo)), canvas.TextWidth(Format("+%.0f", hi)));
-  if (lo > hi) lo = hi = 0;  // no values: the axis spans one step around zero
+  f.T = std::max(canvas.TextWidth(Format("+%.0f", f.lo)), canvas.TextWidth(Format("+%.0f", f.hi)));
+  if (f.lo > f.hi) f.lo = f.hi = 0;  // no values: the axis spans one step around zero
+}
 
-  // 5. to 7.
+// Clears the canvas, writes the title and takes the room of the titles, tick
+// labels, legend and x labels from the sides of the plot.
+void LayOutPlot(const ChartFields& chart, Canvas& canvas, int W, int H, int m, ChartFrame& f) {
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColour(kWhite);
   canvas.FillRect({0, 0, W, H});
-  const int mx = W * m / 100;
-  const int my = H * m / 100;
-  int left = mx + 10, right = W - mx - 10, top = my + 10, bottom = H - my - 10;
+  f.mx = W * m / 100;
+  f.my = H * m / 100;
+  f.left = f.mx + 10;
+  f.right = W - f.mx - 10;
+  f.top = f.my + 10;
+  f.bottom = H - f.my - 10;
   SetPen(canvas, kGrey, 2);
 
-  // 8. Title.
   canvas.SetFontSize(chart.titleFontSize);
-  canvas.TextOut(W / 2 - canvas.TextWidth(chart.title) / 2, top, chart.title);
-  top += canvas.TextHeight("M") + 10;
-  // 9. Room for the y title and tick labels.
+  canvas.TextOut(W / 2 - canvas.TextWidth(chart.title) / 2, f.top, chart.title);
+  f.top += canvas.TextHeight("M") + 10;
   canvas.SetFontSize(chart.yTitleFontSize);
   canvas.SetPenWidth(1);
-  left += canvas.TextWidth(chart.yTitle) + T + 15;
-  // 10. Room for the legend.
+  f.left += canvas.TextWidth(chart.yTitle) + f.T + 15;
   canvas.SetFontSize(chart.legendFontSize);
   int widest = 0;
-  for (int s = 0; s < series; ++s) widest = std::max(widest, canvas.TextWidth(chart.seriesNames[s]));
-  right -= widest + 35;
-  // 11., 12. Room for the x title and the x labels.
+  for (int s = 0; s < f.series; ++s) widest = std::max(widest, canvas.TextWidth(chart.seriesNames[s]));
+  f.right -= widest + 35;
   canvas.SetFontSize(chart.xTitleFontSize);
-  bottom -= canvas.TextHeight("M") + 10;
+  f.bottom -= canvas.TextHeight("M") + 10;
   canvas.SetFontSize(chart.xLabelFontSize);
-  bottom -= canvas.TextHeight("M") + 6;
+  f.bottom -= canvas.TextHeight("M") + 6;
+}
 
-  // 13.
-  const int P = right - left;
-  if (P < 10 || bottom - top < 10) {
-    CurrentUi().ShowMessage("ERROR DE GRAFICACION", "Agrande la ventana para poder ver el gr\xE1" "fico");
-    return ChartOutcome::TooSmall;
-  }
-
-  // 14. Label step: labels at least their mean width plus 5 pixels apart.
+// Every how many points an x label stands: labels at least their mean width
+// plus 5 pixels apart.
+int XLabelStep(const ChartFields& chart, Canvas& canvas, const ChartFrame& f) {
   long long labelWidths = 0;
-  for (int i = 0; i < N; ++i) labelWidths += canvas.TextWidth(chart.xLabels[i]);
-  const long long A = labelWidths / N;
+  for (int i = 0; i < f.N; ++i) labelWidths += canvas.TextWidth(chart.xLabels[i]);
+  const long long A = labelWidths / f.N;
   int step = std::max(chart.xLabelStep, 1);
-  while (step < N && static_cast<long long>(P) * step / N < A + 5) ++step;
+  while (step < f.N && static_cast<long long>(f.P()) * step / f.N < A + 5) ++step;
+  return step;
+}
 
-  auto xAt = [&](int i) { return static_cast<int>(static_cast<long long>(P) * i / (N - 1)) + left; };
-
-  // 15. y title; 16. x title.
+void DrawAxisTitles(const ChartFields& chart, Canvas& canvas, int H, const ChartFrame& f) {
   canvas.SetFontSize(chart.yTitleFontSize);
-  canvas.TextOut(mx + 10, (top + bottom) / 2, chart.yTitle);
+  canvas.TextOut(f.mx + 10, (f.top + f.bottom) / 2, chart.yTitle);
   canvas.SetFontSize(chart.xTitleFontSize);
-  canvas.TextOut((left + right) / 2 - canvas.TextWidth(chart.xTitle) / 2, H - my - canvas.TextHeight("M") - 10,
+  canvas.TextOut((f.left + f.right) / 2 - canvas.TextWidth(chart.xTitle) / 2, H - f.my - canvas.TextHeight("M") - 10,
                  chart.xTitle);
+}
 
-  // 17. Legend; the row height divides the sum of top and bottom.
+// One row per series right of the plot; the row height divides the sum of
+// top and bottom.
+void DrawLegend(const ChartFields& chart, Canvas& canvas, const ChartFrame& f) {
   canvas.SetFontSize(chart.legendFontSize);
-  const int R = (top + bottom) / (series + 1);
-  for (int s = 0; s < series; ++s) {
+  const int R = (f.top + f.bottom) / (f.series + 1);
+  for (int s = 0; s < f.series; ++s) {
     canvas.SetPenWidth(3);
     canvas.SetPenColour(chart.seriesColours[s]);
     canvas.SetPenStyle(StyleOf(chart.seriesPenStyles[s]));
-    const int y = top + R / 2 + R * s;
-    Line(canvas, right + 10, y, right + 30, y);
+    const int y = f.top + R / 2 + R * s;
+    Line(canvas, f.right + 10, y, f.right + 30, y);
     canvas.SetPenColour(kGrey);
-    canvas.TextOut(right + 35, y - canvas.TextHeight("M") / 2, chart.seriesNames[s]);
+    canvas.TextOut(f.right + 35, y - canvas.TextHeight("M") / 2, chart.seriesNames[s]);
   }
+}
 
-  // 18. x labels.
+void DrawXLabels(const ChartFields& chart, Canvas& canvas, const ChartFrame& f, int step) {
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetFontSize(chart.xLabelFontSize);
-  for (int i = 0; i < N; i += step) {
+  for (int i = 0; i < f.N; i += step) {
     canvas.SetPenWidth(1);
-    canvas.TextOut(xAt(i) - canvas.TextWidth(chart.xLabels[i]) / 2, bottom + 6, chart.xLabels[i]);
+    canvas.TextOut(f.XAt(i) - canvas.TextWidth(chart.xLabels[i]) / 2, f.bottom + 6, chart.xLabels[i]);
   }
+}
 
-  // 19. Vertical grid, at least 5 pixels apart; the first line black.
+// Vertical grid lines at least 5 pixels apart; the first one black.
+void DrawVerticalGrid(Canvas& canvas, const ChartFrame& f) {
   SetPen(canvas, kGrey, 1);
   int k = 1;
-  while (static_cast<long long>(P) * k / N < 5) ++k;
-  for (int i = 0; i < N; i += k) {
+  while (static_cast<long long>(f.P()) * k / f.N < 5) ++k;
+  for (int i = 0; i < f.N; i += k) {
     if (i == 0) {
       SetPen(canvas, kBlack, 2);
     } else {
       SetPen(canvas, kGrey, 1);
     }
-    Line(canvas, xAt(i), top, xAt(i), bottom);
+    Line(canvas, f.XAt(i), f.top, f.XAt(i), f.bottom);
   }
+}
 
-  // 20. to 22. y range, horizontal grid and tick labels.
+// Fits the y range to the data, then draws a horizontal grid line and its
+// tick label per step; the zero line, or else the line nearest the data when
+// zero is out of range, is black.
+ChartYAxis DrawHorizontalGrid(const ChartFields& chart, Canvas& canvas, const ChartFrame& f) {
   const int h9 = canvas.TextHeight("9");
-  const ChartYAxis axis = FitChartYAxis(lo, hi, chart.yStep, bottom - top, h9);
+  const ChartYAxis axis = FitChartYAxis(f.lo, f.hi, chart.yStep, f.bottom - f.top, h9);
   const double S = axis.scale;
   for (int j = 0; j < kMaxGridLines; ++j) {
     const double v = axis.lo + j * axis.step;
@@ -221,20 +236,48 @@ ChartOutcome DrawChart(const ChartFields& chart, Canvas& canvas, int W, int H, i
     } else {
       SetPen(canvas, kGrey, 1);
     }
-    const int y = Pixel(bottom - (v - axis.lo) * S);
-    Line(canvas, left, y, right, y);
-    canvas.TextOut(left - 5 - T, Pixel(bottom - (v - axis.lo) * S - h9 / 2), Format("%5.0f", v));
+    const int y = Pixel(f.bottom - (v - axis.lo) * S);
+    Line(canvas, f.left, y, f.right, y);
+    canvas.TextOut(f.left - 5 - f.T, Pixel(f.bottom - (v - axis.lo) * S - h9 / 2), Format("%5.0f", v));
   }
+  return axis;
+}
 
-  // 23. Series.
-  for (int s = 0; s < series; ++s) {
+void DrawSeries(const ChartFields& chart, Canvas& canvas, const ChartFrame& f, const ChartYAxis& axis) {
+  for (int s = 0; s < f.series; ++s) {
     canvas.SetPenWidth(2);
     canvas.SetPenColour(chart.seriesColours[s]);
     canvas.SetPenStyle(StyleOf(chart.seriesPenStyles[s]));
-    auto yAt = [&](int i) { return Pixel(bottom - (static_cast<double>(chart.values[s][i]) - axis.lo) * S); };
-    canvas.MoveTo(left, yAt(0));
-    for (int i = 1; i < N; ++i) canvas.LineTo(xAt(i), yAt(i));
+    auto yAt = [&](int i) { return Pixel(f.bottom - (static_cast<double>(chart.values[s][i]) - axis.lo) * axis.scale); };
+    canvas.MoveTo(f.left, yAt(0));
+    for (int i = 1; i < f.N; ++i) canvas.LineTo(f.XAt(i), yAt(i));
   }
+}
+
+}  // namespace
+
+ChartOutcome DrawChart(const ChartFields& chart, Canvas& canvas, int W, int H, int m) {
+  if (!chart.hasData) return ChartOutcome::NoData;
+  if (chart.pointCount < 2) {
+    CurrentUi().ShowMessage("ERROR DE GRAFICO", "Insuficiente rango X para graficar");
+    return ChartOutcome::TooFewPoints;
+  }
+  ChartFrame f;
+  f.N = std::min(chart.pointCount, kChartMaxPoints);
+  f.series = std::clamp(chart.seriesCount, 0, kChartMaxSeries);
+  FindDataRange(chart, canvas, f);
+  LayOutPlot(chart, canvas, W, H, m, f);
+  if (f.P() < 10 || f.bottom - f.top < 10) {
+    CurrentUi().ShowMessage("ERROR DE GRAFICACION", "Agrande la ventana para poder ver el gr\xE1" "fico");
+    return ChartOutcome::TooSmall;
+  }
+  const int step = XLabelStep(chart, canvas, f);
+  DrawAxisTitles(chart, canvas, H, f);
+  DrawLegend(chart, canvas, f);
+  DrawXLabels(chart, canvas, f, step);
+  DrawVerticalGrid(canvas, f);
+  const ChartYAxis axis = DrawHorizontalGrid(chart, canvas, f);
+  DrawSeries(chart, canvas, f, axis);
   return ChartOutcome::Drawn;
 }
 

@@ -9,18 +9,17 @@ QueryData::QueryData() {
   ReadComunaTable(comunas);
 }
 
-bool QueryData::LoadRegion(const std::string& directory) { return LoadRegion(directory, kRegionCoverNames); }
+bool QueryData::LoadRegion(const std::string& directory) {
+  std::array<const char*, kRegionCovers.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kRegionCovers[i].name;
+  return LoadRegion(directory, names);
+}
 
 bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames) {
+  if (map.IsOpen) map.Close();
   if (!OpenRegion(map, directory)) return false;
+  SetContextExtent(map, displayContext);
   for (const char* name : coverNames) map.AddCover(name);
-  // The extent and origin as region loading copies them into the display context.
-  displayContext.extentXMin = displayContext.gridXMin = map.MinX;
-  displayContext.extentXMax = displayContext.gridXMax = map.Width;
-  displayContext.extentYMin = displayContext.gridYMin = map.MinY;
-  displayContext.extentYMax = displayContext.gridYMax = map.Height;
-  displayContext.originX = map.OriginX;
-  displayContext.originY = map.OriginY;
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The data the viewer's queries read, loaded the way the viewer loads them
-// (tables and raster at start-up, the nine coverages at region load), for
-// programs without a main window: atacor-cli and the benchmarks.
+// (tables and raster at start-up, the nine coverages at region load). The
+// main window holds one; atacor-cli and the benchmarks use it on its own.
 #pragma once
 
 #include <array>
@@ -25,7 +25,8 @@ class QueryData {
   // working directory; missing tables are reported as at start-up.
   QueryData();
 
-  // Opens the region directory and adds the coverages in the loader's order;
+  // Closes the region in use, opens the region directory, copies its extent
+  // into the display context and adds the coverages in the loader's order;
   // false when the map cannot be opened.
   bool LoadRegion(const std::string& directory);
   // The same with only the named coverages (for point queries, which read

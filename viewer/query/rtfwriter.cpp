@@ -76,7 +76,11 @@ bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWr
   int openError = 0;
   for (int attempt = 0; attempt < 100 && !file; ++attempt) {
     temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".tmp" + std::to_string(counter++));
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp";
+    name += std::to_string(counter++);
+    temporary.replace_filename(name);
     file = std::fopen(temporary.c_str(), "wbx");
     openError = errno;
     if (!file && openError != EEXIST) break;

@@ -1,5 +1,7 @@
 #include "viewer/shell/formppal.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -43,18 +45,18 @@ TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
 
   ImageMapa->ResizeImageBitmap();
   state_ = std::make_unique<MapWindow>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
-  state_->statusChanged = [this] {
-    for (int i = 0; i < kStatusPanelCount; ++i) StatusPanels[i]->setText(FromLatin1(state_->statusPanels[i]));
-  };
+  state_->SetStatusListener([this] {
+    for (int i = 0; i < kStatusPanelCount; ++i) StatusPanels[i]->setText(FromLatin1(state_->StatusText(i)));
+  });
   ImageMapa->onMouseDown = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseDown(b, x, y); };
   ImageMapa->onMouseMove = [this](int x, int y) { ImageMapaMouseMove(x, y); };
   ImageMapa->onMouseUp = [this](Qt::MouseButton b, int x, int y) { ImageMapaMouseUp(b, x, y); };
   // Before a modal window (report, warning, dialog) the screen must show what
   // the images hold: the cross marker, the view moved to a typed point.
-  state_->presentNow = [this] {
+  state_->SetPresenter([this] {
     ImageMapa->repaint();
     ImageEsquema->repaint();
-  };
+  });
   ImageMapa->onResize = [this] { FormResize(); };
 }
 
@@ -198,7 +200,10 @@ QToolButton* TFormPpal::AddSpeedButton(int column, int row, Glyph glyph, const c
   static const int xs[3] = {3, 40, 77};
   static const int ys[4] = {4, 37, 69, 102};
   auto* button = new QToolButton(PanelCtrlDespliegue);
-  button->setGeometry(xs[column], ys[row], 35, 33);
+  // 33 pixels high, or less where the next row starts sooner, so that no
+  // button covers the one below it.
+  const int height = row < 3 ? std::min(33, ys[row + 1] - ys[row]) : 33;
+  button->setGeometry(xs[column], ys[row], 35, height);
   button->setIcon(NavigationGlyph(glyph));
   button->setIconSize(QSize(24, 24));
   button->setToolTip(QString::fromUtf8(name));
@@ -281,12 +286,12 @@ void TFormPpal::Refresh() {
   ImageLeyenda->update();
   ShowToolState();
   QSignalBlocker blockComunas(CheckBoxComunas), blockZonas(CheckBoxZonas);
-  CheckBoxComunas->setChecked(state_->showComunas);
-  CheckBoxZonas->setChecked(state_->showZonas);
+  CheckBoxComunas->setChecked(state_->Fill() == MapFill::kComunas);
+  CheckBoxZonas->setChecked(state_->Fill() == MapFill::kZonas);
 }
 
 void TFormPpal::ShowToolState() {
-  const int mode = state_->interactionMode;
+  const int mode = state_->InteractionMode();
   BotonZoomVentana->setChecked(mode == kModeZoomArmed || mode == kModeZoomDragging);
   BotonCentrarVista->setChecked(mode == kModeCentreArmed);
   if (mode == kModeIdle)
@@ -313,7 +318,7 @@ void TFormPpal::FormResize() {
 
 void TFormPpal::closeEvent(QCloseEvent* event) {
   // Release the map and its files before the window goes.
-  if (state_ && state_->map && state_->map->IsOpen) state_->map->Close();
+  if (state_ && state_->Data().map.IsOpen) state_->Data().map.Close();
   QMainWindow::closeEvent(event);
 }
 
@@ -323,9 +328,9 @@ void TFormPpal::RegionMenuClick(int index) {
   // opened, leaves the caption naming what the map still shows.
   if (state_->Busy()) return;
   state_->LoadRegion(region.directory);
-  if (state_->regionLoaded) PanelNombreRegion->setText(FromLatin1(region.panelCaption));
-  if (state_->regionLoaded) ImageMapa->hint.clear();
-  if (state_->regionLoaded) ConfirmarValor1->setEnabled(true);
+  if (state_->RegionLoaded()) PanelNombreRegion->setText(FromLatin1(region.panelCaption));
+  if (state_->RegionLoaded()) ImageMapa->hint.clear();
+  if (state_->RegionLoaded()) ConfirmarValor1->setEnabled(true);
   Refresh();
 }
 
@@ -383,7 +388,7 @@ void TFormPpal::BotonRefrescarVistaClick() {
 void TFormPpal::ButtonBuscarLugarClick() { ButtonCommand(kCmdPlaceSearch); }
 void TFormPpal::MedirDistancia1Click() { ButtonCommand(kCmdMeasure); }
 void TFormPpal::CancelTool() {
-  state_->DispatchCommand(kSourceMapImage, kCmdRightPress, state_->lastMouseX, state_->lastMouseY);
+  state_->DispatchCommand(kSourceMapImage, kCmdRightPress, state_->LastMouse().x, state_->LastMouse().y);
   Refresh();
 }
 void TFormPpal::CheckBoxComunasClick() {
@@ -401,14 +406,14 @@ void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TFormPpal::ImageMapaMouseUp(Qt::MouseButton button, int x, int y) {
-  const bool dragging = state_->interactionMode == kModeZoomDragging;
+  const bool dragging = state_->InteractionMode() == kModeZoomDragging;
   state_->MouseUp(button == Qt::LeftButton, x, y);
   if (dragging) Refresh();
 }
 
 void TFormPpal::ImageMapaMouseMove(int x, int y) {
   state_->MouseMove(x, y);
-  if (state_->interactionMode == kModeZoomDragging || state_->interactionMode == kModeMeasuring)
+  if (state_->InteractionMode() == kModeZoomDragging || state_->InteractionMode() == kModeMeasuring)
     ImageMapa->update();
 }
 

@@ -25,7 +25,7 @@ StartupForms::StartupForms(QtUi* ui) {
   FormIngrCoordenadas = std::make_unique<TFormIngrCoordenadas>(owner);
   HelpForm = std::make_unique<THelpForm>(owner);
 
-  FormPpal->State().reportWriter = Report.get();
+  FormPpal->State().SetReportWriter(Report.get());
   Report->graphForm = GraphForm.get();
   Report->mapExcerpt = [this](double X, double Y, QImage& image) {
     // Printed at about 250 dots per inch: texts and the scale bar at twice
@@ -63,7 +63,7 @@ StartupForms::StartupForms(QtUi* ui) {
 }
 
 StartupForms::~StartupForms() {
-  FormPpal->State().reportWriter = nullptr;
+  FormPpal->State().SetReportWriter(nullptr);
   HelpForm.reset();
   FormIngrCoordenadas.reset();
   FormIngresoTexto.reset();

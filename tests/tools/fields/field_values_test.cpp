@@ -92,7 +92,9 @@ TEST(FieldValues, MeanIsWeightedByTheCoveredPartAndSkipsCellsWithoutValue) {
     SCOPED_TRACE(c.what);
     std::optional<double> mean = MeanAnnual(c.shape, raster, session);
     ASSERT_EQ(mean.has_value(), c.mean.has_value());
-    if (mean) EXPECT_NEAR(*mean, *c.mean, 1e-9);
+    if (mean) {
+      EXPECT_NEAR(*mean, *c.mean, 1e-9);
+    }
   }
 }
 

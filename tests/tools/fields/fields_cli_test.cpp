@@ -84,7 +84,12 @@ std::string Square(double x0, double yTop, double width, double height) {
 
 // A polygon's coordinates from two one-ring polygons: the first's ring with the second's as its hole.
 std::string WithHole(const std::string& outer, const std::string& hole) {
-  return "[" + outer.substr(1, outer.size() - 2) + "," + hole.substr(1, hole.size() - 2) + "]";
+  std::string coordinates = "[";
+  coordinates += outer.substr(1, outer.size() - 2);
+  coordinates += ',';
+  coordinates += hole.substr(1, hole.size() - 2);
+  coordinates += ']';
+  return coordinates;
 }
 
 std::string Feature(const std::string& id, const std::string& type, const std::string& coordinates) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <gdal_priv.h>
 
 #include "formats/layer_writer.h"
@@ -97,6 +98,59 @@ TEST(ImportRaster, ResamplesOntoTheViewersGridAsUncompressed16Bit) {
   const char* authority = check->GetSpatialRef() ? check->GetSpatialRef()->GetAuthorityCode(nullptr) : nullptr;
   EXPECT_STREQ(authority, "32719");
   GDALClose(check);
+}
+
+// Cells without data and cells that the clip polygon does not touch hold
+// 0, which the file names as its no-data value in GDAL's tag, so GIS tools
+// and the viewer's reader see no value there.
+TEST(ImportRaster, CellsOffTheClipHoldTheTaggedNoDataValue) {
+  GDALAllRegister();
+  formats::TempDirectory temp;
+  const std::string source = temp.File("model.tif");
+  {
+    GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(source.c_str(), 4, 4, 1, GDT_Float32, nullptr);
+    ASSERT_NE(ds, nullptr);
+    double gt[6] = {-50552.133 - 500, 1000, 0, 8074538.0 + 500, 0, -1000};
+    ds->SetGeoTransform(gt);
+    OGRSpatialReference utm;
+    utm.importFromEPSG(32719);
+    ds->SetSpatialRef(&utm);
+    float values[16];
+    for (float& v : values) v = 900;
+    values[5] = -1;  // negative: no data either
+    ASSERT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 4, 4, values, 4, 4, GDT_Float32, 0, 0), CE_None);
+    GDALClose(ds);
+  }
+  // The clip touches the two western columns only (cell edges at x0 - 500
+  // and x0 + 500; the polygon ends 200 m into the second column).
+  const std::string clip = temp.File("land.geojson");
+  std::ofstream(clip) << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::32719"}},)"
+                         R"("features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":)"
+                         R"([[[-51052.133,8071038],[-49852.133,8071038],[-49852.133,8075038],[-51052.133,8075038],[-51052.133,8071038]]]}}]})";
+  const std::string output = temp.File("MODETP.tif");
+  import::RasterGrid grid;
+  grid.columns = 4;
+  grid.rows = 4;
+  std::string error;
+  ASSERT_TRUE(import::ImportRaster(source, output, grid, error, clip)) << error;
+
+  GDALDataset* check = static_cast<GDALDataset*>(GDALOpen(output.c_str(), GA_ReadOnly));
+  ASSERT_NE(check, nullptr);
+  int hasNoData = 0;
+  const double noData = check->GetRasterBand(1)->GetNoDataValue(&hasNoData);
+  EXPECT_TRUE(hasNoData);
+  EXPECT_EQ(noData, 0.0);
+  uint16_t cells[16];
+  ASSERT_EQ(check->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, 4, 4, cells, 4, 4, GDT_UInt16, 0, 0), CE_None);
+  GDALClose(check);
+  const struct {
+    int row, column;
+    uint16_t value;
+  } cases[] = {{0, 0, 900}, {0, 1, 900}, {3, 1, 900}, {0, 2, 0}, {2, 3, 0}, {1, 1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(cells[c.row * 4 + c.column], c.value) << c.row << "," << c.column;
+
+  // A clip source that cannot be read fails the import.
+  EXPECT_FALSE(import::ImportRaster(source, temp.File("other.tif"), grid, error, temp.File("missing.geojson")));
 }
 
 }  // namespace

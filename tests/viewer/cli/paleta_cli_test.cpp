@@ -35,8 +35,14 @@ class PaletteCliTest : public atacor::palette_test::PaletteDirTest {
   // Runs atacor-cli in the palette directory with the given arguments.
   CliResult Cli(const std::vector<std::string>& args) {
     std::string command = Quote(ATACOR_CLI_PATH) + " --data " + Quote(dir_.string());
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " >" + Quote((dir_ / "out.txt").string()) + " 2>" + Quote((dir_ / "err.txt").string());
+    for (const std::string& a : args) {
+      command += ' ';
+      command += Quote(a);
+    }
+    command += " >";
+    command += Quote((dir_ / "out.txt").string());
+    command += " 2>";
+    command += Quote((dir_ / "err.txt").string());
     int raw = std::system(command.c_str());
     CliResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/drawing/recording_canvas.h"
+#include "tests/fixtures/recording_canvas.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/vistas.h"
 

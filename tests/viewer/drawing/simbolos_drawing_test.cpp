@@ -4,7 +4,7 @@
 // what happens to symbols without a finite scale or with damaged elements.
 #include <gtest/gtest.h>
 
-#include "tests/viewer/drawing/stroke_canvas.h"
+#include "tests/fixtures/recording_canvas.h"
 #include "tests/viewer/drawing/simbolos_temp_dir.h"
 #include "viewer/drawing/simbolos.h"
 
@@ -14,7 +14,8 @@ namespace {
 using fixtures::SymbolElementRecord;
 using fixtures::SymbolFileText;
 using testing::Stroke;
-using testing::StrokeCanvas;
+using testing::FontScaledText;
+using testing::RecordingCanvas;
 
 constexpr Colour kRed = 0x0000FF;
 
@@ -79,7 +80,7 @@ TEST_F(SymbolDrawing, FitsTheBoxExtendedToTheOriginIntoTheImage) {
     EXPECT_EQ(fit.originX, c.originX);
     EXPECT_EQ(fit.originY, c.originY);
 
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     DrawFittedSymbol(symbol, canvas);
     std::vector<Stroke> polygons = canvas.Of(Stroke::Polygon);
     ASSERT_EQ(polygons.size(), 1u);
@@ -113,7 +114,7 @@ TEST_F(SymbolDrawing, ClearsToWhiteThenDrawsBackgroundBeforeForeground) {
       {.colourIndex = 4, .shape = 2, .layer = 1, .width = 0, .points = {{0, 0}, {0, 1}, {-1, 1}}},
       {.colourIndex = 5, .shape = 2, .layer = 2, .width = 0, .points = {{0, 0}, {0, -1}, {1, -1}}},
   });
-  StrokeCanvas canvas(241, 241);
+  RecordingCanvas canvas(241, 241, FontScaledText());
   DrawFittedSymbol(symbol, canvas);
   ASSERT_GE(canvas.strokes.size(), 5u);
   const Stroke& clear = canvas.strokes[0];
@@ -148,7 +149,7 @@ TEST_F(SymbolDrawing, ColourIndexIsTruncatedAndHeldToTheTables) {
     // And through a drawn element of each layer.
     for (double layer : {0.0, 1.0}) {
       PvSymbol symbol = Load({{.colourIndex = c.index, .shape = 2, .layer = layer, .points = {{0, 0}, {3, 3}}}});
-      StrokeCanvas canvas(241, 241);
+      RecordingCanvas canvas(241, 241, FontScaledText());
       DrawFittedSymbol(symbol, canvas);
       ASSERT_EQ(canvas.Of(Stroke::Polygon).size(), 1u);
       EXPECT_EQ(canvas.Of(Stroke::Polygon)[0].penColour, layer == 1 ? c.foreground : c.background);
@@ -164,7 +165,7 @@ TEST_F(SymbolDrawing, PenWidthIsScaledAndAtLeastOne) {
   } cases[] = {{0, 1}, {-2, 1}, {0.02, 1}, {0.05, 1}, {0.06, 1}, {0.5, 9}, {1, 19}, {2.5, 48}};
   for (const WidthCase& c : cases) {
     PvSymbol symbol = Load({{.shape = 1, .layer = 1, .width = c.width, .points = {{0, 0}, {10, 10}}}});
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     DrawFittedSymbol(symbol, canvas);
     std::vector<Stroke> lines = canvas.Of(Stroke::Line);
     ASSERT_EQ(lines.size(), 3u);  // the polyline's segment and the two axes
@@ -179,7 +180,7 @@ TEST_F(SymbolDrawing, ShapeOneIsAPolylineAnythingElseAPolygon) {
   for (double shape : {1.0, 1.7, 0.0, 2.0, -1.0}) {
     SCOPED_TRACE(shape);
     PvSymbol symbol = Load({{.shape = shape, .layer = 1, .points = zigzag}});
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     DrawFittedSymbol(symbol, canvas);
     std::vector<Stroke> lines = canvas.Of(Stroke::Line);
     std::vector<Stroke> polygons = canvas.Of(Stroke::Polygon);
@@ -207,7 +208,7 @@ TEST_F(SymbolDrawing, WithoutAFiniteScaleOnlyTheClearedImageAndAxesThroughTheCen
   for (const auto& elements : symbols) {
     PvSymbol symbol = Load(elements);
     EXPECT_FALSE(FitSymbol(symbol, 240, 240).finite);
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     DrawFittedSymbol(symbol, canvas);
     EXPECT_TRUE(canvas.Of(Stroke::Polygon).empty());
     std::vector<Stroke> lines = canvas.Of(Stroke::Line);
@@ -227,7 +228,7 @@ TEST_F(SymbolDrawing, AnElementRunningPastTheRecordsEndsTheDrawing) {
   // The unused points of the damaged element do not widen the box.
   SymbolFit fit = FitSymbol(symbol, 240, 240);
   EXPECT_DOUBLE_EQ(fit.scale, 48.0);
-  StrokeCanvas canvas(241, 241);
+  RecordingCanvas canvas(241, 241, FontScaledText());
   DrawFittedSymbol(symbol, canvas);
   EXPECT_EQ(canvas.Of(Stroke::Polygon).size(), 1u);
 
@@ -235,7 +236,7 @@ TEST_F(SymbolDrawing, AnElementRunningPastTheRecordsEndsTheDrawing) {
   for (const char* count : {"-3 2", "1e30 2", "nan 2"}) {
     std::vector<std::string> bad = {"1 0", count, "1 1", "1 1", "2 2"};
     PvSymbol damaged = LoadText(SymbolFileText(20001, 0, 1, 5, bad));
-    StrokeCanvas c(241, 241);
+    RecordingCanvas c(241, 241, FontScaledText());
     DrawFittedSymbol(damaged, c);
     EXPECT_TRUE(c.Of(Stroke::Polygon).empty()) << count;
     EXPECT_EQ(c.Of(Stroke::Line).size(), 2u) << count;
@@ -246,7 +247,7 @@ TEST_F(SymbolDrawing, PreviewClearsToSilverAndStaysSilverWhenTheFileFails) {
   std::string good = Write("G.SYM", SymbolFileText({{.shape = 2, .points = {{0, 0}, {1, 1}}}}));
   std::string bad = Write("B.SYM", "20000 0\n0 0\n");
   for (const std::string& path : {good, bad, (dir_ / "NONE.SYM").string()}) {
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     bool drawn = DrawSymbolPreview(path, canvas);
     EXPECT_EQ(drawn, path == good);
     ASSERT_FALSE(canvas.strokes.empty());

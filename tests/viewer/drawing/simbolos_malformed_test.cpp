@@ -3,7 +3,7 @@
 // that fails leaves no records, and whatever is drawn stays inside the preview.
 #include <gtest/gtest.h>
 
-#include "tests/viewer/drawing/stroke_canvas.h"
+#include "tests/fixtures/recording_canvas.h"
 #include "tests/viewer/drawing/simbolos_temp_dir.h"
 #include "viewer/drawing/simbolos.h"
 
@@ -11,7 +11,8 @@ namespace atacor {
 namespace {
 
 using testing::Stroke;
-using testing::StrokeCanvas;
+using testing::FontScaledText;
+using testing::RecordingCanvas;
 
 class SymbolMalformed : public testing::SymbolFiles {
  protected:
@@ -32,7 +33,7 @@ class SymbolMalformed : public testing::SymbolFiles {
       return false;
     }
     EXPECT_EQ(symbol.records.size(), static_cast<size_t>(symbol.recordCount) + 1);
-    StrokeCanvas canvas(241, 241);
+    RecordingCanvas canvas(241, 241, FontScaledText());
     DrawFittedSymbol(symbol, canvas);
     for (const Stroke& s : canvas.strokes) {
       for (const Point& p : s.points) {

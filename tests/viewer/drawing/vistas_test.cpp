@@ -27,10 +27,6 @@ struct Window {
   double xMin, xMax, yMin, yMax;
 };
 
-Window WindowOf(const DisplayContext& ctx) {
-  return {ctx.windowXMin, ctx.windowXMax, ctx.windowYMin, ctx.windowYMax};
-}
-
 void ExpectWindow(const DisplayContext& ctx, Window expected, const char* what) {
   EXPECT_DOUBLE_EQ(ctx.windowXMin, expected.xMin) << what;
   EXPECT_DOUBLE_EQ(ctx.windowXMax, expected.xMax) << what;

@@ -8,7 +8,7 @@
 #include "platform/recording_ui.h"
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
-#include "tests/viewer/mapdata/recording_canvas.h"
+#include "tests/fixtures/recording_canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/mapdata/arclayer.h"

@@ -60,7 +60,14 @@ std::vector<HelpTopic> ReadIndexText(const std::string& text) {
 
 TEST(HelpIndex, ReadsAtMostHundredTopicsInFileOrder) {
   std::string text = "\n\nsinespacio\n";
-  for (int i = 0; i < 120; ++i) text += "t" + std::to_string(i) + ".txt Tema " + std::to_string(i) + "\n";
+  for (int i = 0; i < 120; ++i) {
+    const std::string n = std::to_string(i);
+    text += 't';
+    text += n;
+    text += ".txt Tema ";
+    text += n;
+    text += '\n';
+  }
   std::vector<HelpTopic> topics = ReadIndexText(text);
   ASSERT_EQ(topics.size(), 100u);
   EXPECT_EQ(topics.front(), (HelpTopic{"t0.txt", "Tema 0"}));

@@ -8,14 +8,15 @@
 #include <cmath>
 
 #include "platform/recording_ui.h"
-#include "tests/viewer/drawing/stroke_canvas.h"
+#include "tests/fixtures/recording_canvas.h"
 #include "viewer/query/pvgrafico.h"
 
 namespace atacor {
 namespace {
 
 using testing::Stroke;
-using testing::StrokeCanvas;
+using testing::FontScaledText;
+using testing::RecordingCanvas;
 
 constexpr Colour kGrey = 0x808080;
 constexpr Colour kBlack = 0x000000;
@@ -92,7 +93,7 @@ struct MonthChart {
   }
 };
 
-std::vector<Stroke> TextsOf(const StrokeCanvas& canvas, const std::string& text) {
+std::vector<Stroke> TextsOf(const RecordingCanvas& canvas, const std::string& text) {
   std::vector<Stroke> out;
   for (const Stroke& s : canvas.Of(Stroke::Text)) {
     if (s.text == text) out.push_back(s);
@@ -104,7 +105,7 @@ bool IsHorizontal(const Stroke& s) { return s.points[0].y == s.points[1].y && s.
 
 TEST(ChartDrawing, LaysOutTitlesLegendAndLabelsAroundThePlot) {
   MonthChart month;
-  StrokeCanvas canvas(400, 335);
+  RecordingCanvas canvas(400, 335, FontScaledText());
   RecordingUi ui;
   ASSERT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::Drawn);
   EXPECT_TRUE(ui.messages.empty());
@@ -149,7 +150,7 @@ TEST(ChartDrawing, LaysOutTitlesLegendAndLabelsAroundThePlot) {
 
 TEST(ChartDrawing, GridLinesTickLabelsAndTheSeries) {
   MonthChart month;
-  StrokeCanvas canvas(400, 335);
+  RecordingCanvas canvas(400, 335, FontScaledText());
   RecordingUi ui;
   ASSERT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::Drawn);
 
@@ -215,7 +216,7 @@ TEST(ChartDrawing, BlackHorizontalLineByWhereZeroIs) {
     SCOPED_TRACE(c.blackLabel);
     MonthChart month;
     for (int i = 0; i < 12; ++i) month.chart.values[0][i] = c.lo + (c.hi - c.lo) * static_cast<float>(i) / 11;
-    StrokeCanvas canvas(400, 600);
+    RecordingCanvas canvas(400, 600, FontScaledText());
     RecordingUi ui;
     ASSERT_EQ(DrawChart(month.chart, canvas, 400, 600, 0), ChartOutcome::Drawn);
     std::vector<Stroke> label = TextsOf(canvas, c.blackLabel);
@@ -258,7 +259,7 @@ TEST(ChartDrawing, LabelStepAndVerticalGridSpacingFollowThePlotWidth) {
       month.chart.xLabels[i] = std::string(static_cast<size_t>(c.labelLength), 'x');
       month.chart.values[0][i] = 12 + static_cast<float>(i % 26);
     }
-    StrokeCanvas canvas(400, 335);
+    RecordingCanvas canvas(400, 335, FontScaledText());
     RecordingUi ui;
     ASSERT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::Drawn);
     const std::string label(static_cast<size_t>(c.labelLength), 'x');
@@ -276,28 +277,28 @@ TEST(ChartDrawing, MessagesForTooFewPointsAndTooSmallAWindow) {
   {
     MonthChart month;
     month.chart.pointCount = 1;
-    StrokeCanvas canvas(400, 335);
+    RecordingCanvas canvas(400, 335, FontScaledText());
     EXPECT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::TooFewPoints);
     EXPECT_TRUE(canvas.strokes.empty());
   }
   {
     // 140 pixels wide: the plot is 140 - 10 - 46 - 65 - 10 = 9 pixels.
     MonthChart month;
-    StrokeCanvas canvas(140, 335);
+    RecordingCanvas canvas(140, 335, FontScaledText());
     EXPECT_EQ(DrawChart(month.chart, canvas, 140, 335, 0), ChartOutcome::TooSmall);
     // What was drawn stays: the white background and the title.
     EXPECT_EQ(canvas.Of(Stroke::Fill).size(), 1u);
     EXPECT_EQ(TextsOf(canvas, "Evapo").size(), 1u);
     EXPECT_TRUE(canvas.Of(Stroke::Line).empty());
-    StrokeCanvas wider(141, 335);
+    RecordingCanvas wider(141, 335, FontScaledText());
     EXPECT_EQ(DrawChart(month.chart, wider, 141, 335, 0), ChartOutcome::Drawn);
   }
   {
     // Height: top 42 and bottom H - 53 must be 10 apart.
     MonthChart month;
-    StrokeCanvas canvas(400, 104);
+    RecordingCanvas canvas(400, 104, FontScaledText());
     EXPECT_EQ(DrawChart(month.chart, canvas, 400, 104, 0), ChartOutcome::TooSmall);
-    StrokeCanvas taller(400, 105);
+    RecordingCanvas taller(400, 105, FontScaledText());
     EXPECT_EQ(DrawChart(month.chart, taller, 400, 105, 0), ChartOutcome::Drawn);
   }
   const std::vector<RecordedMessage> expected = {
@@ -312,13 +313,13 @@ TEST(ChartDrawing, NothingWithoutDataAndMarginsShrinkThePlot) {
   RecordingUi ui;
   MonthChart month;
   month.chart.hasData = false;
-  StrokeCanvas canvas(400, 335);
+  RecordingCanvas canvas(400, 335, FontScaledText());
   EXPECT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::NoData);
   EXPECT_TRUE(canvas.strokes.empty());
 
   // A page margin of 8 percent moves every edge in by 8 percent of its side.
   month.chart.hasData = true;
-  StrokeCanvas page(1000, 1000);
+  RecordingCanvas page(1000, 1000, FontScaledText());
   ASSERT_EQ(DrawChart(month.chart, page, 1000, 1000, 8), ChartOutcome::Drawn);
   std::vector<Stroke> title = TextsOf(page, "Evapo");
   ASSERT_EQ(title.size(), 1u);
@@ -334,7 +335,7 @@ TEST(ChartDrawing, PenStylesAndCountsOutsideTheArrays) {
   MonthChart month;
   month.chart.seriesCount = 3;
   month.chart.seriesPenStyles = {1, 6, 5};
-  StrokeCanvas canvas(400, 335);
+  RecordingCanvas canvas(400, 335, FontScaledText());
   ASSERT_EQ(DrawChart(month.chart, canvas, 400, 335, 0), ChartOutcome::Drawn);
   std::vector<Stroke> lines = canvas.Of(Stroke::Line);
   ASSERT_GE(lines.size(), 33u);
@@ -347,7 +348,7 @@ TEST(ChartDrawing, PenStylesAndCountsOutsideTheArrays) {
   month.chart.seriesCount = 50;
   month.chart.pointCount = 500;
   month.chart.yStep = 0;
-  StrokeCanvas big(2000, 2000);
+  RecordingCanvas big(2000, 2000, FontScaledText());
   EXPECT_EQ(DrawChart(month.chart, big, 2000, 2000, 0), ChartOutcome::Drawn);
   size_t legendLines = 0;
   for (const Stroke& s : big.Of(Stroke::Line)) legendLines += s.penWidth == 3 ? 1 : 0;

@@ -13,7 +13,9 @@
 #include <fstream>
 
 #include "common/version.h"
+#include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "formats/tiff_writer.h"
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
@@ -51,7 +53,7 @@ class FormTest : public ::testing::Test {
     form = std::make_unique<TFormPpal>();
     form->resize(900, 700);
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
   }
   void TearDown() override { form.reset(); }
@@ -80,14 +82,44 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   EXPECT_EQ(regions[4], "V de VALPARAISO y XIII METROPOLITANA");
   EXPECT_EQ(regions[11], " XII de MAGALLANES");
 
-  EXPECT_EQ(form->StatusPanels[0]->width(), 200);
-  EXPECT_EQ(form->StatusPanels[1]->width(), 120);
-  EXPECT_GE(form->StatusPanels[2]->width(), 50);
-  EXPECT_EQ(form->PanelControles->width(), 115);
+  // What the user sees of the layout: the status panels shown side by side
+  // from the left in their order, none over another, latitude and longitude
+  // last; the control column right of the map; the twelve buttons shown in
+  // their rows and columns inside their panel, none over another.
+  auto inForm = [&](const QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+  const QWidget* panels[] = {form->StatusPanels[0], form->StatusPanels[1], form->StatusPanels[2],
+                             form->StatusPanels[kGeographicPanel]};
+  for (size_t i = 0; i < std::size(panels); ++i) {
+    EXPECT_TRUE(panels[i]->isVisible()) << "status panel " << i;
+    EXPECT_GT(panels[i]->width(), 0) << "status panel " << i;
+    if (i > 0) {
+      EXPECT_LT(inForm(panels[i - 1]).right(), inForm(panels[i]).left()) << "status panel " << i;
+    }
+  }
+  EXPECT_TRUE(form->PanelControles->isVisible());
+  EXPECT_LT(inForm(form->PanelMapa).right(), inForm(form->PanelControles).left());
+  const QToolButton* buttons[4][3] = {
+      {form->BotonPanArriba, form->BotonPanDerecha, form->BotonVistaAnterior},
+      {form->BotonPanIzquierda, form->BotonPanAbajo, form->BotonVistaSiguiente},
+      {form->BotonFullEditExtent, form->BotonZoomVentana, form->BotonCentrarVista},
+      {form->BotonZoomAcercar, form->BotonZoomAlejar, form->BotonRefrescarVista},
+  };
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const QToolButton* b = buttons[row][column];
+      EXPECT_TRUE(b->isVisible()) << row << "," << column;
+      EXPECT_TRUE(form->PanelCtrlDespliegue->rect().contains(b->geometry())) << row << "," << column;
+      if (column > 0) {
+        EXPECT_LT(buttons[row][column - 1]->geometry().right(), b->geometry().left()) << row << "," << column;
+      }
+      if (row > 0) {
+        EXPECT_LT(buttons[row - 1][column]->geometry().bottom(), b->geometry().top()) << row << "," << column;
+      }
+    }
+  }
   // The design's hints stay as the buttons' descriptions beside their Spanish names.
   EXPECT_EQ(form->BotonPanArriba->accessibleDescription(), "Pan Up");
   EXPECT_EQ(form->BotonRefrescarVista->accessibleDescription(), "Refresh Display");
-  EXPECT_EQ(form->BotonZoomAlejar->geometry(), QRect(40, 102, 35, 33));
   EXPECT_FALSE(form->BotonCentrarVista->icon().isNull());
   EXPECT_EQ(form->CheckBoxComunas->text(), "Comunas");
   EXPECT_EQ(form->ButtonBuscarLugar->text(), "Buscar Lugar");
@@ -98,20 +130,20 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   Click(form->BotonFullEditExtent);
   Click(form->BotonZoomAcercar);
   EXPECT_EQ(MapImage(), before);
-  EXPECT_FALSE(state().regionLoaded);
-  EXPECT_EQ(state().mainContext.scaleX, 0);
+  EXPECT_FALSE(state().RegionLoaded());
+  EXPECT_EQ(state().MainContext().scaleX, 0);
 }
 
 TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   LoadFirstRegion();
-  ASSERT_TRUE(state().regionLoaded);
+  ASSERT_TRUE(state().RegionLoaded());
   EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
-  EXPECT_EQ(state().map->CoverCount, 9);
-  EXPECT_EQ(state().vistas.count, 1);
+  EXPECT_EQ(state().Data().map.CoverCount, 9);
+  EXPECT_EQ(state().Views().count, 1);
 
   // Whole map shown: the window starts at the map's south-west corner and
   // covers the whole 100 km square.
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   EXPECT_EQ(c.windowXMin, 0);
   EXPECT_EQ(c.windowYMin, 0);
   EXPECT_GE(c.windowXMax, 100000);
@@ -148,7 +180,7 @@ TEST_F(FormTest, OverviewFrameIsExclusiveOr) {
 
 TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Window whole = WindowOf(c);
   QImage wholeImage = MapImage();
 
@@ -156,7 +188,7 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   Window zoomed = WindowOf(c);
   EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (whole.xMax - whole.xMin) / 2, 1e-6);
   EXPECT_NE(MapImage(), wholeImage);
-  EXPECT_EQ(state().vistas.count, 2);
+  EXPECT_EQ(state().Views().count, 2);
 
   Click(form->BotonPanDerecha);
   Window panned = WindowOf(c);
@@ -164,7 +196,7 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   EXPECT_NEAR(panned.xMin, std::min(zoomed.xMin + 0.9 * w, 100000 - w), 1e-6);
   Click(form->BotonPanArriba);
   EXPECT_GT(c.windowYMin, panned.yMin);
-  EXPECT_EQ(state().vistas.count, 4);
+  EXPECT_EQ(state().Views().count, 4);
 
   Click(form->BotonVistaAnterior);
   EXPECT_TRUE(SameWindow(WindowOf(c), panned));
@@ -183,18 +215,18 @@ TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
 
 TEST_F(FormTest, ZoomWindowDragAndCentre) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point a = WorldToPixel(20000, 70000, c);
   Point b = WorldToPixel(40000, 50000, c);
 
   Click(form->BotonZoomVentana);
-  EXPECT_EQ(state().interactionMode, 2);
+  EXPECT_EQ(state().InteractionMode(), 2);
   MapClick(Qt::LeftButton, b.x, b.y);  // drag from bottom-right to top-left
-  EXPECT_EQ(state().interactionMode, 3);
+  EXPECT_EQ(state().InteractionMode(), 3);
   QTest::mouseMove(form->ImageMapa, QPoint(a.x, a.y));
   double oldScale = c.scaleX;
   MapClick(Qt::LeftButton, a.x, a.y);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   // The dragged 20 km rectangle (to within the pixel it was drawn at) is shown
   // in full, one axis exactly.
   double pixel = 1 / oldScale;
@@ -204,23 +236,23 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   EXPECT_GE(c.windowYMax, 70000 - pixel);
   EXPECT_TRUE(std::abs(c.windowXMax - 40000) < pixel || std::abs(c.windowYMax - 70000) < pixel);
   EXPECT_EQ(c.scaleX, c.scaleY);
-  EXPECT_EQ(state().vistas.count, 2);
+  EXPECT_EQ(state().Views().count, 2);
 
   // Centre on a point: that point moves to the middle of the image.
   Point p = WorldToPixel(30000, 60000, c);
   Click(form->BotonCentrarVista);
-  EXPECT_EQ(state().interactionMode, 5);
+  EXPECT_EQ(state().InteractionMode(), 5);
   double wx = 0, wy = 0;
   PixelToWorld(p.x + 10, p.y, c, wx, wy);
   MapClick(Qt::LeftButton, p.x + 10, p.y);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   EXPECT_NEAR((c.windowXMin + c.windowXMax) / 2, wx, 1e-6);
   EXPECT_NEAR((c.windowYMin + c.windowYMax) / 2, wy, 1e-6);
 }
 
 TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Click(form->BotonZoomAcercar);
   Window before = WindowOf(c);
 
@@ -238,7 +270,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_EQ(form->StatusPanels[1]->text(), "");
 
   MapClick(Qt::RightButton, 10, 10);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   Click(form->BotonPanDerecha);
   EXPECT_FALSE(SameWindow(WindowOf(c), before));
 
@@ -250,7 +282,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_NE(MapImage(), image);
   MapClick(Qt::RightButton, 80, 70);
   EXPECT_EQ(MapImage(), image);
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
 
   form->Salir1->trigger();
   QCoreApplication::processEvents();
@@ -269,7 +301,7 @@ TEST_F(FormTest, LoadingAndRedrawingShowTheWaitCursor) {
 
 TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Click(form->BotonZoomAcercar);
   Window before = WindowOf(c);
   Point p = WorldToPixel(30000, 40000, c);
@@ -285,14 +317,14 @@ TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   PixelToWorld(p.x, p.y, c, ax, ay);
   EXPECT_NEAR(ax, wx, 2 / c.scaleX);
   EXPECT_NEAR(ay, wy, 2 / c.scaleY);
-  EXPECT_EQ(state().vistas.count, 3);
+  EXPECT_EQ(state().Views().count, 3);
   Click(form->BotonVistaAnterior);
   EXPECT_TRUE(SameWindow(WindowOf(c), before));
 }
 
 TEST_F(FormTest, CoordinatePanelShowsKilometres) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point p = WorldToPixel(25000, 40000, c);
   QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y));
   double X = 0, Y = 0;
@@ -313,7 +345,7 @@ TEST_F(FormTest, CoordinatePanelShowsKilometres) {
 
 TEST_F(FormTest, CheckBoxesAreExclusiveAndRedraw) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   Point inZone3 = WorldToPixel(30000, 20000, c);  // away from the road
   auto pixel = [&] { return form->ImageMapa->Canvas().PixelAt(inZone3.x, inZone3.y); };
   EXPECT_EQ(pixel(), 0xFFFFFF);
@@ -336,7 +368,7 @@ TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
   EXPECT_EQ(ui.messages.back().text, "IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n");
   // The caption keeps naming the picture that stays on screen.
   EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
-  EXPECT_FALSE(state().regionLoaded);
+  EXPECT_FALSE(state().RegionLoaded());
   Click(form->BotonZoomAcercar);
   Click(form->BotonPanArriba);
   MapClick(Qt::LeftButton, 40, 40);
@@ -362,23 +394,41 @@ TEST_F(FormTest, RegionWithoutAReadableDescriptionSaysSo) {
     ASSERT_EQ(ui.messages.size(), 1u) << asDirectory;
     EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
     EXPECT_EQ(ui.messages.back().text.rfind("IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n", 0), 0u) << ui.messages.back().text;
-    EXPECT_FALSE(state().regionLoaded);
+    EXPECT_FALSE(state().RegionLoaded());
   }
 }
 
 // While the report of a clicked point is open, the screen shows the purple
 // cross: the map image is painted before the modal window takes over.
 TEST_F(FormTest, TheCrossIsOnScreenWhileTheReportIsOpen) {
+  // A raster under the region, read at start-up, so that the point has a
+  // value and its report opens.
+  formats::TiffRaster raster;
+  raster.width = 451;    // columns of the viewer's grid up to the region's east edge
+  raster.length = 2076;  // rows down to its south edge
+  raster.samples.assign(static_cast<size_t>(raster.width) * raster.length, 100);
+  ASSERT_TRUE(formats::WriteBytes(region.root() + "/MODETP.tif", formats::BuildTiff(raster)));
+  form = std::make_unique<TFormPpal>();
+  form->resize(900, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   LoadFirstRegion();
   QCoreApplication::processEvents();
   const QImage before = OnScreen(form->ImageMapa);
   ASSERT_EQ(before, MapImage().convertToFormat(QImage::Format_RGB32)) << "the loaded map is on screen";
   QImage onScreenDuringReport, bitmapDuringReport;
-  state().reportAtPoint = [&](double, double) {
+  // The report is a modal window; this writer looks at the screen when it would open.
+  struct LookingReport : TextReport {
+    std::function<void()> look;
+    void ReportShow() override { look(); }
+  } report;
+  report.look = [&] {
     onScreenDuringReport = OnScreen(form->ImageMapa);
     bitmapDuringReport = MapImage().convertToFormat(QImage::Format_RGB32);
   };
+  state().SetReportWriter(&report);
   MapClick(Qt::LeftButton, 200, 150);
+  state().SetReportWriter(nullptr);
   ASSERT_FALSE(onScreenDuringReport.isNull());
   EXPECT_NE(bitmapDuringReport, before) << "the cross is drawn";
   EXPECT_EQ(onScreenDuringReport, bitmapDuringReport) << "and shown";
@@ -427,16 +477,16 @@ TEST_F(FormTest, ArmedToolKeepsItsButtonDownAndACrossCursor) {
 // do; a release at the press keeps the rubber band for the second click.
 TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   LoadFirstRegion();
-  const DisplayContext& c = state().mainContext;
+  const DisplayContext& c = state().MainContext();
   const Point a = WorldToPixel(20000, 70000, c), b = WorldToPixel(40000, 50000, c);
   const QImage whole = MapImage();
 
   Click(form->BotonZoomVentana);
   QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x, a.y));
   QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x + 1, a.y));  // a click, not a drag
-  EXPECT_EQ(state().interactionMode, 3);
+  EXPECT_EQ(state().InteractionMode(), 3);
   QTest::mouseClick(form->ImageMapa, Qt::RightButton, {}, QPoint(a.x, a.y));
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   EXPECT_EQ(MapImage(), whole) << "cancelled without a trace";
 
   Click(form->BotonZoomVentana);
@@ -445,13 +495,13 @@ TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   QTest::mouseMove(form->ImageMapa, QPoint(b.x, b.y));
   const double oldScale = c.scaleX;
   QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(b.x, b.y));
-  EXPECT_EQ(state().interactionMode, 0);
+  EXPECT_EQ(state().InteractionMode(), 0);
   const double pixel = 1 / oldScale;
   EXPECT_NEAR(c.windowXMin, 20000, pixel);
   EXPECT_NEAR(c.windowYMin, 50000, pixel);
   EXPECT_GE(c.windowXMax, 40000 - pixel);
   EXPECT_GE(c.windowYMax, 70000 - pixel);
-  EXPECT_EQ(state().vistas.count, 2);
+  EXPECT_EQ(state().Views().count, 2);
   EXPECT_FALSE(form->BotonZoomVentana->isChecked());
 }
 
@@ -466,7 +516,7 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
                                  kOriginY - 1000000 + kMapSize});
   auto expected = [&](int x, int y) {
     double X = 0, Y = 0;
-    EXPECT_TRUE(PixelToUtm(x, y, state().mainContext, X, Y));
+    EXPECT_TRUE(PixelToUtm(x, y, state().MainContext(), X, Y));
     char text[96];
     std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
     return QString(text);
@@ -477,7 +527,7 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
   EXPECT_EQ(first, expected(60, 50));
 
   form->RegionItems[2]->trigger();  // "III de ATACAMA": REGIONES\3RA, a map 200 km east, 1000 km south
-  ASSERT_TRUE(state().regionLoaded);
+  ASSERT_TRUE(state().RegionLoaded());
   EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
   form->ImageMapaMouseMove(60, 50);
   EXPECT_EQ(form->StatusPanels[0]->text(), expected(60, 50));
@@ -493,11 +543,11 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
   Click(form->BotonZoomVentana);
   form->RegionItems[0]->trigger();
   EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
-  EXPECT_EQ(state().map->OriginX, kOriginX + 200000);
+  EXPECT_EQ(state().Data().map.OriginX, kOriginX + 200000);
   MapClick(Qt::RightButton, 10, 10);
   // Failed: the caption stays with the picture.
   form->RegionItems[1]->trigger();
-  EXPECT_FALSE(state().regionLoaded);
+  EXPECT_FALSE(state().RegionLoaded());
   EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
 }
 
@@ -518,11 +568,11 @@ TEST(RenderTest, ScaleBarUnlessLeftOut) {
   TFormPpal form;
   form.resize(900, 700);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
   form.RegionItems[0]->trigger();
   const QImage withBar = form.ImageMapa->Canvas().Image().copy();
-  form.State().showScaleBar = false;
+  form.State().SetScaleBarShown(false);
   form.State().DrawMap();
   const QImage withoutBar = form.ImageMapa->Canvas().Image().copy();
   const std::string size = std::to_string(withBar.width()) + "x" + std::to_string(withBar.height());
@@ -558,8 +608,8 @@ TEST(FormStartUpTest, MissingTablesGiveTwoMessagesInOrder) {
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0], (RecordedMessage{"", "Error al Leer tabla de zonas"}));
   EXPECT_EQ(ui.messages[1], (RecordedMessage{"", "Error al Leer tabla de comunas"}));
-  EXPECT_EQ(form.State().comunaTable.Count(), 0);
-  EXPECT_EQ(form.State().zoneTable[0][0], 0.0f);
+  EXPECT_EQ(form.State().Data().comunas.Count(), 0);
+  EXPECT_EQ(form.State().Data().zones[0][0], 0.0f);
 }
 
 TEST(FormStartUpTest, TablesAreReadAtStartUp) {
@@ -567,9 +617,9 @@ TEST(FormStartUpTest, TablesAreReadAtStartUp) {
   RecordingUi ui;
   TFormPpal form;
   EXPECT_TRUE(ui.messages.empty());
-  ASSERT_EQ(form.State().comunaTable.Count(), 2);
-  EXPECT_EQ(form.State().comunaTable.entries[1].name, "Segunda");
-  EXPECT_FLOAT_EQ(form.State().zoneTable[10][0], 12.0f);
+  ASSERT_EQ(form.State().Data().comunas.Count(), 2);
+  EXPECT_EQ(form.State().Data().comunas.entries[1].name, "Segunda");
+  EXPECT_FLOAT_EQ(form.State().Data().zones[10][0], 12.0f);
 }
 
 }  // namespace
@@ -584,7 +634,7 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
   TFormPpal form;
   form.resize(900, 700);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
   form.RegionItems[0]->trigger();
   form.CheckBoxZonas->click();

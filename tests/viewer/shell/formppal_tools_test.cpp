@@ -52,7 +52,7 @@ class ToolsTest : public ::testing::Test {
   void TearDown() override { form.reset(); }
 
   MapWindow& state() { return form->State(); }
-  const DisplayContext& context() { return state().mainContext; }
+  const DisplayContext& context() { return state().MainContext(); }
   void Load() { form->RegionItems[0]->trigger(); }
   // What the map control paints on screen.
   QImage Painted() { return form->ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -82,11 +82,7 @@ TEST_F(ToolsTest, GeographicPanelShowsTheLatitudeAndLongitudeUnderThePointer) {
     double x = 0, y = 0;
     MapPointOf(place.lon, place.lat, x, y);
     // Zoomed in so far that one pixel is well under a second of arc.
-    state().ChangeView([&] {
-      state().vistas.ZoomToRect(state().Width(), state().Height(), state().mainContext, x - 100, x + 100, y - 100,
-                                y + 100);
-      return true;
-    });
+    state().ZoomToWindow(x - 100, x + 100, y - 100, y + 100);
     ASSERT_GT(context().scaleX, 2.0);
     Point p = WorldToPixel(x, y, context());
     MoveTo(Point{p.x + 3, p.y + 3});  // the panels follow moves to another pixel
@@ -135,14 +131,14 @@ TEST_F(ToolsTest, KeysDoWhatTheButtonsDo) {
     const Window start = WindowOf(context());
     Key(k.key, k.modifiers);
     const Window byKey = WindowOf(context());
-    const int keyCurrent = state().vistas.current, keyCount = state().vistas.count;
+    const int keyCurrent = state().Views().current, keyCount = state().Views().count;
     const QImage keyPicture = Painted();
     prepare();
     (form.get()->*k.button)->click();
     EXPECT_FALSE(byKey == start) << k.name << ": the key changed nothing";
     EXPECT_TRUE(byKey == WindowOf(context())) << k.name;
-    EXPECT_EQ(keyCurrent, state().vistas.current) << k.name;
-    EXPECT_EQ(keyCount, state().vistas.count) << k.name;
+    EXPECT_EQ(keyCurrent, state().Views().current) << k.name;
+    EXPECT_EQ(keyCount, state().Views().count) << k.name;
     EXPECT_EQ(keyPicture, Painted()) << k.name;
   }
 }
@@ -160,9 +156,9 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   };
   for (const auto& tool : tools) {
     tool.arm();
-    ASSERT_EQ(state().interactionMode, tool.mode) << tool.name;
+    ASSERT_EQ(state().InteractionMode(), tool.mode) << tool.name;
     Key(Qt::Key_Escape);
-    EXPECT_EQ(state().interactionMode, kModeIdle) << tool.name;
+    EXPECT_EQ(state().InteractionMode(), kModeIdle) << tool.name;
   }
   // Escape while dragging the zoom rectangle removes it from the picture.
   const QImage before = Painted();
@@ -170,16 +166,22 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   Point a = WorldToPixel(20000, 70000, context()), b = WorldToPixel(40000, 50000, context());
   Press(Qt::LeftButton, a);
   MoveTo(b);
-  if (state().interactionMode == kModeZoomDragging) EXPECT_NE(Painted(), before);
+  if (state().InteractionMode() == kModeZoomDragging) {
+    EXPECT_NE(Painted(), before);
+  }
   Key(Qt::Key_Escape);
-  EXPECT_EQ(state().interactionMode, kModeIdle);
+  EXPECT_EQ(state().InteractionMode(), kModeIdle);
   EXPECT_EQ(Painted(), before);
 
-  int searches = 0, helps = 0;
-  state().placeSearch = [&] { ++searches; };
+  int helps = 0;
+  // The place search starts by asking for the text: the one scripted reply
+  // (cancel) is taken.
+  ScriptedDialog cancel;
+  cancel.result = 0;
+  ui.dialogReplies.push_back(cancel);
   form->showHelp = [&] { ++helps; };
   Key(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(ui.dialogReplies.empty());
   Key(Qt::Key_F1);
   EXPECT_EQ(helps, 1);
 }
@@ -250,7 +252,7 @@ TEST_F(ToolsTest, ScaleBarShowsARoundLengthAtEveryZoom) {
       form->BotonZoomAcercar->click();
       form->BotonZoomAcercar->click();
     }
-    const ScaleBar& bar = state().scaleBar;
+    const ScaleBar& bar = state().LastScaleBar();
     ASSERT_GT(bar.metres, 0);
     // 1, 2 or 5 times a power of ten.
     double power = std::pow(10.0, std::floor(std::log10(bar.metres) + 1e-9));
@@ -261,8 +263,8 @@ TEST_F(ToolsTest, ScaleBarShowsARoundLengthAtEveryZoom) {
     int row = 0;
     int painted = PaintedBarLength(Painted(), row);
     EXPECT_NEAR(painted, bar.metres * context().scaleX, 1.0) << bar.metres;
-    EXPECT_LE(painted, state().Width() / 4);
-    EXPECT_GT(row, state().Height() - 40) << "at the lower left";
+    EXPECT_LE(painted, state().ImageWidth() / 4);
+    EXPECT_GT(row, state().ImageHeight() - 40) << "at the lower left";
     char label[32];
     if (bar.metres >= 1000)
       std::snprintf(label, sizeof label, "%g km", bar.metres / 1000);
@@ -292,7 +294,7 @@ TEST_F(ToolsTest, MeasuredDistanceIsGeodesicAndTheLineLeavesNoTrace) {
   const QImage beforeBitmap = Bitmap();
 
   form->MedirDistancia1->trigger();
-  EXPECT_EQ(state().interactionMode, kModeMeasuring);
+  EXPECT_EQ(state().InteractionMode(), kModeMeasuring);
   EXPECT_EQ(form->StatusPanels[2]->text(), "Distancia: 0.00 km");
   Press(Qt::LeftButton, a);
   MoveTo(Point{(a.x + b.x) / 2, (a.y + b.y) / 2});
@@ -318,7 +320,7 @@ TEST_F(ToolsTest, MeasuredDistanceIsGeodesicAndTheLineLeavesNoTrace) {
   form->BotonRefrescarVista->click();
   EXPECT_EQ(Painted(), drawn);
   Press(Qt::RightButton, b);
-  EXPECT_EQ(state().interactionMode, kModeIdle);
+  EXPECT_EQ(state().InteractionMode(), kModeIdle);
   EXPECT_EQ(Painted(), before);
   EXPECT_EQ(Bitmap(), beforeBitmap);
   EXPECT_NEAR(StatusKilometres(form->StatusPanels[2]->text()), measured, 0.005);

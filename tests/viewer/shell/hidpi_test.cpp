@@ -63,7 +63,7 @@ TEST_F(HighDpiTest, MapIsDrawnAtDevicePixelsAndPaintedOneToOne) {
   // One-pixel lines at device resolution: detail a scaled-up picture lacks.
   EXPECT_GT(FineDetail(bitmap, bitmap.rect()), 0.0005);
   // The view spans the map at the bitmap's own scale: twice the pixels per metre.
-  const DisplayContext& c = form->State().mainContext;
+  const DisplayContext& c = form->State().MainContext();
   EXPECT_NEAR((c.windowXMax - c.windowXMin) * c.scaleX, bitmap.width(), 1.0);
   // The pointer's logical position is converted to the bitmap pixel under it;
   // half a logical pixel is a whole bitmap pixel.
@@ -83,7 +83,7 @@ TEST_F(HighDpiTest, MapIsDrawnAtDevicePixelsAndPaintedOneToOne) {
   EXPECT_EQ(overview->grab().toImage().convertToFormat(QImage::Format_RGB32), small);
   EXPECT_GT(FineDetail(small, small.rect()), 0.005);
   // The scale bar grows with the canvas's dots per inch.
-  EXPECT_GT(form->State().scaleBar.pixels, 0);
+  EXPECT_GT(form->State().LastScaleBar().pixels, 0);
 }
 
 TEST_F(HighDpiTest, GlyphsAreDrawnAtTheDeviceResolution) {
@@ -125,7 +125,7 @@ TEST_F(HighDpiTest, NoControlIsCutOff) {
 // logical position is turned into the bitmap pixel.
 TEST_F(HighDpiTest, WheelZoomsAroundTheBitmapPixelUnderThePointer) {
   form->RegionItems[0]->trigger();
-  const DisplayContext& c = form->State().mainContext;
+  const DisplayContext& c = form->State().MainContext();
   form->BotonZoomAcercar->click();
   Point p = WorldToPixel(30000, 40000, c);
   p = Point{p.x / 2 * 2, p.y / 2 * 2};
@@ -156,7 +156,7 @@ TEST_F(HighDpiTest, PlaceNamesKeepTheirSizeOnScreen) {
   form->resize(520, 420);  // small, so the label stays below the largest font size
   QCoreApplication::processEvents();
   form->RegionItems[0]->trigger();
-  form->State().showScaleBar = false;
+  form->State().SetScaleBarShown(false);
   form->State().DrawMap();
   const QImage doubled = form->ImageMapa->Canvas().Image().copy();
   const QSize logical = form->ImageMapa->size();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/recording_ui.h"
+#include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/shell/formppal.h"
@@ -28,29 +29,56 @@ class SampleDataTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
+// A town of each region of the menu, in its order, in UTM zone 19 south metres,
+// inland enough that a pixel either way stays in the same zone.
+const double kTowns[13][2] = {
+    {418541, 7759555},  // Pozo Almonte
+    {397896, 7400773},  // Sierra Gorda
+    {368472, 6971881},  // Copiapo
+    {335112, 6676659},  // Vicuna
+    {344784, 6297577},  // Santiago
+    {339626, 6217627},  // Rancagua
+    {257611, 6075994},  // Talca
+    {222732, 5943914},  // Chillan
+    {187087, 5705919},  // Temuco
+    {150366, 5500772},  // Osorno
+    {260450, 4949142},  // Coyhaique
+    {364241, 4181468},  // south of Laguna Blanca
+    {344784, 6297577},  // Santiago, for "Todo Chile"
+};
+
 TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
   RecordingUi ui;
   TFormPpal form;
   form.resize(1000, 700);
   form.show();
   ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-  EXPECT_GT(form.State().comunaTable.Count(), 100);
+  EXPECT_GT(form.State().Data().comunas.Count(), 100);
   for (int i = 0; i < 13; ++i) {
     form.RegionItems[i]->trigger();
     const RegionEntry& region = kRegionTable[i];
-    ASSERT_TRUE(form.State().regionLoaded) << region.directory;
+    ASSERT_TRUE(form.State().RegionLoaded()) << region.directory;
     EXPECT_TRUE(ui.messages.empty()) << region.directory << ": " << ui.messages.front().text;
-    PvMap& map = *form.State().map;
+    PvMap& map = form.State().Data().map;
     ASSERT_EQ(map.CoverCount, 9) << region.directory;
     for (int c = 0; c < 9; ++c) {
       PvCover* cover = map.Cover(c);
       int elements = cover->Arcs().Count() + cover->Annotations().Count() + cover->Points().Count();
-      if (std::string(kRegionCoverNames[c]) != "Salares")
-        EXPECT_GT(elements, 0) << region.directory << " " << kRegionCoverNames[c];
+      if (std::string(kRegionCovers[c].name) != "Salares") {
+        EXPECT_GT(elements, 0) << region.directory << " " << kRegionCovers[c].name;
+      }
     }
-    // The middle of the view lies in a zone with a value, as the status bar shows.
-    const DisplayContext& ctx = form.State().mainContext;
-    EXPECT_GT(ctx.scaleX, 0);
+    // A town of the region lies in a zone with a value and in a comuna, as
+    // the status bar shows under the pointer.
+    const DisplayContext& ctx = form.State().MainContext();
+    ASSERT_GT(ctx.scaleX, 0);
+    const double* utm = kTowns[i];
+    const Point pixel = WorldToPixel(utm[0] - ctx.originX, utm[1] - ctx.originY, ctx);
+    form.State().MouseMove(pixel.x, pixel.y);
+    const std::string& zone = form.State().StatusText(1);
+    EXPECT_EQ(zone.rfind("Zona ", 0), 0u) << region.directory << ": " << zone;
+    EXPECT_NE(zone, "Zona no definida") << region.directory;
+    EXPECT_NE(form.State().StatusText(2), " ") << region.directory;
   }
 }
 
@@ -60,17 +88,17 @@ TEST_F(SampleDataTest, TheRasterCoversTheCountry) {
   // Santiago, the Atacama inland of Antofagasta, Magallanes (UTM zone 19 south).
   const double points[][2] = {{346000, 6298000}, {430000, 7600000}, {300000, 4200000}};
   for (const auto& p : points) {
-    std::optional<float> value = form.State().raster->ValueAt(p[0], p[1]);
+    std::optional<float> value = form.State().Data().raster.ValueAt(p[0], p[1]);
     ASSERT_TRUE(value.has_value()) << p[0] << "," << p[1];
     EXPECT_GT(*value, 200.0f);
     EXPECT_LT(*value, 2500.0f);
   }
   // Over the Pacific and beyond the Andes the raster holds its no-data value:
   // no value there (a click shows no report).
-  ASSERT_TRUE(form.State().raster->Header().hasNoData);
+  ASSERT_TRUE(form.State().Data().raster.Header().hasNoData);
   const double outside[][2] = {{150000, 6300000}, {100000, 7000000}, {700000, 6300000}};
   for (const auto& p : outside)
-    EXPECT_EQ(form.State().raster->ValueAt(p[0], p[1]), std::nullopt) << p[0] << "," << p[1];
+    EXPECT_EQ(form.State().Data().raster.ValueAt(p[0], p[1]), std::nullopt) << p[0] << "," << p[1];
 }
 
 }  // namespace

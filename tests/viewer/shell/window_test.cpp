@@ -51,14 +51,14 @@ class QueryWindow : public ::testing::Test {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     form->RegionItems[0]->trigger();
-    ASSERT_TRUE(form->State().regionLoaded);
+    ASSERT_TRUE(form->State().RegionLoaded());
   }
   void TearDown() override {
     forms.reset();
     SetCurrentUi(previousUi);
   }
 
-  DisplayContext& Context() { return form->State().mainContext; }
+  DisplayContext& Context() { return form->State().MainContext(); }
   // The pixel of a map point (metres from the map's corner).
   Point PixelOf(double x, double y) { return WorldToPixel(x, y, Context()); }
   void Move(Point p) { QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y)); }
@@ -145,10 +145,10 @@ TEST_F(QueryWindow, ClickOutsideTheZonesWarns) {
 TEST_F(QueryWindow, TypedPointMovesTheViewAndReports) {
   TFormIngrCoordenadas* dialog = forms->FormIngrCoordenadas.get();
   // Cancelled: nothing changes.
-  int views = form->State().vistas.count;
+  int views = form->State().Views().count;
   WhenShown(dialog, [&] { QTest::mouseClick(dialog->ButtonCancelar, Qt::LeftButton); });
   form->ConfirmarValor1->trigger();
-  EXPECT_EQ(form->State().vistas.count, views);
+  EXPECT_EQ(form->State().Views().count, views);
 
   // A point 40 km square away from the map's edges, so the view is not clamped.
   const double X = CellCentreX(90), Y = CellCentreY(40);
@@ -165,7 +165,7 @@ TEST_F(QueryWindow, TypedPointMovesTheViewAndReports) {
   form->ConfirmarValor1->trigger();
   EXPECT_FALSE(watchdog.Fired());
   EXPECT_EQ(shown, ExpectedReport(X, Y));
-  EXPECT_EQ(form->State().vistas.count, views + 1);
+  EXPECT_EQ(form->State().Views().count, views + 1);
   // The view is the 40 km square around the point, fitted to the image.
   double x = X - kOriginX, y = Y - kOriginY;
   EXPECT_NEAR(Context().windowXMin, x - 20000, 1.0);

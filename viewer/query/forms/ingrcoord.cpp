@@ -71,7 +71,10 @@ int TFormIngrCoordenadas::AskCoordinates(double& X, double& Y, int& result) {
 }
 
 void TFormIngrCoordenadas::ShowConversionError(QLineEdit* edit) {
-  CurrentUi().ShowMessage("ETp-KVL", "'" + ToLatin1(edit->text()) + "' no es un valor num\xE9rico v\xE1lido");
+  std::string text = "'";
+  text += ToLatin1(edit->text());
+  text += "' no es un valor num\xE9rico v\xE1lido";
+  CurrentUi().ShowMessage("ETp-KVL", text);
   edit->setFocus();
 }
 

@@ -175,7 +175,9 @@ TEST_P(GdalLayouts, EveryCellOfAServedLayoutIsGdalsAndARefusedLayoutHasNone) {
       }
     }
     EXPECT_EQ(mismatches, 0);
-    if (layout.served) EXPECT_GT(valued, 0);
+    if (layout.served) {
+      EXPECT_GT(valued, 0);
+    }
     GDALClose(dataset);
   }
 }

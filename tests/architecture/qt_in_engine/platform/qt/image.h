@@ -1,0 +1,2 @@
+// The Qt platform layer may include Qt.
+#include <QImage>

@@ -1,0 +1,2 @@
+// A Qt include in an engine folder: the check must name this file.
+#include <QString>

@@ -1,0 +1,2 @@
+// A form may include Qt.
+#include <QDialog>
