@@ -104,6 +104,9 @@ void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
   drawable_.assign(static_cast<size_t>(count_), 0);
   regions_.reset();
+  long long vertices = 0;
+  for (int i = 0; i < count_; ++i) vertices += arcs_[static_cast<size_t>(i)].VertexCount;
+  index_.Reserve(vertices, count_);
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
     const int n = arcs_[static_cast<size_t>(i)].VertexCount;

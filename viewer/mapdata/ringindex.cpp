@@ -42,6 +42,15 @@ GridAxis::GridAxis(double low, double high, int32_t cellCount) : origin(low), ce
 
 bool RingIndex::Indexable(float x, float y) { return Bounded(x) && Bounded(y); }
 
+void RingIndex::Reserve(long long vertices, int rings) {
+  // At most three edge copies per edge and 64 more per ring (the band cap of
+  // AddRing), within the budget: the edge data then never moves as it grows.
+  const long long entries = std::min(edgeBudget_, 3 * std::max(0LL, vertices) + 64LL * std::max(0, rings));
+  edgeData_.reserve(4 * static_cast<size_t>(entries));
+  rings_.reserve(static_cast<size_t>(std::max(0, rings)));
+  bandStarts_.reserve(static_cast<size_t>(std::max(0, rings)) * 2);
+}
+
 RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   RingEntry e;
   if (!readable || count < 1 || !SamePoint(v[0].x, v[0].y, v[count - 1].x, v[count - 1].y)) {
@@ -75,14 +84,25 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   };
   GridAxis bands(e.minY, e.maxY, 1);
   long long total = edges;
-  if (bounded && height > 0)
-    for (int n = 2; n <= std::min(edges / 2, 8192); n *= 2) {
+  if (bounded && height > 0) {
+    // An edge of height dy meets about 1 + n dy / height of n bands, so the
+    // copies grow about linearly in n: start from the largest power of two
+    // that estimate allows and halve while the exact count is over the cap
+    // (one or two passes over the edges instead of one per doubling).
+    double climb = 0;
+    for (int i = 1; i < count; ++i) climb += std::fabs(static_cast<double>(v[i].y) - static_cast<double>(v[i - 1].y));
+    const int most = std::min(edges / 2, 8192);
+    int n = 1;
+    while (n * 2 <= most && edges + 2.0 * n * climb / height <= static_cast<double>(cap)) n *= 2;
+    for (; n >= 2; n /= 2) {
       const GridAxis candidate(e.minY, e.maxY, n);
       const long long t = copies(candidate);
-      if (t > cap) break;
+      if (t > cap) continue;
       bands = candidate;
       total = t;
+      break;
     }
+  }
 
   if (!bounded || edgeCount_ + total > edgeBudget_) {
     e.kind = Ring::Plain;
@@ -143,7 +163,6 @@ void RingIndex::Finish() {
     maxAbs = std::max(maxAbs, e.maxAbs);
     ++indexed;
   }
-  edgeData_.shrink_to_fit();
   if (indexed == 0) return;
   // A point within the grid has |x| <= 2 maxAbs, so its margin against any
   // ring is below 3 maxAbs 2^-20 < m; a point outside it is farther from

@@ -66,6 +66,9 @@ class RingIndex {
   // the plain rule (coordinates beyond 1e30 or not finite, or the edge budget
   // is spent). Returns the kind stored for the ring.
   Ring AddRing(const Vertex* vertices, int count, bool readable);
+  // Makes room for rings holding about this many vertices in all, so that
+  // AddRing does not move what it has stored; optional.
+  void Reserve(long long vertices, int rings);
   // Builds the layer grid; call once after the last AddRing.
   void Finish();
 
