@@ -6,10 +6,10 @@
 # magic numbers and tags the readers look for.
 file(GLOB fuzz_engine_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/common/*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/*.cpp
      ${CMAKE_SOURCE_DIR}/viewer/drawing/*.cpp
      ${CMAKE_SOURCE_DIR}/viewer/mapdata/*.cpp)
 list(APPEND fuzz_engine_sources
-     ${CMAKE_SOURCE_DIR}/platform/files.cpp ${CMAKE_SOURCE_DIR}/platform/ui.cpp ${CMAKE_SOURCE_DIR}/platform/stderr_ui.cpp
      ${CMAKE_SOURCE_DIR}/viewer/query/tiff.cpp ${CMAKE_SOURCE_DIR}/viewer/query/tables.cpp
      ${CMAKE_SOURCE_DIR}/viewer/query/helpindex.cpp ${CMAKE_SOURCE_DIR}/viewer/query/rtfreader.cpp
      ${CMAKE_SOURCE_DIR}/viewer/query/selectionlist.cpp ${CMAKE_SOURCE_DIR}/viewer/query/placesearch.cpp)

@@ -28,20 +28,6 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  parts.push_back(current);
-  return parts;
-}
 
 // The mounted memory files, few at a time (the files of one reader).
 struct MemoryFile {
@@ -107,6 +93,21 @@ int MemoryClose(void* cookie) {
 bool ReadingMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
 }  // namespace
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
 
 void MountMemoryFile(const std::string& path, const void* data, std::size_t size) {
   std::vector<MemoryFile>& files = MemoryFiles();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace atacor {
 
@@ -15,6 +16,9 @@ namespace atacor {
 // component replaced by the existing entry that differs only in letter case.
 // Components that match nothing are kept as written.
 std::string ResolvePath(const std::string& path);
+
+// The components of a path split at every backslash and slash (empty ones kept).
+std::vector<std::string> SplitComponents(const std::string& path);
 
 // True when a file or directory of that name exists.
 bool PathExists(const std::string& path);

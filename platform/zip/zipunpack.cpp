@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files.h"
+
 namespace atacor {
 
 namespace {
@@ -22,21 +24,6 @@ struct ArchiveCloser {
 struct EntryCloser {
   void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : path) {
-    if (c == '/' || c == '\\') {
-      parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  parts.push_back(current);
-  return parts;
-}
 
 bool IsSymbolicLinkEntry(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t system = 0;
@@ -137,7 +124,7 @@ std::string SafeEntryPath(const std::string& name) {
   if (name.empty() || name[0] == '/' || name[0] == '\\') return {};
   if (name.size() >= 2 && name[1] == ':') return {};
   std::string result;
-  for (const std::string& part : Components(name)) {
+  for (const std::string& part : SplitComponents(name)) {
     if (part.empty() || part == ".") continue;
     if (part == "..") return {};
     if (!result.empty()) result += '/';
@@ -177,7 +164,7 @@ UnpackResult UnpackZip(const std::string& archivePath, const std::string& direct
       result.problems.push_back(archivePath + ": entrada \"" + name + "\" rechazada (enlace simb\xC3\xB3lico)");
       continue;
     }
-    std::vector<std::string> parts = Components(relative);
+    std::vector<std::string> parts = SplitComponents(relative);
     bool isDirectory = name.back() == '/' || name.back() == '\\';
     std::string error;
     if (!MakeDirectories(directory, parts, isDirectory, error)) {
