@@ -82,13 +82,18 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
   }
   // Read in pieces up to the last byte any record names, and never past the
   // file's end: a damaged offset costs no more memory than the file holds.
+  bool sized = false;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long size = std::ftell(file);
     if (size >= 0) need = std::min<long long>(need, size);
+    sized = size >= 0;
   }
   if (std::fseek(file, 0, SEEK_SET) != 0) need = 0;
   constexpr size_t kPiece = 1 << 20;
   vertexBytes_.clear();
+  // With the file's size known, room for all of need at once, so the pieces
+  // land in place instead of moving the bytes read so far.
+  if (sized) vertexBytes_.reserve(static_cast<size_t>(std::max(0LL, need)));
   while (static_cast<long long>(vertexBytes_.size()) < need) {
     size_t want = static_cast<size_t>(std::min<long long>(kPiece, need - static_cast<long long>(vertexBytes_.size())));
     size_t old = vertexBytes_.size();
@@ -97,7 +102,7 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
     vertexBytes_.resize(old + got);
     if (got < want) break;
   }
-  vertexBytes_.shrink_to_fit();
+  if (vertexBytes_.capacity() > vertexBytes_.size()) vertexBytes_.shrink_to_fit();  // a short read
 }
 
 void PvArcLayer::BuildIndex() {
