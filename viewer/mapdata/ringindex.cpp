@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace atacor {
 
@@ -46,9 +47,13 @@ void RingIndex::Reserve(long long vertices, int rings) {
   // At most three edge copies per edge and 64 more per ring (the band cap of
   // AddRing), within the budget: the edge data then never moves as it grows.
   const long long entries = std::min(edgeBudget_, 3 * std::max(0LL, vertices) + 64LL * std::max(0, rings));
-  edgeData_.reserve(4 * static_cast<size_t>(entries));
-  rings_.reserve(static_cast<size_t>(std::max(0, rings)));
-  bandStarts_.reserve(static_cast<size_t>(std::max(0, rings)) * 2);
+  try {
+    edgeData_.reserve(4 * static_cast<size_t>(entries));
+    rings_.reserve(static_cast<size_t>(std::max(0, rings)));
+    bandStarts_.reserve(static_cast<size_t>(std::max(0, rings)) * 2);
+  } catch (const std::bad_alloc&) {
+    // Only a saving: AddRing grows what it needs as it goes.
+  }
 }
 
 RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {

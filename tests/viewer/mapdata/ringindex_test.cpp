@@ -41,8 +41,11 @@ struct Built {
   std::vector<RingIndex::Ring> kinds;
 };
 
-void Build(Built& b, std::vector<Ring> rings) {
+// reserve: -1 adds the rings as they come; otherwise the vertices to make
+// room for first (the layer's count, or a wrong one, which must not matter).
+void Build(Built& b, std::vector<Ring> rings, long long reserve = -1) {
   b.rings = std::move(rings);
+  if (reserve >= 0) b.index.Reserve(reserve, static_cast<int>(b.rings.size()));
   for (const Ring& r : b.rings) b.kinds.push_back(b.index.AddRing(r.data(), static_cast<int>(r.size()), true));
   b.index.Finish();
 }
@@ -150,11 +153,23 @@ TEST(RingIndexTest, LayoutsAnswerAsThePlainRule) {
     Built b;
     Build(b, c.rings);
     for (RingIndex::Ring kind : b.kinds) ASSERT_EQ(kind, RingIndex::Ring::Indexed);
+    // The same rings with room made for them first, and with far too little
+    // room: the same index.
+    long long vertices = 0;
+    for (const Ring& r : c.rings) vertices += static_cast<long long>(r.size());
+    Built reserved, short_;
+    Build(reserved, c.rings, vertices);
+    Build(short_, c.rings, 1);
+    EXPECT_EQ(reserved.kinds, b.kinds);
+    EXPECT_EQ(reserved.index.EdgeEntryCount(), b.index.EdgeEntryCount());
+    EXPECT_EQ(short_.index.EdgeEntryCount(), b.index.EdgeEntryCount());
     int inside = 0;
     const std::vector<Vertex> probes = Probes(c.rings, rng);
     for (const Vertex& p : probes) {
       const int expected = Reference(b, p.x, p.y);
       ASSERT_EQ(Indexed(b, p.x, p.y), expected) << "at " << p.x << ", " << p.y;
+      ASSERT_EQ(Indexed(reserved, p.x, p.y), expected) << "reserved, at " << p.x << ", " << p.y;
+      ASSERT_EQ(Indexed(short_, p.x, p.y), expected) << "short reserve, at " << p.x << ", " << p.y;
       inside += expected >= 0;
     }
     if (c.name.rfind("zero", 0) != 0) {  // a ring without area holds nothing
