@@ -10,8 +10,8 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::WriteScratch("F.ANO", data, size);
-  PvAnnotLayer layer(view.ctx, view.settings, fuzzing::ScratchDirectory(), "F", 64);
+  fuzzing::MountInput("F.ANO", data, size);
+  PvAnnotLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
   layer.Draw(0);
   for (int i = 0; i < layer.Count(); ++i) {
     // Texts are terminated within their fields.

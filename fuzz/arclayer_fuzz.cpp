@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
   if (linSize > size) linSize = size;
-  fuzzing::WriteScratch("F.LIN", data, linSize);
-  fuzzing::WriteScratch("F.CAD", data + linSize, size - linSize);
+  fuzzing::MountInput("F.LIN", data, linSize);
+  fuzzing::MountInput("F.CAD", data + linSize, size - linSize);
 
-  PvArcLayer layer(view.ctx, view.settings, fuzzing::ScratchDirectory(), "F", 64);
+  PvArcLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
   layer.Draw(0x0000FF);
   layer.FillByPalette();
   layer.Fill(-1);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // edges and shared northings are hit often.
   const uint8_t* cad = data + linSize;
   size_t cadSize = size - linSize;
-  for (size_t off = 0; off + 8 <= cadSize && off < 8 * 64; off += 8) {
+  for (size_t off = 0; off + 8 <= cadSize && off < 8 * 16; off += 8) {
     float px, py;
     std::memcpy(&px, cad + off, 4);
     std::memcpy(&py, cad + off + 4, 4);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!e.name.empty() && (e.name[0] == ' ' || e.name[0] == '\t')) std::abort();
     if (e.name.find('\0') != std::string::npos) std::abort();
   }
-  const std::string& path = atacor::fuzz::ScratchPath(".txt");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  const std::string path = atacor::fuzzing::MountInput("INPUT.txt", data, size);
   atacor::ComunaTable fromFile;
   if (!atacor::ReadComunaTable(fromFile, path)) std::abort();
   if (fromFile.Count() != fromText.Count()) std::abort();

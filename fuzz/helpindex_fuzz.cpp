@@ -5,16 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/helpindex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = atacor::fuzz::ScratchPath(".ind");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  const std::string path = atacor::fuzzing::MountInput("INPUT.ind", data, size);
+  atacor::FilePtr file = atacor::OpenFile(path, "r");
   if (!file) return 0;
-  std::vector<atacor::HelpTopic> topics = atacor::ReadHelpIndex(file);
-  std::fclose(file);
+  std::vector<atacor::HelpTopic> topics = atacor::ReadHelpIndex(file.get());
+  file.reset();
   if (topics.size() > static_cast<size_t>(atacor::kMaxHelpTopics)) std::abort();
   for (const atacor::HelpTopic& topic : topics)
     if (topic.fileName.empty() || topic.fileName.size() > 38 || topic.title.size() > 80) std::abort();

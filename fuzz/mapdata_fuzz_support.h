@@ -1,6 +1,6 @@
 // Shared pieces of the map engine fuzz targets: a canvas that only checks
-// its arguments, a scratch directory for the files a target writes, and a
-// display context over the whole plausible coordinate range.
+// its arguments and a display context over the whole plausible coordinate
+// range. Inputs are served from memory (memory_input.h).
 #pragma once
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/memory_input.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "viewer/drawing/displaycontext.h"
@@ -66,24 +67,6 @@ class QuietUi : public Ui {
   int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
   int messages = 0;
 };
-
-// A per-process scratch directory, created on first use.
-inline const std::string& ScratchDirectory() {
-  static std::string dir = [] {
-    char pattern[] = "/tmp/atacor-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) std::abort();
-    return std::string(made);
-  }();
-  return dir;
-}
-
-inline void WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen((ScratchDirectory() + "/" + name).c_str(), "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
 
 // A view of the map rectangle 0..100 km at 0.0064 px/m with every cell visible.
 struct FuzzView {

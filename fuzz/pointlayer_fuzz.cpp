@@ -8,8 +8,8 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::WriteScratch("F.PTS", data, size);
-  PvPointLayer layer(view.ctx, view.settings, fuzzing::ScratchDirectory(), "F", 64);
+  fuzzing::MountInput("F.PTS", data, size);
+  PvPointLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
   layer.Draw(0);
   view.ctx.scaleX = view.ctx.scaleY = 1e30;  // radius far beyond the canvas
   layer.Draw(0);

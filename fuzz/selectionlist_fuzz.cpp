@@ -1,5 +1,7 @@
 // Fuzz target for the list dialog's sort and typed-text jump: entries are the
-// input's lines; the sort must be ordered and a permutation, the jump in range.
+// input's first 64 lines (the exchange sort takes time quadratic in their
+// number; more lines reach no further code); the sort must be ordered and a
+// permutation, the jump in range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> entries;
   std::string current;
-  for (size_t i = 0; i < size; ++i) {
+  constexpr size_t kMaxLines = 64;
+  for (size_t i = 0; i < size && entries.size() < kMaxLines; ++i) {
     if (data[i] == '\n') {
       entries.push_back(current);
       current.clear();

@@ -1,4 +1,4 @@
-// Fuzz target for symbol files: the input is written to a scratch file and
+// Fuzz target for symbol files: the input is served as a memory file and
 // read by name (through the same open as the viewer), with the error messages
 // switched on; a symbol that loads is drawn fitted into a preview-sized canvas
 // that checks every coordinate it is given.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "viewer/drawing/simbolos.h"
@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietUi ui;
   atacor::SetCurrentUi(&ui);
   atacor::SetSymbolMessages(true);
-  const std::string& path = atacor::fuzz::ScratchPath(".SYM");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  const std::string path = atacor::fuzzing::MountInput("INPUT.SYM", data, size);
   atacor::PvSymbol symbol;
   atacor::SymbolError error = atacor::SymbolError::None;
   bool loaded = atacor::LoadSymbol(path, symbol, &error);

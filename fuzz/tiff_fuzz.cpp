@@ -7,16 +7,22 @@
 #include <cstring>
 #include <optional>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/tiff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = atacor::fuzz::ScratchPath(".tif");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  const std::string path = atacor::fuzzing::MountInput("INPUT.tif", data, size);
   atacor::PeTiffFile raster(path);
   atacor::SetViewerGeoreference(raster);
-  atacor::PeTiffSession session(raster);
   const atacor::TiffHeader& h = raster.Header();
+  if (!h.usable || !h.layoutSupported || h.compression != 1) {
+    // Nothing to look up: every lookup answers "no value". (The session,
+    // whose block cache is costly to set up, is compared on the rest.)
+    for (int band : {1, 4})
+      if (raster.ReadCell(0, 0, band) || raster.ReadCell(h.imageWidth - 1, h.imageLength - 1, band)) std::abort();
+    return 0;
+  }
+  atacor::PeTiffSession session(raster);
 
   auto same = [](std::optional<float> a, std::optional<float> b) {
     if (a.has_value() != b.has_value()) return false;

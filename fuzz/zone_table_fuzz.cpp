@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "fuzz/fuzz_temp_file.h"
+#include "fuzz/memory_input.h"
 #include "viewer/query/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float v = fromText[i / atacor::kMonthCount][i % atacor::kMonthCount];
     if (v != 0.0f) std::abort();
   }
-  const std::string& path = atacor::fuzz::ScratchPath(".txt");
-  if (!atacor::fuzz::WriteScratch(path, data, size)) return 0;
+  const std::string path = atacor::fuzzing::MountInput("INPUT.txt", data, size);
   atacor::ZoneTable fromFile;
   if (!atacor::ReadZoneTable(fromFile, path)) std::abort();
   if (std::memcmp(&fromText, &fromFile, sizeof fromText) != 0) std::abort();

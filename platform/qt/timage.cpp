@@ -34,9 +34,13 @@ void TImage::ResizeImageBitmap() {
 
 void TImage::SetFixedImageSize(int width, int height) {
   setFixedSize(width, height);
-  canvas_.Resize(width, height);
+  const double ratio = PixelRatio();
+  const int w = static_cast<int>(std::lround(width * ratio));
+  const int h = static_cast<int>(std::lround(height * ratio));
+  canvas_.SetPixelRatio(ratio);
+  canvas_.Resize(w, h);
   canvas_.SetBrushColour(0xE0E0E0);
-  canvas_.FillRect({0, 0, width, height});
+  canvas_.FillRect({0, 0, w, h});
 }
 
 void TImage::paintEvent(QPaintEvent*) {

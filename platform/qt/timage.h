@@ -24,7 +24,8 @@ class TImage : public QWidget {
   QtCanvas& Canvas() { return canvas_; }
   // Gives the bitmap the current size of the control (contents cleared).
   void ResizeImageBitmap();
-  // Sets a fixed size for control and bitmap.
+  // Sets a fixed size for the control and the bitmap (in device pixels with
+  // deviceResolution).
   void SetFixedImageSize(int width, int height);
   // Bitmap pixels per widget pixel: the device pixel ratio with
   // deviceResolution, else 1.

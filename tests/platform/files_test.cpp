@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -54,4 +57,65 @@ TEST(JoinPathTest, UsesOneBackslash) {
   EXPECT_EQ(JoinPath("REGIONES\\1ERA", "MAPA.DAT"), "REGIONES\\1ERA\\MAPA.DAT");
   EXPECT_EQ(JoinPath("REGIONES\\1ERA\\", "MAPA.DAT"), "REGIONES\\1ERA\\MAPA.DAT");
   EXPECT_EQ(JoinPath("", "MAPA.DAT"), "MAPA.DAT");
+}
+
+// Entries that are not regular files never open for reading, and opening
+// them returns at once (a pipe without a writer would otherwise block).
+TEST_F(FilesTest, ReadsOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "zero.txt");
+  fs::create_symlink(root_ / "pipe", root_ / "Comunas.txt");
+  fs::create_symlink(root_ / "Zonas.CLR", root_ / "link.clr");
+  struct Case {
+    const char* path;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"pipe", false},         {"COMUNAS.TXT", false}, {"zero.txt", false},
+      {"/dev/zero", false},    {"/dev/null", false},   {"REGIONES", false},
+      {"link.clr", true},      {"zonas.clr", true},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"r", "rb"}) {
+      FilePtr f = OpenFile(c.path, mode);
+      EXPECT_EQ(f != nullptr, c.opens) << c.path << " " << mode;
+    }
+  }
+  // Nor is anything but a regular file written over.
+  EXPECT_EQ(OpenFile("pipe", "wb"), nullptr);
+  EXPECT_EQ(OpenFile("zero.txt", "w"), nullptr);
+  EXPECT_NE(OpenFile("new.rtf", "wb"), nullptr);
+}
+
+TEST_F(FilesTest, MemoryFilesOpenInPlaceOfTheDisk) {
+  const char bytes[] = "0123456789";
+  MountMemoryFile("REGIONES\\1ERA\\MAPA.DAT", bytes, 10);  // hides the file on disk
+  MountMemoryFile("mem\\EMPTY.TXT", bytes, 0);
+  EXPECT_TRUE(PathExists("regiones/1era/mapa.dat"));
+  EXPECT_FALSE(IsDirectory("REGIONES\\1ERA\\MAPA.DAT"));
+
+  FilePtr file = OpenFile("REGIONES/1era/MAPA.DAT", "rb");
+  ASSERT_NE(file, nullptr);
+  std::FILE* f = file.get();
+  char got[16] = {};
+  EXPECT_EQ(std::fread(got, 1, 4, f), 4u);
+  EXPECT_STREQ(got, "0123");
+  ASSERT_EQ(std::fseek(f, -3, SEEK_END), 0);
+  EXPECT_EQ(std::ftell(f), 7);
+  EXPECT_EQ(std::fread(got, 1, sizeof got, f), 3u);
+  EXPECT_EQ(std::string(got, 3), "789");
+  EXPECT_EQ(std::fseek(f, -11, SEEK_END), -1);
+  ASSERT_EQ(std::fseek(f, 20, SEEK_SET), 0);  // beyond the end: reads nothing
+  EXPECT_EQ(std::fread(got, 1, 1, f), 0u);
+
+  FilePtr empty = OpenFile("mem/empty.txt", "r");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(std::fgetc(empty.get()), EOF);
+  EXPECT_EQ(OpenFile("REGIONES/1ERA/MAPA.DAT", "wb"), nullptr);  // memory files are read-only
+
+  UnmountMemoryFiles();
+  FilePtr disk = OpenFile("REGIONES/1ERA/Mapa.dat", "rb");  // the disk again: "x"
+  ASSERT_NE(disk, nullptr);
+  EXPECT_EQ(std::fgetc(disk.get()), 'x');
+  EXPECT_FALSE(PathExists("mem/empty.txt"));
 }

@@ -16,7 +16,7 @@ int Run(const std::vector<std::string>& args) {
   DisplayContext ctx;
   DrawingSettings settings;
   PvMap map(ctx, settings);
-  if (!map.Open(RegionDirectory(args[0]))) return kBadArguments;
+  if (!OpenRegion(map, RegionDirectory(args[0]))) return kBadArguments;
   for (const char* name : kRegionCoverNames) map.AddCover(name);
   for (int i = 0; i < map.CoverCount; ++i) {
     PvCover& cover = *map.Cover(i);

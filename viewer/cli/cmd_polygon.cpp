@@ -2,6 +2,7 @@
 // that contains the UTM point, as the point query finds it.
 #include <cstdio>
 
+#include "platform/files.h"
 #include "viewer/cli/command.h"
 #include "viewer/mapdata/map.h"
 
@@ -17,12 +18,18 @@ int Run(const std::vector<std::string>& args) {
   DisplayContext ctx;
   DrawingSettings settings;
   PvMap map(ctx, settings);
-  if (!map.Open(RegionDirectory(args[0]))) return kBadArguments;
+  if (!OpenRegion(map, RegionDirectory(args[0]))) return kBadArguments;
   if (!map.AddCover(args[1])) {
     std::fprintf(stderr, "atacor-cli: %s\n", map.LastError ? map.LastError : "cannot add the coverage");
     return kBadArguments;
   }
   PvArcLayer& arcs = map.Cover(map.FindCover(args[1]))->Arcs();
+  // A coverage whose files are missing still opens (with empty layers), so a
+  // name the region does not hold would otherwise answer "no polygon".
+  if (arcs.Count() == 0 && !PathExists(JoinPath(map.Directory, args[1] + ".LIN"))) {
+    std::fprintf(stderr, "atacor-cli: region %s has no coverage %s\n", args[0].c_str(), args[1].c_str());
+    return kBadArguments;
+  }
   const int index = arcs.PolygonAt(x - map.OriginX, y - map.OriginY);
   if (index < 0) {
     std::printf("index=-1\n");

@@ -33,6 +33,7 @@ constexpr int kRangesPiece = 399;
 // Longest colour token or label word taken from an entry line; the rest of a
 // longer word is dropped.
 constexpr size_t kTokenLimit = 79;
+constexpr long kMaxPaletteBytes = 1L << 20;
 constexpr int kLabelLimit = 29;
 constexpr size_t kPaletteNameLimit = 255;
 constexpr size_t kTitleLimit = 40;
@@ -59,6 +60,8 @@ const NamedColour kNamedColours[] = {
 // line feed. False at the end of the file.
 bool ReadPiece(std::FILE* file, int limit, std::string& piece) {
   char buffer[kRangesPiece + 1];
+  // A palette is a few kilobytes; whatever lies beyond this is not read.
+  if (std::ftell(file) >= kMaxPaletteBytes) return false;
   if (!std::fgets(buffer, limit + 1, file)) return false;
   piece.assign(buffer);  // stops at the first NUL, as the C text would
   return true;

@@ -19,6 +19,7 @@ namespace atacor {
 namespace {
 
 constexpr int kLineLimit = 99;  // characters of a line taken in one read
+constexpr long kMaxSymbolFileBytes = 4L << 20;  // a file is read no further
 constexpr double kBoxStart = 3.4028234663852886e38;
 constexpr Colour kSilver = 0xC0C0C0;
 constexpr Colour kWhite = 0xFFFFFF;
@@ -31,6 +32,7 @@ bool symbolMessages = false;
 
 bool ReadLine(std::FILE* file, std::string& line) {
   char buffer[kLineLimit + 1];
+  if (std::ftell(file) >= kMaxSymbolFileBytes) return false;
   if (!std::fgets(buffer, sizeof buffer, file)) return false;
   line.assign(buffer);  // a NUL byte ends the text, as it would in C
   return true;

@@ -58,7 +58,6 @@ PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& draw
       name_(name),
       path_(JoinPath(directory, name + ".ANO")),
       capacity_(std::max(0, capacity)),
-      items_(static_cast<size_t>(capacity_)),
       palette_("DEFAULT", false) {
   Load();
 }
@@ -74,6 +73,7 @@ void PvAnnotLayer::Load() {
   count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
     using L = layout::AnnotRecord;
     if (r[L::kActive] == 0) return false;
+    if (items_.size() <= static_cast<size_t>(slot)) items_.resize(static_cast<size_t>(slot) + 1);
     AnnotRecord& a = items_[static_cast<size_t>(slot)];
     a = AnnotRecord{};
     a.Type = GetInt32(r + L::kType);

@@ -64,7 +64,7 @@ class PvAnnotLayer {
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
-  std::vector<AnnotRecord> items_;  // capacity_ records, obtained at construction
+  std::vector<AnnotRecord> items_;  // the records read (slots taken as they arrive), at most capacity_
   PvPaleta palette_;
 };
 

@@ -28,11 +28,6 @@ PvArcLayer::PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingS
       indexPath_(JoinPath(directory, name + ".LIN")),
       vertexPath_(JoinPath(directory, name + ".CAD")),
       capacity_(std::max(0, capacity)),
-      arcs_(static_cast<size_t>(capacity_)),
-      drawable_(static_cast<size_t>(capacity_)),
-      lookupBuffer_(kMaxVertices),
-      drawBuffer_(kMaxVertices),
-      pixels_(kMaxVertices),
       palette_("DEFAULT", false) {
   Load();
 }
@@ -46,12 +41,16 @@ void PvArcLayer::Load() {
   if (!vertices) return;
   FilePtr index = OpenLayerFile(name_, indexPath_, version, kKindArcs, capacity_);
   if (!index) return;
+  // Slots are taken as records arrive, up to the capacity: a small coverage
+  // costs no more memory than its records.
+  arcs_.clear();
   count_ = ReadLayerRecords(index.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
     using L = layout::ArcRecord;
     if (r[L::kActive] == 0) return false;
     int32_t vertexCount = GetInt32(r + L::kVertexCount);
     // More vertices than the buffers hold, or none: the record is unusable.
     if (vertexCount < 1 || vertexCount > kMaxVertices) return false;
+    if (arcs_.size() <= static_cast<size_t>(slot)) arcs_.resize(static_cast<size_t>(slot) + 1);
     ArcRecord& a = arcs_[static_cast<size_t>(slot)];
     a.VertexCount = vertexCount;
     a.Id = GetInt32(r + L::kId);
@@ -65,6 +64,12 @@ void PvArcLayer::Load() {
   });
   index.reset();
   LoadVertexBytes(vertices.get());
+  // An arc reads only when all its vertices lie in the bytes loaded, so the
+  // buffers need room for no more vertices than those bytes hold.
+  const size_t room = std::min<size_t>(kMaxVertices, vertexBytes_.size() / 8);
+  lookupBuffer_.assign(room, Vertex{});
+  drawBuffer_.assign(room, Vertex{});
+  pixels_.assign(room, Point{});
   isOpen_ = true;
   BuildIndex();
 }
@@ -75,8 +80,13 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
     if (a.VertexOffset >= 0) need = std::max(need, a.VertexOffset + 8LL * a.VertexCount);
   }
-  // Read in pieces up to the last byte any record names: a damaged offset
-  // costs no more memory than the file really holds.
+  // Read in pieces up to the last byte any record names, and never past the
+  // file's end: a damaged offset costs no more memory than the file holds.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size >= 0) need = std::min<long long>(need, size);
+  }
+  if (std::fseek(file, 0, SEEK_SET) != 0) need = 0;
   constexpr size_t kPiece = 1 << 20;
   vertexBytes_.clear();
   while (static_cast<long long>(vertexBytes_.size()) < need) {
@@ -93,6 +103,7 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
 void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
   regions_.reset();
+  drawable_.assign(static_cast<size_t>(count_), 0);
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
     const int n = arcs_[static_cast<size_t>(i)].VertexCount;

@@ -105,7 +105,7 @@ class PvArcLayer {
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
-  std::vector<ArcRecord> arcs_;        // capacity_ records, obtained at construction
+  std::vector<ArcRecord> arcs_;        // the records read, at most capacity_
   std::vector<uint8_t> drawable_;      // per arc: vertices held and all finite
   std::vector<uint8_t> vertexBytes_;   // the vertex file, as far as any record reaches
   mutable std::vector<Vertex> lookupBuffer_;

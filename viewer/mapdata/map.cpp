@@ -56,6 +56,16 @@ bool PvMap::ReadDescription() {
   return true;
 }
 
+bool OpenRegion(PvMap& map, const std::string& directory) {
+  if (map.Open(directory)) return true;
+  // Open has already spoken for a name that does not exist.
+  if (!directory.empty() && directory.size() <= static_cast<size_t>(PvMap::kMaxNameLength) && PathExists(directory)) {
+    ShowError(directory, "IMPOSIBLE ABRIR MAPA %s\n(MAPA.DAT falta, es corto o no se puede leer)\n",
+              directory.c_str());
+  }
+  return false;
+}
+
 void PvMap::Close() {
   for (int i = CoverCount - 1; i >= 0; --i) RemoveCover(i);
   Reset();

@@ -54,4 +54,10 @@ class PvMap {
   std::array<std::unique_ptr<PvCover>, kMaxCovers> covers_;
 };
 
+// Opens a region for a caller that must say why it could not: PvMap::Open,
+// and when the folder (or file) exists but its map description cannot be
+// read (missing, short, a directory, unreadable), the same "IMPOSIBLE ABRIR
+// MAPA" message that Open gives for a missing folder, naming MAPA.DAT.
+bool OpenRegion(PvMap& map, const std::string& directory);
+
 }  // namespace atacor

@@ -17,7 +17,6 @@ PvPointLayer::PvPointLayer(DisplayContext& displayContext, DrawingSettings& draw
       name_(name),
       path_(JoinPath(directory, name + ".PTS")),
       capacity_(std::max(0, capacity)),
-      points_(static_cast<size_t>(capacity_)),
       palette_("DEFAULT", false) {
   Load();
 }
@@ -32,6 +31,7 @@ void PvPointLayer::Load() {
   count_ = ReadLayerRecords(file.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
     using L = layout::PointRecord;
     if (r[L::kActive] == 0) return false;
+    if (points_.size() <= static_cast<size_t>(slot)) points_.resize(static_cast<size_t>(slot) + 1);
     PointRecord& p = points_[static_cast<size_t>(slot)];
     p.Active = r[L::kActive];
     std::copy(r + L::kCellMask, r + L::kCellMask + layout::kCellMaskSize, p.CellMask);

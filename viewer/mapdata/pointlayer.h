@@ -50,7 +50,7 @@ class PvPointLayer {
   int capacity_;
   bool isOpen_ = false;
   int count_ = 0;
-  std::vector<PointRecord> points_;  // capacity_ records, obtained at construction
+  std::vector<PointRecord> points_;  // the records read (slots taken as they arrive), at most capacity_
   PvPaleta palette_;
 };
 

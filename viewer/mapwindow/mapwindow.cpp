@@ -124,7 +124,7 @@ void MapWindow::LoadRegion(const std::string& directory) {
   regionLoaded = false;
   InitDisplayContexts();
   vistas.Reset();
-  if (!map->Open(directory)) return;
+  if (!OpenRegion(*map, directory)) return;
   regionLoaded = true;
 
   for (DisplayContext* ctx : {&mainContext, &overviewContext}) {

@@ -37,7 +37,8 @@ bool ParseHelpIndexLine(std::string line, HelpTopic& topic) {
 std::vector<HelpTopic> ReadHelpIndex(std::FILE* file) {
   std::vector<HelpTopic> topics;
   char buffer[kIndexPiece + 1];
-  while (static_cast<int>(topics.size()) < kMaxHelpTopics && std::fgets(buffer, sizeof buffer, file)) {
+  while (static_cast<int>(topics.size()) < kMaxHelpTopics && std::ftell(file) < kMaxHelpIndexBytes &&
+         std::fgets(buffer, sizeof buffer, file)) {
     HelpTopic topic;
     if (ParseHelpIndexLine(std::string(buffer, std::strlen(buffer)), topic)) topics.push_back(std::move(topic));
   }

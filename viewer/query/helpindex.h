@@ -19,6 +19,7 @@ struct HelpTopic {
 };
 
 constexpr int kMaxHelpTopics = 100;
+constexpr long kMaxHelpIndexBytes = 1L << 20;  // an index is read no further
 // Topic files larger than this are shown up to this size.
 constexpr long long kMaxHelpTopicBytes = 4 << 20;
 

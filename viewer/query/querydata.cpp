@@ -12,7 +12,7 @@ QueryData::QueryData() {
 bool QueryData::LoadRegion(const std::string& directory) { return LoadRegion(directory, kRegionCoverNames); }
 
 bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames) {
-  if (!map.Open(directory)) return false;
+  if (!OpenRegion(map, directory)) return false;
   for (const char* name : coverNames) map.AddCover(name);
   // The extent and origin as region loading copies them into the display context.
   displayContext.extentXMin = displayContext.gridXMin = map.MinX;

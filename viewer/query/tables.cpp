@@ -22,7 +22,7 @@ constexpr std::size_t kMaxNumberLength = 4096;
 // Character sources with one character of look-ahead; -1 at the end.
 class TextSource {
  public:
-  explicit TextSource(std::string_view text) : text_(text) {}
+  explicit TextSource(std::string_view text) : text_(text.substr(0, std::min<std::size_t>(text.size(), kMaxTableBytes))) {}
   int Peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1; }
   void Next() { ++at_; }
 
@@ -35,11 +35,12 @@ class FileSource {
  public:
   explicit FileSource(std::FILE* file) : file_(file), current_(std::fgetc(file)) {}
   int Peek() const { return current_ == EOF ? -1 : current_; }
-  void Next() { current_ = std::fgetc(file_); }
+  void Next() { current_ = ++read_ < kMaxTableBytes ? std::fgetc(file_) : EOF; }
 
  private:
   std::FILE* file_;
   int current_;
+  long read_ = 0;
 };
 
 bool IsSpace(int c) { return c >= 0 && IsCSpace(static_cast<char>(c)); }
@@ -160,7 +161,8 @@ void ParseComunaTable(std::string_view text, ComunaTable& table) {
   std::size_t at = 0;
   // Pieces as a 200-byte line buffer takes them: up to 199 characters, or
   // through the line feed when it comes first.
-  while (at < text.size() && table.Count() < kMaxComunas) {
+  std::size_t end = std::min<std::size_t>(text.size(), kMaxTableBytes);
+  while (at < end && table.Count() < kMaxComunas) {
     std::size_t length = std::min<std::size_t>(kComunaLinePiece, text.size() - at);
     std::size_t feed = text.substr(at, length).find('\n');
     if (feed != std::string_view::npos) length = feed + 1;
@@ -177,7 +179,10 @@ bool ReadComunaTable(ComunaTable& table, const std::string& path) {
     return false;
   }
   char buffer[kComunaLinePiece + 1];
-  while (table.Count() < kMaxComunas && std::fgets(buffer, sizeof buffer, file.get())) {
+  // Pieces are counted by where they start, so that lines of NUL bytes (which
+  // add no entry) still bring the limit nearer.
+  while (table.Count() < kMaxComunas && std::ftell(file.get()) < kMaxTableBytes &&
+         std::fgets(buffer, sizeof buffer, file.get())) {
     AddComunaLine(table, std::string(buffer, std::strlen(buffer)));
   }
   return true;

@@ -24,6 +24,9 @@ inline constexpr int kMaxComunas = 400;
 inline constexpr int kMaxComunaNameLength = 59;  // bytes
 inline constexpr int kMaxComunaCodeLength = 7;   // characters of the code text
 inline constexpr int kComunaLinePiece = 199;     // longer lines are read in pieces
+// Either table is read no further than this many bytes, whatever they hold
+// (a real table is a few kilobytes).
+inline constexpr long kMaxTableBytes = 1L << 20;
 
 struct ComunaEntry {
   std::int32_t code = 0;

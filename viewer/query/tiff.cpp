@@ -1,11 +1,13 @@
 // Reading of the TIFF subset the raster needs: the 8-byte header and the
-// image file directories in either byte order, and single samples taken from
-// image rows stored one after another from the first strip offset.
+// image file directories in either byte order, the first full-resolution
+// image of the chain, and single samples taken from its strips wherever the
+// strip offsets put them.
 // Every count and offset read from the file is checked against the file's
 // size before it is used; a damaged header leaves the raster unusable.
 #include "viewer/query/tiff.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <climits>
 #include <cstring>
@@ -23,27 +25,37 @@ namespace {
 // costing minutes).
 constexpr int kMaxDirectories = 1024;
 constexpr std::int64_t kMaxEntries = std::int64_t{1} << 20;
-constexpr int kMaxDecodedValues = 8;  // only the first values of an entry matter
+constexpr int kMaxDecodedValues = 8;  // only the first values of most entries matter
+constexpr std::uint32_t kMaxNoDataText = 64;  // longer no-data texts are no number
 
 enum FieldType : std::uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5 };
 
 enum Tag : std::uint16_t {
+  kNewSubfileType = 254,
+  kSubfileType = 255,
   kImageWidth = 256,
   kImageLength = 257,
   kBitsPerSample = 258,
   kCompression = 259,
   kPhotometric = 262,
+  kFillOrder = 266,
   kStripOffsets = 273,
   kSamplesPerPixel = 277,
   kRowsPerStrip = 278,
+  kStripByteCounts = 279,
   kPlanarConfiguration = 284,
   kTileWidth = 322,
   kTileOffsets = 324,
   kSampleFormat = 339,
+  kNoData = 42113,
 };
 
 constexpr std::uint16_t kPhotometricRgb = 2;
 constexpr std::uint32_t kPlanarSeparate = 2;
+// NewSubfileType bits: a reduced-resolution copy of another image, one page
+// of several, a transparency mask. SubfileType 2: reduced resolution.
+constexpr std::uint32_t kReducedResolution = 1, kTransparencyMask = 4;
+constexpr std::uint32_t kOldReducedResolution = 2;
 
 bool ReadAt(std::FILE* f, std::int64_t position, void* out, std::size_t count) {
   if (position < 0 || position > std::numeric_limits<long>::max()) return false;
@@ -66,6 +78,57 @@ bool CheckedMultiply(std::int64_t a, std::int64_t b, std::int64_t& product) {
 
 std::uint16_t Clamp16(std::uint32_t v) { return v > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(v); }
 
+unsigned char ReverseBits(unsigned char b) {
+  b = static_cast<unsigned char>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = static_cast<unsigned char>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return static_cast<unsigned char>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+// The number of a no-data text as GDAL writes it ("-9999", "0", "3.4e+38",
+// "nan"): blanks around it allowed, nothing else.
+bool ParseNoData(std::string text, double& value) {
+  text = text.substr(0, text.find('\0'));
+  std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  std::size_t last = text.find_last_not_of(" \t\r\n");
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+') ++begin;
+  auto [stop, error] = std::from_chars(begin, end, value);
+  return error == std::errc() && stop == end;
+}
+
+// An entry kept to be read once its directory is chosen.
+struct KeptEntry {
+  bool present = false;
+  std::uint16_t type = 0;
+  std::uint32_t count = 0;
+  unsigned char field[4] = {};
+};
+
+// What one image file directory says.
+struct Directory {
+  std::uint32_t newSubfileType = 0;
+  std::uint32_t subfileType = 1;
+  std::uint32_t width = 0, length = 0;
+  bool widthGiven = false, lengthGiven = false;
+  std::uint16_t bitsPerSample = 0;
+  std::uint16_t compression = 1;
+  bool compressionGiven = false;
+  std::uint16_t photometric = 1;
+  std::uint16_t sampleFormat = 0;
+  std::uint32_t fillOrder = 1;
+  std::uint32_t samplesPerPixel = 1;
+  std::uint32_t rowsPerStrip = 0;  // 0: the file does not say (one strip)
+  std::uint32_t planar = 1;
+  bool tiled = false;
+  KeptEntry stripOffsets, stripByteCounts, noData;
+
+  bool FullResolution() const {
+    return (newSubfileType & (kReducedResolution | kTransparencyMask)) == 0 && subfileType != kOldReducedResolution;
+  }
+};
+
 class HeaderReader {
  public:
   HeaderReader(std::FILE* file, std::int64_t fileSize, TiffHeader& header)
@@ -80,13 +143,25 @@ class HeaderReader {
     if (U16(head + 2) == 43) return false;
     std::uint32_t offset = U32(head + 4);
     std::set<std::uint32_t> visited;
+    // Every directory of the chain is read (a damaged or endless chain makes
+    // the file unusable); the first full-resolution one is the image.
+    Directory image;
+    bool found = false;
     while (offset != 0) {
       if (!visited.insert(offset).second) return false;  // directory loop
       if (static_cast<int>(visited.size()) > kMaxDirectories) return false;
-      if (!ReadDirectory(offset, offset)) return false;
+      Directory d;
+      if (!ReadDirectory(offset, d, offset)) return false;
+      if (!found && d.FullResolution()) {
+        image = d;
+        found = true;
+      }
     }
-    FinishLayout();
-    return true;
+    if (!found) {
+      h_.layoutSupported = false;
+      return true;
+    }
+    return Apply(image);
   }
 
  private:
@@ -100,7 +175,7 @@ class HeaderReader {
                            : ((b0 << 24) | (b1 << 16) | (b2 << 8) | b3);
   }
 
-  bool ReadDirectory(std::uint32_t offset, std::uint32_t& next) {
+  bool ReadDirectory(std::uint32_t offset, Directory& d, std::uint32_t& next) {
     unsigned char countBytes[2];
     if (std::int64_t{offset} + 2 > fileSize_ || !ReadAt(file_, offset, countBytes, 2)) return false;
     std::int64_t count = U16(countBytes);
@@ -110,12 +185,9 @@ class HeaderReader {
     if (entriesSeen_ > kMaxEntries) return false;
     std::vector<unsigned char> block(static_cast<std::size_t>(size));
     if (!ReadAt(file_, std::int64_t{offset} + 2, block.data(), block.size())) return false;
-
-    directoryHasStrips_ = false;
     for (std::int64_t i = 0; i < count; ++i) {
-      if (!DecodeEntry(block.data() + i * 12)) return false;
+      if (!DecodeEntry(block.data() + i * 12, d)) return false;
     }
-    if (directoryHasStrips_ && !CheckStripsFollowEachOther()) return false;
     next = U32(block.data() + count * 12);
     return true;
   }
@@ -138,18 +210,33 @@ class HeaderReader {
     values.resize(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) {
       const unsigned char* p = data + i * size;
-      values[i] = size == 1 ? p[0] : size == 2 ? U16(p) : U32(p);
+      values[static_cast<std::size_t>(i)] = size == 1 ? p[0] : size == 2 ? U16(p) : U32(p);
     }
     return true;
   }
 
-  bool DecodeEntry(const unsigned char* entry) {
+  static void Keep(KeptEntry& kept, std::uint16_t type, std::uint32_t count, const unsigned char* field) {
+    kept.present = true;
+    kept.type = type;
+    kept.count = count;
+    std::memcpy(kept.field, field, 4);
+  }
+
+  bool DecodeEntry(const unsigned char* entry, Directory& d) {
     std::uint16_t tag = U16(entry);
     std::uint16_t type = U16(entry + 2);
     std::uint32_t count = U32(entry + 4);
     const unsigned char* field = entry + 8;
     if (type == kAscii && count == 1) return false;
     if (!IsUsedTag(tag) || count == 0) return true;
+    if (tag == kNoData) {
+      if (type != kAscii) return true;
+      // Where the text lies is checked now; it is read for the image only.
+      std::int64_t n = std::min(count, kMaxNoDataText);
+      if (count > 4 && std::int64_t{U32(field)} + n > fileSize_) return false;
+      Keep(d.noData, type, count, field);
+      return true;
+    }
 
     std::vector<std::uint32_t> values;
     if (type == kByte || type == kShort || type == kLong) {
@@ -165,159 +252,184 @@ class HeaderReader {
       return true;  // other types carry nothing the raster uses
     }
     if (values.empty()) return true;
-    return Apply(tag, type, count, field, values);
-  }
-
-  static bool IsUsedTag(std::uint16_t tag) {
-    switch (tag) {
-      case kImageWidth: case kImageLength: case kBitsPerSample: case kCompression:
-      case kPhotometric: case kStripOffsets: case kSamplesPerPixel: case kRowsPerStrip:
-      case kPlanarConfiguration: case kTileWidth: case kTileOffsets: case kSampleFormat:
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  bool Apply(std::uint16_t tag, std::uint16_t type, std::uint32_t count, const unsigned char* field,
-             const std::vector<std::uint32_t>& values) {
     std::uint32_t v = values[0];
     switch (tag) {
+      case kNewSubfileType: d.newSubfileType = v; break;
+      case kSubfileType: d.subfileType = v; break;
       case kImageWidth:
+        d.width = v;
+        d.widthGiven = true;
+        break;
       case kImageLength:
-        // The whole value: images wider than 65535 cells are valid TIFF.
-        if (v > static_cast<std::uint32_t>(INT32_MAX)) return false;
-        (tag == kImageWidth ? h_.imageWidth : h_.imageLength) = static_cast<std::int32_t>(v);
+        d.length = v;
+        d.lengthGiven = true;
         break;
-      case kBitsPerSample: h_.bitsPerSample = Clamp16(v); break;
+      case kBitsPerSample: d.bitsPerSample = Clamp16(v); break;
       case kCompression:
-        h_.compression = Clamp16(v);
-        compressionGiven_ = true;
+        d.compression = Clamp16(v);
+        d.compressionGiven = true;
         break;
-      case kPhotometric: h_.photometric = Clamp16(v); break;
-      case kSamplesPerPixel: samplesPerPixel_ = v; break;
-      case kRowsPerStrip: rowsPerStrip_ = v; break;
-      case kPlanarConfiguration: planar_ = v; break;
-      case kSampleFormat: h_.sampleFormat = Clamp16(v); break;
+      case kPhotometric: d.photometric = Clamp16(v); break;
+      case kFillOrder: d.fillOrder = v; break;
+      case kSamplesPerPixel: d.samplesPerPixel = v; break;
+      case kRowsPerStrip: d.rowsPerStrip = v; break;
+      case kPlanarConfiguration: d.planar = v; break;
+      case kSampleFormat: d.sampleFormat = Clamp16(v); break;
       case kTileWidth:
-      case kTileOffsets: tiled_ = true; break;
+      case kTileOffsets: d.tiled = true; break;
       case kStripOffsets:
-        tiled_ = false;
-        directoryHasStrips_ = true;
-        stripType_ = type;
-        stripCount_ = count;
-        std::memcpy(stripField_, field, 4);
-        SetOffsets(values, count);
+        if (type == kRational) return true;
+        Keep(d.stripOffsets, type, count, field);
+        break;
+      case kStripByteCounts:
+        if (type == kRational) return true;
+        Keep(d.stripByteCounts, type, count, field);
         break;
       default: break;
     }
     return true;
   }
 
-  void SetOffsets(const std::vector<std::uint32_t>& values, std::uint32_t count) {
-    if (h_.photometric != kPhotometricRgb) {
-      h_.dataOffset = values[0];
-      return;
-    }
-    if (count > 2) {
-      for (int i = 0; i < 3 && i < static_cast<int>(values.size()); ++i) h_.planeOffsets[i] = values[i];
-      if (count == 4 && values.size() == 4) h_.dataOffset = values[3];
-    } else if (h_.compression == 1) {
-      // One strip per plane given: the planes follow one another.
-      std::int64_t planeSize = 0, pixels = 0;
-      bool fits = CheckedMultiply(h_.imageWidth, h_.imageLength, pixels) &&
-                  CheckedMultiply(pixels, h_.bitsPerSample, planeSize);
-      planeSize /= 8;
-      h_.planeOffsets[0] = values[0];
-      h_.planeOffsets[1] = fits ? h_.planeOffsets[0] + planeSize : -1;
-      h_.planeOffsets[2] = fits ? h_.planeOffsets[1] + planeSize : -1;
+  static bool IsUsedTag(std::uint16_t tag) {
+    switch (tag) {
+      case kNewSubfileType: case kSubfileType: case kImageWidth: case kImageLength: case kBitsPerSample:
+      case kCompression: case kPhotometric: case kFillOrder: case kStripOffsets: case kSamplesPerPixel:
+      case kRowsPerStrip: case kStripByteCounts: case kPlanarConfiguration: case kTileWidth:
+      case kTileOffsets: case kSampleFormat: case kNoData:
+        return true;
+      default:
+        return false;
     }
   }
 
-  // Rows are addressed from the first strip offset on; that is right only
-  // when each strip of the first plane starts where the previous one ends.
-  bool CheckStripsFollowEachOther() {
-    stripsFollow_ = true;
+  // The header of the chosen image, with its strips and no-data value.
+  bool Apply(const Directory& d) {
+    // The whole width and length: images wider than 65535 cells are valid TIFF.
+    if (d.width > static_cast<std::uint32_t>(INT32_MAX) || d.length > static_cast<std::uint32_t>(INT32_MAX)) return false;
+    h_.imageWidth = static_cast<std::int32_t>(d.width);
+    h_.imageLength = static_cast<std::int32_t>(d.length);
+    h_.bitsPerSample = d.bitsPerSample;
+    h_.compression = d.compressionGiven ? d.compression : 1;  // TIFF's default: uncompressed
+    h_.photometric = d.photometric;
+    h_.sampleFormat = d.sampleFormat;
+    h_.bitsReversed = d.fillOrder == 2;
+    h_.rowSize = (std::int64_t{h_.imageWidth} * h_.bitsPerSample + 7) / 8;
     std::int64_t length = h_.imageLength;
-    std::int64_t rows = (rowsPerStrip_ == 0 || rowsPerStrip_ > length) ? length : rowsPerStrip_;
-    if (stripCount_ <= 1 || length == 0) return true;
-    std::int64_t stripsPerPlane = (length + rows - 1) / rows;
-    if (h_.photometric == kPhotometricRgb) {
-      // Plane offsets come from the first values, right only for one strip a plane.
-      stripsFollow_ = stripsPerPlane == 1 || stripCount_ <= 2;
-      return true;
-    }
-    std::int64_t needed = std::min<std::int64_t>(stripCount_, stripsPerPlane);
-    std::vector<std::uint32_t> offsets;
-    if (!EntryValues(stripType_, stripCount_, stripField_, needed, offsets)) return false;
-    std::int64_t stripBytes = 0;
-    if (!CheckedMultiply(rows, RowSize(), stripBytes)) {
-      stripsFollow_ = false;
-      return true;
-    }
-    for (std::size_t k = 1; k < offsets.size(); ++k) {
-      if (std::int64_t{offsets[k]} != std::int64_t{offsets[0]} + static_cast<std::int64_t>(k) * stripBytes) {
-        stripsFollow_ = false;
-        break;
+    h_.rowsPerStrip = (d.rowsPerStrip == 0 || d.rowsPerStrip > length) ? length : d.rowsPerStrip;
+    h_.stripsPerPlane = h_.rowsPerStrip > 0 ? (length + h_.rowsPerStrip - 1) / h_.rowsPerStrip : 0;
+
+    bool interleaved = d.samplesPerPixel > 1 && d.planar != kPlanarSeparate;
+    bool knownFormat = h_.sampleFormat <= 2;  // absent, unsigned or signed integers
+    bool knownFill = d.fillOrder == 1 || d.fillOrder == 2;
+    h_.layoutSupported = !d.tiled && !interleaved && knownFormat && knownFill && d.stripOffsets.present;
+
+    if (d.stripOffsets.present) {
+      // Only as many offsets as the image has strips are read; the entry must
+      // hold them within the file.
+      std::int64_t planes = d.planar == kPlanarSeparate ? std::max<std::uint32_t>(d.samplesPerPixel, 1) : 1;
+      std::int64_t needed = 0;
+      if (!CheckedMultiply(h_.stripsPerPlane, planes, needed)) return false;
+      needed = std::max<std::int64_t>(needed, 1);
+      std::vector<std::uint32_t> values;
+      if (!EntryValues(d.stripOffsets.type, d.stripOffsets.count, d.stripOffsets.field, needed, values)) return false;
+      h_.stripOffsets.assign(values.begin(), values.end());
+      if (d.stripByteCounts.present) {
+        if (!EntryValues(d.stripByteCounts.type, d.stripByteCounts.count, d.stripByteCounts.field, needed, values))
+          return false;
+        h_.stripByteCounts.assign(values.begin(), values.end());
       }
+      SetPlaneOffsets(planes);
+    }
+    if (d.noData.present) {
+      std::uint32_t n = std::min(d.noData.count, kMaxNoDataText);
+      std::string text(n, '\0');
+      if (d.noData.count <= 4) {
+        std::memcpy(text.data(), d.noData.field, n);
+      } else if (d.noData.count <= kMaxNoDataText) {
+        if (!ReadAt(file_, U32(d.noData.field), text.data(), n)) return false;
+      } else {
+        text.clear();  // a text that long is no number
+      }
+      h_.hasNoData = ParseNoData(text, h_.noData);
     }
     return true;
   }
 
-  std::int64_t RowSize() const {
-    return (std::int64_t{h_.imageWidth} * h_.bitsPerSample + 7) / 8;
-  }
-
-  void FinishLayout() {
-    // TIFF's default: a file that names no compression is uncompressed.
-    if (!compressionGiven_) h_.compression = 1;
-    h_.rowSize = RowSize();
-    bool interleaved = samplesPerPixel_ > 1 && planar_ != kPlanarSeparate;
-    bool knownFormat = h_.sampleFormat <= 2;  // absent, unsigned or signed integers
-    h_.layoutSupported = !tiled_ && !interleaved && knownFormat && stripsFollow_;
+  // The first strip of each plane, as the band lookups name them: planes
+  // 1 to 3 of an RGB image, and the data offset (plane 4, or the only plane).
+  void SetPlaneOffsets(std::int64_t planes) {
+    const std::vector<std::int64_t>& o = h_.stripOffsets;
+    auto first = [&](std::int64_t plane) -> std::int64_t {
+      std::int64_t k = plane * h_.stripsPerPlane;
+      return plane < planes && k < static_cast<std::int64_t>(o.size()) ? o[static_cast<std::size_t>(k)] : -1;
+    };
+    if (h_.photometric != kPhotometricRgb) {
+      h_.dataOffset = o[0];
+      return;
+    }
+    for (int p = 0; p < 3; ++p) h_.planeOffsets[p] = first(p);
+    h_.dataOffset = first(3);
   }
 
   std::FILE* file_;
   std::int64_t fileSize_;
   TiffHeader& h_;
   std::int64_t entriesSeen_ = 0;
-  // Fields beyond the header record that decide whether rows can be addressed.
-  std::uint32_t samplesPerPixel_ = 1;
-  std::uint32_t rowsPerStrip_ = 0;  // 0: the file does not say (one strip)
-  std::uint32_t planar_ = 1;
-  bool tiled_ = false;
-  bool stripsFollow_ = true;
-  bool compressionGiven_ = false;
-  // The StripOffsets entry of the directory being read.
-  bool directoryHasStrips_ = false;
-  std::uint16_t stripType_ = 0;
-  std::uint32_t stripCount_ = 0;
-  unsigned char stripField_[4] = {};
 };
+
+// The plane a band reads: any band of a single-plane or non-RGB image reads
+// the first plane; of a planar RGB image, bands 4, 3 and 2 read planes 1, 2
+// and 3, and band 1 (or any other) a fourth plane. -1: none.
+int PlaneOfBand(const TiffHeader& h, int band) {
+  if (h.photometric != kPhotometricRgb) return 0;
+  return band == 4 ? 0 : band == 3 ? 1 : band == 2 ? 2 : 3;
+}
 
 // Where a sample lies: the byte position and how many bytes hold it.
 bool PlaceOfSample(const TiffHeader& h, int column, int row, int band, std::int64_t& position,
                    int& byteCount) {
-  if (!h.usable || h.compression != 1 || !h.layoutSupported) return false;
+  if (!h.usable || h.compression != 1 || !h.layoutSupported || h.stripOffsets.empty()) return false;
   if (column < 0 || column >= h.imageWidth || row < 0 || row >= h.imageLength) return false;
   int bits = h.bitsPerSample;
   if (!(bits >= 1 && bits <= 8) && bits != 16 && bits != 32) return false;
-  std::int64_t base = band == 2 ? h.planeOffsets[2] : band == 3 ? h.planeOffsets[1]
-                    : band == 4 ? h.planeOffsets[0] : h.dataOffset;
-  if (base < 0) return false;
+  int plane = PlaneOfBand(h, band);
   std::int64_t bit = std::int64_t{column} * bits;
-  std::int64_t rowStart = 0;
-  if (!CheckedMultiply(row, h.rowSize, rowStart)) return false;
-  position = base + rowStart + bit / 8;
   // Samples narrower than a byte are packed from the most significant bit
   // and may run on into the next byte (3, 5, 6 or 7 bits).
   byteCount = bits < 8 ? static_cast<int>((bit % 8 + bits + 7) / 8) : bits / 8;
+  const std::vector<std::int64_t>& offsets = h.stripOffsets;
+  std::int64_t strips = h.stripsPerPlane;
+  if (offsets.size() == 1 || (h.photometric == kPhotometricRgb && offsets.size() == 2 &&
+                              static_cast<std::int64_t>(offsets.size()) < 3 * strips)) {
+    // One offset for the whole image: rows, and planes of width x length
+    // samples, run on from it.
+    std::int64_t planeSize = 0, pixels = 0, rowStart = 0;
+    if (!CheckedMultiply(h.imageWidth, h.imageLength, pixels) || !CheckedMultiply(pixels, bits, planeSize)) return false;
+    planeSize /= 8;
+    if (h.photometric == kPhotometricRgb && plane == 3) return false;
+    if (!CheckedMultiply(row, h.rowSize, rowStart) || !CheckedMultiply(plane, planeSize, planeSize)) return false;
+    position = offsets[0] + planeSize + rowStart + bit / 8;
+    return true;
+  }
+  // Strip k of the plane; a plane the file gives no strips for has no value.
+  std::int64_t k = std::int64_t{plane} * strips + row / h.rowsPerStrip;
+  if (k >= static_cast<std::int64_t>(offsets.size())) return false;
+  std::int64_t within = 0;
+  if (!CheckedMultiply(row % h.rowsPerStrip, h.rowSize, within)) return false;
+  within += bit / 8;
+  // A strip shorter than its rows holds only the samples it has.
+  if (static_cast<std::size_t>(k) < h.stripByteCounts.size() &&
+      within + byteCount > h.stripByteCounts[static_cast<std::size_t>(k)])
+    return false;
+  position = offsets[static_cast<std::size_t>(k)] + within;
   return true;
 }
 
-std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigned char* b) {
+std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigned char* stored) {
   int bits = h.bitsPerSample;
   bool little = h.littleEndian != 0;
+  unsigned char b[4];
+  for (int i = 0; i < 4; ++i) b[i] = h.bitsReversed ? ReverseBits(stored[i]) : stored[i];
   // Without a SampleFormat tag: 8 and 16 bits unsigned, 32 bits signed.
   bool isSigned = h.sampleFormat == 0 ? bits == 32 : h.sampleFormat == 2;
   std::uint32_t raw = 0;
@@ -334,10 +446,14 @@ std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigne
     std::uint32_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
     raw = little ? (b0 | (b1 << 8) | (b2 << 16) | (b3 << 24)) : ((b0 << 24) | (b1 << 16) | (b2 << 8) | b3);
   }
-  if (!isSigned) return static_cast<float>(raw);
   std::int64_t value = raw;
-  if (bits < 32 && (raw & (1u << (bits - 1)))) value -= std::int64_t{1} << bits;
-  if (bits == 32) value = static_cast<std::int32_t>(raw);
+  if (isSigned) {
+    if (bits < 32 && (raw & (1u << (bits - 1)))) value -= std::int64_t{1} << bits;
+    if (bits == 32) value = static_cast<std::int32_t>(raw);
+  }
+  // The no-data value is compared with the sample itself, before the sample
+  // becomes a float (a float cannot tell apart all 32-bit numbers).
+  if (h.hasNoData && static_cast<double>(value) == h.noData) return std::nullopt;
   return static_cast<float>(value);
 }
 
@@ -390,7 +506,7 @@ std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
   if (!PlaceOfSample(header_, column, row, band, position, count)) return std::nullopt;
   FilePtr file(OpenFile(fileName_, "rb"));
   if (!file) return std::nullopt;
-  unsigned char bytes[4];
+  unsigned char bytes[4] = {};
   if (!ReadAt(file.get(), position, bytes, static_cast<std::size_t>(count))) return std::nullopt;
   return DecodeSample(header_, column, bytes);
 }
@@ -460,7 +576,7 @@ std::optional<float> PeTiffSession::ReadCell(int column, int row, int band) {
   std::int64_t position = 0;
   int count = 0;
   if (!PlaceOfSample(raster_.Header(), column, row, band, position, count)) return std::nullopt;
-  unsigned char bytes[4];
+  unsigned char bytes[4] = {};
   if (!ReadBytes(position, count, bytes)) return std::nullopt;
   return DecodeSample(raster_.Header(), column, bytes);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/layouts.h"
 #include "platform/mapped_file.h"
@@ -27,8 +28,11 @@ using layout::kRasterCellWidth;
 using layout::kRasterXOrigin;
 using layout::kRasterYOrigin;
 
-// What ReadHeader learnt from the file. Fields the file does not set stay 0,
-// except photometric interpretation (1) and compression (1, TIFF's default).
+// What ReadHeader learnt from the image it reads: the first full-resolution
+// image of the file (the first directory in the chain that is neither a
+// reduced-resolution copy nor a transparency mask; later pages, overviews
+// and masks are skipped). Fields the file does not set stay 0, except
+// photometric interpretation (1) and compression (1, TIFF's default).
 struct TiffHeader {
   bool usable = false;  // header read to the end without damage
   std::uint16_t littleEndian = 0;
@@ -38,16 +42,30 @@ struct TiffHeader {
   std::int32_t imageLength = 0;
   std::int32_t imageWidth = 0;
   // File positions of the sample planes of a planar RGB image, and of the
-  // first image row (or a fourth plane). -1 where the file gives none, so a
-  // lookup never reads the header as image data.
+  // first image row (or a fourth plane): the first strip of each. -1 where
+  // the file gives none, so a lookup never reads the header as image data.
   std::int64_t planeOffsets[3] = {-1, -1, -1};
   std::int64_t dataOffset = -1;
   std::int64_t rowSize = 0;  // bytes per image row, rows end on a byte boundary
-  // Reasons the layout cannot be addressed row after row from the data
-  // offset: tiles, strips that do not follow one another, interleaved
-  // samples, floating-point or otherwise unsupported sample formats.
+  // Reasons the layout cannot be addressed: tiles, interleaved samples,
+  // floating-point or otherwise unsupported sample formats, no
+  // full-resolution image.
   bool layoutSupported = true;
   std::uint16_t sampleFormat = 0;  // tag 339; 0 when the file does not say
+  // Strips: each read where StripOffsets puts it, in any order in the file.
+  // Strip k of plane p is stripOffsets[p * stripsPerPlane + k]; a strip
+  // holds rowsPerStrip rows (the last one may hold fewer). When the file
+  // gives a single offset, the whole image (every plane) runs on from it.
+  std::int64_t rowsPerStrip = 0;
+  std::int64_t stripsPerPlane = 0;
+  std::vector<std::int64_t> stripOffsets;
+  std::vector<std::int64_t> stripByteCounts;  // empty when the file gives none
+  // FillOrder 2: the bits of every byte are stored least significant first.
+  bool bitsReversed = false;
+  // The no-data value (GDAL's tag 42113, an ASCII number): a cell holding it
+  // has no value.
+  bool hasNoData = false;
+  double noData = 0.0;
 };
 
 // Reads the header of a TIFF file; header.usable is false when the file is

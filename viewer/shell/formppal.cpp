@@ -104,7 +104,7 @@ void TFormPpal::BuildControls() {
   PanelEsquema->setFixedHeight(150);
   auto* overviewLayout = new QVBoxLayout(PanelEsquema);
   overviewLayout->setContentsMargins(2, 2, 2, 2);
-  ImageEsquema = new TImage(PanelEsquema);
+  ImageEsquema = new TImage(PanelEsquema, /*deviceResolution=*/true);
   ImageEsquema->setObjectName("ImageEsquema");
   ImageEsquema->SetFixedImageSize(111, 146);
   overviewLayout->addWidget(ImageEsquema);

@@ -106,4 +106,54 @@ TEST_F(MapCliTest, BadRegionOrArgumentsExitTwo) {
   EXPECT_EQ(RunCli(data.path(), "layers").status, 2);
 }
 
+// A region argument that names something without a readable map description
+// says so, for every command that opens a region, instead of exiting silently.
+TEST_F(MapCliTest, UnreadableRegionSaysWhy) {
+  const std::string damaged = data.MakeDirectory("REGIONES/DANADA");
+  {
+    std::FILE* f = std::fopen((damaged + "/MAPA.DAT").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("too short", f);
+    std::fclose(f);
+  }
+  data.MakeDirectory("REGIONES/DIRECTORIO");
+  data.MakeDirectory("REGIONES/DIRECTORIO/MAPA.DAT");
+  data.MakeDirectory("REGIONES/VACIA");
+  struct Case {
+    const char* argument;  // as typed
+    const char* named;     // as the message names it
+  };
+  const Case cases[] = {
+      {"REGIONES/VACIA", "REGIONES\\VACIA"},          // no MAPA.DAT
+      {"REGIONES/DANADA", "REGIONES\\DANADA"},        // MAPA.DAT too short
+      {"REGIONES/DIRECTORIO", "REGIONES\\DIRECTORIO"},  // MAPA.DAT a directory
+      {"REGIONES/1ERA/MAPA.DAT", "REGIONES\\1ERA\\MAPA.DAT"},  // a file
+      {"REGIONES", "REGIONES"},
+      {"..", ".."},
+      {"/", "\\"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"layers %s", "polygon %s Isoevapo 300100 7000100", "status %s 300100 7000100",
+                                "report %s 300100 7000100", "search %s ARICA"}) {
+      char line[256];
+      std::snprintf(line, sizeof line, command, (std::string("'") + c.argument + "'").c_str());
+      CliRun run = RunCli(data.path(), line);
+      EXPECT_EQ(run.status, 2) << line;
+      EXPECT_NE(run.err.find(std::string("IMPOSIBLE ABRIR MAPA ") + c.named), std::string::npos)
+          << line << ": " << run.err;
+    }
+  }
+}
+
+TEST_F(MapCliTest, PolygonOfAnUnknownCoverageExitsTwo) {
+  CliRun unknown = RunCli(data.path(), "polygon REGIONES/1ERA NoSuchCover 300100 7000100");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("NoSuchCover"), std::string::npos) << unknown.err;
+  // A coverage the region holds still answers "no polygon" with success.
+  CliRun known = RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo 350000 7050000");
+  EXPECT_EQ(known.status, 0);
+  EXPECT_EQ(known.out, "index=-1\n");
+}
+
 }  // namespace

@@ -277,16 +277,54 @@ TEST_F(RasterTest, StripsStoredOneAfterAnotherReadAcrossTheirBoundaries) {
   }
 }
 
-TEST_F(RasterTest, StripsStoredOutOfOrderGiveNoValue) {
+TEST_F(RasterTest, StripsAreReadWhereTheirOffsetsPutThemInAnyOrder) {
+  // Two strips of one row, the second stored first, with a gap between them.
+  for (bool little : {true, false}) {
+    TiffBuilder b(little);
+    uint32_t second = b.AppendUnaligned(Bytes({3, 4}));
+    b.AppendUnaligned(Bytes({0xEE, 0xEE, 0xEE}));
+    uint32_t first = b.AppendUnaligned(Bytes({1, 2}));
+    b.AppendDirectory({{256, kTiffShort, {2}}, {257, kTiffShort, {2}}, {258, kTiffShort, {8}},
+                       {259, kTiffShort, {1}}, {262, kTiffShort, {1}}, {273, kTiffLong, {first, second}},
+                       {278, kTiffShort, {1}}, {279, kTiffLong, {2, 2}}});
+    std::string path = Write(b.bytes());
+    EXPECT_EQ(Cell(path, 0, 0), 1.0f);
+    EXPECT_EQ(Cell(path, 1, 0), 2.0f);
+    EXPECT_EQ(Cell(path, 0, 1), 3.0f);
+    EXPECT_EQ(Cell(path, 1, 1), 4.0f);
+  }
+  // Strips of two rows in reverse order, the last one short; a strip whose
+  // byte count is shorter than its rows answers only for the bytes it has;
+  // a strip without an offset has no value.
   TiffBuilder b(true);
-  uint32_t second = b.AppendUnaligned(Bytes({3, 4}));
-  uint32_t first = b.AppendUnaligned(Bytes({1, 2}));
-  b.AppendDirectory({{256, kTiffShort, {2}}, {257, kTiffShort, {2}}, {258, kTiffShort, {8}},
-                     {259, kTiffShort, {1}}, {262, kTiffShort, {1}}, {273, kTiffLong, {first, second}},
-                     {278, kTiffShort, {1}}, {279, kTiffLong, {2, 2}}});
-  std::string path = Write(b.bytes());
-  EXPECT_EQ(Cell(path, 0, 0), std::nullopt);
-  EXPECT_EQ(Cell(path, 1, 1), std::nullopt);
+  uint32_t third = b.AppendUnaligned(Bytes({50, 51, 52}));       // row 4 (the last strip holds one row)
+  uint32_t second = b.AppendUnaligned(Bytes({30, 31, 32, 40}));  // rows 2 and 3, cut after one sample of row 3
+  uint32_t first = b.AppendUnaligned(Bytes({10, 11, 12, 20, 21, 22}));
+  std::vector<TiffEntry> common = {{256, kTiffShort, {3}}, {257, kTiffShort, {5}}, {258, kTiffShort, {8}},
+                                   {259, kTiffShort, {1}}, {262, kTiffShort, {1}}};
+  TiffBuilder all = b;
+  std::vector<TiffEntry> e = common;
+  e.push_back({273, kTiffLong, {first, second, third}});
+  e.push_back({278, kTiffShort, {2}});
+  e.push_back({279, kTiffLong, {6, 4, 3}});
+  all.AppendDirectory(e);
+  std::string path = Write(all.bytes(), "reverse.tif");
+  const float expected[5][3] = {{10, 11, 12}, {20, 21, 22}, {30, 31, 32}, {40, -1, -1}, {50, 51, 52}};
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 3; ++col) {
+      std::optional<float> want;
+      if (expected[row][col] >= 0) want = expected[row][col];
+      EXPECT_EQ(Cell(path, col, row), want) << col << "," << row;
+    }
+  TiffBuilder missing = b;
+  e = common;
+  e.push_back({273, kTiffLong, {first, second}});
+  e.push_back({278, kTiffShort, {2}});
+  missing.AppendDirectory(e);
+  path = Write(missing.bytes(), "missing.tif");
+  EXPECT_EQ(Cell(path, 2, 1), 22.0f);
+  EXPECT_EQ(Cell(path, 0, 3), 40.0f);
+  EXPECT_EQ(Cell(path, 0, 4), std::nullopt);
 }
 
 TEST_F(RasterTest, PlanarRgbBandsMapToPlanesInReverse) {
@@ -336,17 +374,116 @@ TEST_F(RasterTest, PlanarRgbBandsMapToPlanesInReverse) {
   EXPECT_EQ(Cell(onePath, 0, 0, 2), 33.0f);
 }
 
-TEST_F(RasterTest, LaterDirectoriesOverwriteWhatEarlierOnesSet) {
+TEST_F(RasterTest, TheFirstFullResolutionImageIsReadAndOtherDirectoriesAreSkipped) {
+  // An 8-bit image 2 x 1 (7, 9) and a 16-bit image 1 x 1 (10000), each
+  // written as a directory of its own; the subfile types say what each is.
+  struct Case {
+    const char* what;
+    int64_t firstType, secondType;  // NewSubfileType, -1: no entry; or SubfileType + 100
+    std::optional<float> at00, at10;
+  };
+  const Case cases[] = {
+      {"two pages without types", -1, -1, 7.0f, 9.0f},
+      {"first full, second reduced", 0, 1, 7.0f, 9.0f},
+      {"first marked a page", 2, 2, 7.0f, 9.0f},
+      {"first a reduced-resolution copy", 1, 0, 10000.0f, std::nullopt},
+      {"first a transparency mask", 4, -1, 10000.0f, std::nullopt},
+      {"first a reduced page", 3, 2, 10000.0f, std::nullopt},
+      {"old subfile type: reduced", 102, 101, 10000.0f, std::nullopt},
+      {"no full-resolution image", 1, 5, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TiffBuilder b(true);
+    uint32_t eight = b.AppendUnaligned(Bytes({7, 9}));
+    uint32_t sixteen = b.AppendUnaligned(Bytes({0x10, 0x27}));
+    auto typed = [](int64_t type, std::vector<TiffEntry> entries) {
+      if (type >= 100) entries.insert(entries.begin(), {255, kTiffShort, {static_cast<uint32_t>(type - 100)}});
+      else if (type >= 0) entries.insert(entries.begin(), {254, kTiffLong, {static_cast<uint32_t>(type)}});
+      return entries;
+    };
+    b.AppendDirectory(typed(c.firstType, {{256, kTiffShort, {2}}, {257, kTiffShort, {1}}, {258, kTiffShort, {8}},
+                                          {259, kTiffShort, {1}}, {262, kTiffShort, {1}}, {273, kTiffLong, {eight}}}));
+    b.AppendDirectory(typed(c.secondType, {{256, kTiffShort, {1}}, {257, kTiffShort, {1}}, {258, kTiffShort, {16}},
+                                           {273, kTiffLong, {sixteen}}}));
+    std::string path = Write(b.bytes());
+    EXPECT_EQ(Cell(path, 0, 0), c.at00);
+    EXPECT_EQ(Cell(path, 1, 0), c.at10);
+  }
+}
+
+TEST_F(RasterTest, FillOrderTwoReversesTheBitsOfEveryByte) {
+  auto reversed = [](std::string bytes) {
+    for (char& ch : bytes) {
+      unsigned char v = static_cast<unsigned char>(ch), r = 0;
+      for (int i = 0; i < 8; ++i) r = static_cast<unsigned char>(r | (((v >> i) & 1) << (7 - i)));
+      ch = static_cast<char>(r);
+    }
+    return bytes;
+  };
+  for (int bits : {1, 3, 4, 8, 16, 32}) {
+    for (bool little : {true, false}) {
+      SCOPED_TRACE("bits " + std::to_string(bits) + (little ? " II" : " MM"));
+      TiffRaster r;
+      r.littleEndian = little;
+      r.width = 5;
+      r.length = 3;
+      r.bitsPerSample = bits;
+      const uint32_t mask = bits == 32 ? 0x7FFFFFFFu : (1u << bits) - 1;
+      for (int i = 0; i < 15; ++i) r.samples.push_back((0x9E3779B9u * static_cast<uint32_t>(i + 1)) & mask);
+      TiffBuilder b(little);
+      uint32_t at = b.AppendUnaligned(reversed(formats::PackRows(r, 0, 3)));
+      uint32_t width = 5, length = 3;
+      b.AppendDirectory({{256, kTiffShort, {width}}, {257, kTiffShort, {length}},
+                         {258, kTiffShort, {static_cast<uint32_t>(bits)}}, {259, kTiffShort, {1}},
+                         {262, kTiffShort, {1}}, {266, kTiffShort, {2}}, {273, kTiffLong, {at}}});
+      std::string path = Write(b.bytes());
+      for (int i = 0; i < 15; ++i) EXPECT_EQ(Cell(path, i % 5, i / 5), static_cast<float>(static_cast<int32_t>(r.samples[i]))) << i;
+    }
+  }
+  // Fill orders other than 1 and 2 do not exist: no value.
   TiffBuilder b(true);
-  uint32_t eight = b.AppendUnaligned(Bytes({7, 9}));
-  uint32_t sixteen = b.AppendUnaligned(Bytes({0x10, 0x27}));  // 10000
-  b.AppendDirectory({{256, kTiffShort, {2}}, {257, kTiffShort, {1}}, {258, kTiffShort, {8}},
-                     {259, kTiffShort, {1}}, {262, kTiffShort, {1}}, {273, kTiffLong, {eight}}});
-  // The second directory sets only the width, the sample size and the strip.
-  b.AppendDirectory({{256, kTiffShort, {1}}, {258, kTiffShort, {16}}, {273, kTiffLong, {sixteen}}});
-  std::string path = Write(b.bytes());
-  EXPECT_EQ(Cell(path, 0, 0), 10000.0f);
-  EXPECT_EQ(Cell(path, 1, 0), std::nullopt);
+  uint32_t at = b.AppendUnaligned(Bytes({5}));
+  b.AppendDirectory({{256, kTiffShort, {1}}, {257, kTiffShort, {1}}, {258, kTiffShort, {8}}, {266, kTiffShort, {3}},
+                     {273, kTiffLong, {at}}});
+  EXPECT_EQ(Cell(Write(b.bytes(), "fill3.tif"), 0, 0), std::nullopt);
+}
+
+TEST_F(RasterTest, CellsHoldingTheNoDataValueHaveNoValue) {
+  struct Case {
+    const char* text;  // the ASCII value of tag 42113, NUL included
+    int bits;
+    uint16_t sampleFormat;
+    std::vector<uint32_t> samples;
+    std::vector<std::optional<float>> expected;
+  };
+  auto none = std::optional<float>();
+  const Case cases[] = {
+      {"-9999", 32, 2, {static_cast<uint32_t>(-9999), 12, 0}, {none, 12.0f, 0.0f}},
+      {"0", 16, 1, {0, 1287, 0}, {none, 1287.0f, none}},   // stored within the entry
+      {" 65535 ", 16, 1, {65535, 65534, 7}, {none, 65534.0f, 7.0f}},
+      {"2.5e1", 8, 0, {25, 26, 24}, {none, 26.0f, 24.0f}},
+      {"-32768", 16, 2, {0x8000, 0x7FFF, 0}, {none, 32767.0f, 0.0f}},
+      {"-2147483647", 32, 2, {0x80000001u, 0x80000000u, 1}, {none, -2147483648.0f, 1.0f}},
+      {"nan", 16, 1, {0, 1, 2}, {0.0f, 1.0f, 2.0f}},  // no integer is NaN
+      {"12abc", 8, 0, {12, 13, 14}, {12.0f, 13.0f, 14.0f}},  // no number: no no-data value
+      {"", 8, 0, {0, 1, 2}, {0.0f, 1.0f, 2.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TiffRaster r;
+    r.width = 3;
+    r.length = 1;
+    r.bitsPerSample = c.bits;
+    r.sampleFormat = c.sampleFormat;
+    r.samples = c.samples;
+    std::vector<uint32_t> text;
+    for (const char* p = c.text; *p; ++p) text.push_back(static_cast<unsigned char>(*p));
+    text.push_back(0);
+    if (text.size() > 1) r.extraEntries.push_back({42113, kTiffAscii, text});
+    std::string path = Write(BuildTiff(r));
+    for (int col = 0; col < 3; ++col) EXPECT_EQ(Cell(path, col, 0), c.expected[col]) << col;
+  }
 }
 
 TEST_F(RasterTest, MissingCompressionEntryMeansUncompressed) {
@@ -464,7 +601,8 @@ TEST_F(RasterTest, PrefixesAndBitFlipsNeverCrashAndReadTheSameBothWays) {
   // The directory follows the image: a prefix either misses part of what the
   // reader needs, or holds the whole image and reads it right.
   const size_t directory = imageEnd;
-  const size_t needed = directory + 2 + 9 * 12 + 4 + 8;  // entries, next offset, strip offsets
+  // Entries, next offset, strip offsets and strip byte counts.
+  const size_t needed = directory + 2 + 9 * 12 + 4 + 8 + 8;
   for (size_t n = 0; n < good.size(); ++n) {
     SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
     PeTiffFile raster(Write(good.substr(0, n)));

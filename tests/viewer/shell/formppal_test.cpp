@@ -343,6 +343,29 @@ TEST_F(FormTest, MissingRegionLeavesTheMapBlankForNavigation) {
   EXPECT_EQ(MapImage(), picture);
 }
 
+TEST_F(FormTest, RegionWithoutAReadableDescriptionSaysSo) {
+  // The folder of the second region exists, but its map description is
+  // empty or a directory.
+  for (bool asDirectory : {false, true}) {
+    std::filesystem::remove_all(region.root() + "/REGIONES/2DA");
+    std::filesystem::create_directories(region.root() + "/REGIONES/2DA");
+    if (asDirectory) {
+      std::filesystem::create_directory(region.root() + "/REGIONES/2DA/MAPA.DAT");
+    } else {
+      std::FILE* f = std::fopen((region.root() + "/REGIONES/2DA/MAPA.DAT").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    LoadFirstRegion();
+    ui.messages.clear();
+    form->RegionItems[1]->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u) << asDirectory;
+    EXPECT_EQ(ui.messages.back().caption, "REGIONES\\2DA");
+    EXPECT_EQ(ui.messages.back().text.rfind("IMPOSIBLE ABRIR MAPA REGIONES\\2DA\n", 0), 0u) << ui.messages.back().text;
+    EXPECT_FALSE(state().regionLoaded);
+  }
+}
+
 // While the report of a clicked point is open, the screen shows the purple
 // cross: the map image is painted before the modal window takes over.
 TEST_F(FormTest, TheCrossIsOnScreenWhileTheReportIsOpen) {

@@ -76,6 +76,12 @@ TEST_F(HighDpiTest, MapIsDrawnAtDevicePixelsAndPaintedOneToOne) {
   char expected[64];
   std::snprintf(expected, sizeof expected, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
   EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), expected);
+  // The overview map too.
+  TImage* overview = form->ImageEsquema;
+  const QImage small = overview->Canvas().Image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(small.size(), overview->size() * 2);
+  EXPECT_EQ(overview->grab().toImage().convertToFormat(QImage::Format_RGB32), small);
+  EXPECT_GT(FineDetail(small, small.rect()), 0.005);
   // The scale bar grows with the canvas's dots per inch.
   EXPECT_GT(form->State().scaleBar.pixels, 0);
 }

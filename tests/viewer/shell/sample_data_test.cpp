@@ -65,6 +65,12 @@ TEST_F(SampleDataTest, TheRasterCoversTheCountry) {
     EXPECT_GT(*value, 200.0f);
     EXPECT_LT(*value, 2500.0f);
   }
+  // Over the Pacific and beyond the Andes the raster holds its no-data value:
+  // no value there (a click shows no report).
+  ASSERT_TRUE(form.State().raster->Header().hasNoData);
+  const double outside[][2] = {{150000, 6300000}, {100000, 7000000}, {700000, 6300000}};
+  for (const auto& p : outside)
+    EXPECT_EQ(form.State().raster->ValueAt(p[0], p[1]), std::nullopt) << p[0] << "," << p[1];
 }
 
 }  // namespace

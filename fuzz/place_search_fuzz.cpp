@@ -1,0 +1,89 @@
+// Fuzz target for the place search: one input gives the search text, the
+// annotation file (ANO) and arc-name file (TAA) of a coverage and the comuna
+// table, split by a five-byte head (ANO length, TAA length: 16 bits each,
+// little-endian; search text length: one byte). The candidates must be
+// distinct ignoring case, contain the search text (accents and case aside),
+// stay within their limit,
+// and each one must be brought into view without harm.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/texttools.h"
+#include "fuzz/mapdata_fuzz_support.h"
+#include "viewer/query/placesearch.h"
+
+using namespace atacor;
+
+namespace {
+
+// A map view over the fuzz view's context; drawing is not asked for.
+class FuzzMapView : public MapView {
+ public:
+  explicit FuzzMapView(DisplayContext& ctx) : ctx_(ctx) {}
+  bool RegionLoaded() const override { return true; }
+  DisplayContext& MainContext() override { return ctx_; }
+  PvVistas& Views() override { return views_; }
+  int ImageWidth() const override { return ctx_.pixelWidth; }
+  int ImageHeight() const override { return ctx_.pixelHeight; }
+  void DrawMap() override {}
+  void ToggleOverviewFrame() override {}
+
+ private:
+  DisplayContext& ctx_;
+  PvVistas views_;
+};
+
+// A map description of a 100 km square region.
+std::vector<uint8_t> MapDescription() {
+  std::vector<uint8_t> bytes(296, 0);
+  const float extent[4] = {300000, 6000000, 400000, 6100000};
+  std::memcpy(bytes.data() + 192, extent, sizeof extent);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzzing::FuzzView view;
+  static const std::vector<uint8_t> description = MapDescription();
+  if (size < 5) return 0;
+  size_t anoSize = data[0] | (size_t{data[1]} << 8);
+  size_t taaSize = data[2] | (size_t{data[3]} << 8);
+  size_t searchSize = data[4] % 16;
+  data += 5;
+  size -= 5;
+  searchSize = std::min(searchSize, size);
+  std::string search = NormalizeSearchText(std::string(reinterpret_cast<const char*>(data), searchSize));
+  data += searchSize;
+  size -= searchSize;
+  anoSize = std::min(anoSize, size);
+  taaSize = std::min(taaSize, size - anoSize);
+  fuzzing::MountInput("MAPA.DAT", description.data(), description.size());
+  fuzzing::MountInput("Toponimo.ANO", data, anoSize);
+  fuzzing::MountInput("Toponimo.TAA", data + anoSize, taaSize);
+  // The coverage's other files are empty (no arcs, no points).
+  for (const char* name : {"Toponimo.LIN", "Toponimo.CAD", "Toponimo.PTS"}) fuzzing::MountInput(name, data, 0);
+  const uint8_t* rest = data + anoSize + taaSize;
+  ComunaTable comunas;
+  ParseComunaTable(std::string_view(reinterpret_cast<const char*>(rest), size - anoSize - taaSize), comunas);
+
+  // One open map for the whole run; the coverage is made anew from each input.
+  static PvMap map(view.ctx, view.settings);
+  if (!map.IsOpen && !map.Open(fuzzing::InputDirectory())) std::abort();
+  if (!map.AddCover("Toponimo")) std::abort();
+  std::vector<std::string> found = CollectPlaceCandidates(map, comunas, search);
+  if (found.size() > static_cast<size_t>(kMaxPlaceCandidates)) std::abort();
+  FuzzMapView mapView(view.ctx);
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (FoldLatin1(found[i]).find(FoldLatin1(search)) == std::string::npos) std::abort();
+    for (size_t j = 0; j < i; ++j)
+      if (EqualsIgnoringLatin1Case(found[i], found[j])) std::abort();
+    if (i < 8) CentreOnCandidate(mapView, map, comunas, found[i]);
+  }
+  map.RemoveCover(0);
+  if (map.CoverCount != 0) std::abort();
+  return 0;
+}
