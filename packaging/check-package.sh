@@ -51,6 +51,9 @@ installed=$(run "$root/usr/bin/atacor-cli" report "${point[@]}") || fail "instal
 expected=$("$build/viewer/cli/atacor-cli" --data "$build/data/sample" report "${point[@]}")
 [ "$installed" = "$expected" ] || fail "installed atacor-cli report differs from the build tree's"
 grep -q "Evapotranspiraci" <<<"$installed" || fail "the report has no evapotranspiration line"
+# render runs the full program installed in libexec; the picture lands where the caller is.
+run "$root/usr/bin/atacor-cli" render Chile -o map.png --size 120x200 || fail "installed atacor-cli render failed"
+[ -s "$scratch/elsewhere/map.png" ] || fail "installed atacor-cli render wrote no map.png in the caller's directory"
 
 # Menu entry, AppStream metadata and man pages as their tools read them.
 if command -v desktop-file-validate >/dev/null; then

@@ -84,7 +84,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "ready to print or to save as RTF."
   ""
   "The package holds the viewer (atacor), the same engine on the command line"
-  "(atacor-cli), the tool that builds region data from GIS formats"
+  "(atacor-cli), the ETp and water demand of field polygons from GIS layers"
+  "(atacor-fields), the tool that builds region data from GIS formats"
   "(atacor-import), the installer of installation media (atacor-install) and"
   "a sample data set. The sample values come from a model, not from"
   "measurements.")

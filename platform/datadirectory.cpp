@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A setting line longer than this is no path this system would write; it is
-// skipped without being kept in memory.
+// skipped.
 constexpr size_t kMaxSettingLine = 8192;
 // The installer appends a line or two; a larger file is not a setting file
 // and is not read through.
@@ -82,6 +82,23 @@ bool HoldsData(const std::string& directory) {
   return IsDirectory(JoinPath(directory, "REGIONES"));
 }
 
+std::string LastDataDirectoryValue(std::string_view text) {
+  std::string value;
+  bool found = false;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::string v;
+    if (end - begin <= kMaxSettingLine && ParseSettingLine(std::string(text.substr(begin, end - begin)), v)) {
+      value = v;
+      found = true;
+    }
+    begin = end + 1;
+  }
+  return found ? value : "";
+}
+
 std::string ReadDataDirectorySetting(const std::string& settingFile) {
   std::error_code ec;
   // A FIFO or device under that name would block or never end; only a regular file is read.
@@ -90,33 +107,11 @@ std::string ReadDataDirectorySetting(const std::string& settingFile) {
   if (ec || size > kMaxSettingFile) return "";
   std::FILE* file = std::fopen(settingFile.c_str(), "rb");
   if (!file) return "";
-  std::string value, line;
-  bool found = false, overlong = false;
-  auto endLine = [&] {
-    std::string v;
-    if (!overlong && ParseSettingLine(line, v)) {
-      value = v;
-      found = true;
-    }
-    line.clear();
-    overlong = false;
-  };
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    for (size_t i = 0; i < n; ++i) {
-      if (buffer[i] == '\n') {
-        endLine();
-      } else if (line.size() < kMaxSettingLine) {
-        line += buffer[i];
-      } else {
-        overlong = true;
-      }
-    }
-  }
+  std::string text(static_cast<size_t>(size), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
   std::fclose(file);
-  endLine();
-  if (!found || value.empty()) return "";
+  std::string value = LastDataDirectoryValue(text);
+  if (value.empty()) return "";
   for (char& c : value)
     if (c == '\\') c = '/';
   fs::path path(value);

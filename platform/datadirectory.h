@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui.h"
@@ -27,6 +28,9 @@ bool HoldsData(const std::string& directory);
 // (a last line with an empty value also means none). Backslashes become separators; a relative
 // value is taken relative to the setting file's directory.
 std::string ReadDataDirectorySetting(const std::string& settingFile);
+// The value of the last DATA_DIRECTORY= line of a setting file's text, as
+// written (empty when none); lines over 8192 bytes are skipped.
+std::string LastDataDirectoryValue(std::string_view text);
 
 // Everything the lookup depends on, so that tests can describe a machine.
 struct DataSearch {

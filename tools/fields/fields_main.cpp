@@ -1,4 +1,5 @@
 // atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]
+// atacor-fields --version
 // Evapotranspiration and water demand of every field (polygon or
 // multipolygon) of a GIS layer that GDAL reads, in any coordinate system:
 // its area, the comuna and zone at a point inside it, the area-weighted mean
@@ -29,6 +30,7 @@
 #include <ogrsf_frmts.h>
 
 #include "common/encoding.h"
+#include "common/version.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -42,6 +44,7 @@ constexpr int kBadArguments = 2;
 
 const char kUsage[] =
     "usage: atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]\n"
+    "       atacor-fields --version\n"
     "  REGION  a region directory as the viewer's menu names it (REGIONES/5_METRO, Chile)\n"
     "  INPUT   any vector source GDAL reads (shapefile, GeoPackage, GeoJSON, KML, CSV with WKT)\n"
     "  OUTPUT  .csv (the default is CSV on standard output) or any GDAL vector format by extension\n";
@@ -455,5 +458,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("atacor-fields %s\n", atacor::kVersion);
+    return kDone;
+  }
   return Run(argc, argv);
 }

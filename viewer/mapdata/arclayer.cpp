@@ -102,8 +102,8 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
 
 void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
-  regions_.reset();
   drawable_.assign(static_cast<size_t>(count_), 0);
+  regions_.reset();
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
     const int n = arcs_[static_cast<size_t>(i)].VertexCount;
