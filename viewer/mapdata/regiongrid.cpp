@@ -71,11 +71,16 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     if (!(t > 0)) return std::int64_t{0};
     return std::min(static_cast<std::int64_t>(t), count - 1);
   };
+  // Dense vertices mark the same cell edge after edge: the last box marked
+  // is not marked again.
+  std::int64_t lastBox[4] = {-1, -1, -1, -1};
   auto markBox = [&](double ax, double ay, double bx, double by) {
     const std::int64_t c0 = cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_);
     const std::int64_t c1 = cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_);
     const std::int64_t r0 = cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_);
     const std::int64_t r1 = cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_);
+    if (c0 == lastBox[0] && c1 == lastBox[1] && r0 == lastBox[2] && r1 == lastBox[3]) return;
+    lastBox[0] = c0, lastBox[1] = c1, lastBox[2] = r0, lastBox[3] = r1;
     // A box spans a few cells: a plain loop, not a fill call per row.
     for (std::int64_t r = r0; r <= r1; ++r) {
       std::uint8_t* row = reached.data() + r * columns_;
