@@ -146,7 +146,6 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
 }
 
 InstallSettings ReadInstallSettings(const std::string& path, const std::string& home) {
-  if (!IsRegularFile(path)) return InstallSettings{};
   FilePtr file = OpenFile(path, "rb");
   if (!file) return InstallSettings{};
   return ReadInstallSettings(file.get(), home);

@@ -198,7 +198,6 @@ void Installation::RunInstallation() {
 }
 
 void Installation::CopyPass(bool installData) {
-  if (!IsRegularFile(kInstallFileName)) return;
   FilePtr file = OpenFile(kInstallFileName, "rb");
   if (!file) return;
   const std::string role = RoleCode(server, privileged);
@@ -401,7 +400,6 @@ void Installation::AppendLogLine(const std::string& source, const std::string& d
 }
 
 void Installation::ConfigPass() {
-  if (!IsRegularFile(kInstallFileName)) return;
   FilePtr file = OpenFile(kInstallFileName, "rb");
   if (!file) return;
   const std::string role = RoleCode(server, privileged);

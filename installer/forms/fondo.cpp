@@ -94,22 +94,30 @@ void TFormFondo::FormMouseDown() { BringDialogToFront(); }
 void TFormFondo::FormMouseMove() { BringDialogToFront(); }
 void TFormFondo::ImageFondoClick() { BringDialogToFront(); }
 
+bool TFormFondo::HandleMouse(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      FormMouseDown();
+      return true;
+    case QEvent::MouseButtonDblClick:
+      FormDblClick();
+      return true;
+    case QEvent::MouseMove:
+      FormMouseMove();
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TFormFondo::event(QEvent* event) {
+  if (HandleMouse(event->type())) return QWidget::event(event);
   switch (event->type()) {
     case QEvent::WindowActivate:
       FormActivate();
       break;
-    case QEvent::MouseButtonPress:
-      FormMouseDown();
-      break;
     case QEvent::MouseButtonRelease:
       FormClick();
-      break;
-    case QEvent::MouseButtonDblClick:
-      FormDblClick();
-      break;
-    case QEvent::MouseMove:
-      FormMouseMove();
       break;
     case QEvent::DragEnter:
       static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
@@ -129,21 +137,7 @@ bool TFormFondo::event(QEvent* event) {
 
 // The picture covers the whole window, so what happens on it happens on the form.
 bool TFormFondo::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ImageFondo) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        FormMouseDown();
-        break;
-      case QEvent::MouseButtonDblClick:
-        FormDblClick();
-        break;
-      case QEvent::MouseMove:
-        FormMouseMove();
-        break;
-      default:
-        break;
-    }
-  }
+  if (watched == ImageFondo) HandleMouse(event->type());
   return QWidget::eventFilter(watched, event);
 }
 

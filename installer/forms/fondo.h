@@ -3,6 +3,7 @@
 // gets brings the dialog back to the front.
 #pragma once
 
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -59,6 +60,8 @@ class TFormFondo : public QWidget {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Press, double click and move, on the form or on the picture over it.
+  bool HandleMouse(QEvent::Type type);
   void resizeEvent(QResizeEvent* event) override;
 
  private:
