@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "viewer/query/querydata.h"
+#include "tests/fixtures/sample_directory.h"
 
 namespace atacor {
 namespace {
@@ -30,10 +31,8 @@ const char* const kDirectories[] = {"REGIONES/1ERA", "REGIONES/2DA", "REGIONES/3
 class SampleDataChecks : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(ATACOR_SAMPLE_DIR) / "Comunas.txt"))
+    if (!sampleDirectory_.Enter(ATACOR_SAMPLE_DIR, "Comunas.txt"))
       GTEST_SKIP() << "sample data not built (build the sample_data target)";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(ATACOR_SAMPLE_DIR);
     OGRSpatialReference wgs84, utm;
     wgs84.SetWellKnownGeogCS("WGS84");
     wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -42,15 +41,12 @@ class SampleDataChecks : public ::testing::Test {
     toUtm_.reset(OGRCreateCoordinateTransformation(&wgs84, &utm));
     ASSERT_TRUE(toUtm_);
   }
-  void TearDown() override {
-    if (!previous_.empty()) std::filesystem::current_path(previous_);
-  }
   std::array<double, 2> Utm(double lon, double lat) const {
     double x = lon, y = lat;
     EXPECT_TRUE(toUtm_->Transform(1, &x, &y));
     return {x, y};
   }
-  std::filesystem::path previous_;
+  atacor::fixtures::SampleDirectory sampleDirectory_;
   std::unique_ptr<OGRCoordinateTransformation> toUtm_;
 };
 

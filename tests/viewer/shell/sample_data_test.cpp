@@ -10,6 +10,7 @@
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/shell/formppal.h"
+#include "tests/fixtures/sample_directory.h"
 
 using namespace atacor;
 
@@ -18,15 +19,10 @@ namespace {
 class SampleDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(ATACOR_SAMPLE_DIR) / "Comunas.txt"))
+    if (!sampleDirectory_.Enter(ATACOR_SAMPLE_DIR, "Comunas.txt"))
       GTEST_SKIP() << "sample data not built (build the sample_data target)";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(ATACOR_SAMPLE_DIR);
   }
-  void TearDown() override {
-    if (!previous_.empty()) std::filesystem::current_path(previous_);
-  }
-  std::filesystem::path previous_;
+  atacor::fixtures::SampleDirectory sampleDirectory_;
 };
 
 // A town of each region of the menu, in its order, in UTM zone 19 south metres,

@@ -21,6 +21,7 @@
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/mapdata/map.h"
+#include "tests/fixtures/sample_directory.h"
 
 namespace atacor {
 namespace {
@@ -119,10 +120,8 @@ class GeosLayer {
 class RingLookupGeos : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(ATACOR_SAMPLE_DIR) / "Chile"))
+    if (!sampleDirectory_.Enter(ATACOR_SAMPLE_DIR, "Chile"))
       GTEST_SKIP() << "sample data not built (build the sample_data target)";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(ATACOR_SAMPLE_DIR);
     geos_ = GEOS_init_r();
     GEOSContext_setNoticeHandler_r(geos_, GeosNotice);
     GEOSContext_setErrorHandler_r(geos_, GeosNotice);
@@ -132,7 +131,6 @@ class RingLookupGeos : public ::testing::Test {
   void TearDown() override {
     map_.reset();
     if (geos_) GEOS_finish_r(geos_);
-    if (!previous_.empty()) std::filesystem::current_path(previous_);
   }
 
   void CheckCoverage(const char* name, int randomPoints) {
@@ -208,7 +206,7 @@ class RingLookupGeos : public ::testing::Test {
   DrawingSettings settings_;
   std::unique_ptr<PvMap> map_;
   GEOSContextHandle_t geos_ = nullptr;
-  std::filesystem::path previous_;
+  atacor::fixtures::SampleDirectory sampleDirectory_;
 };
 
 TEST_F(RingLookupGeos, ComunasAgreeWithGeos) { CheckCoverage("Comunas", 100000); }
