@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/memory_input.h"
+#include "fuzz/quiet_ui.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "viewer/drawing/displaycontext.h"
@@ -54,18 +55,6 @@ class NullCanvas : public Canvas {
   int width_ = 1;
   int size_ = 8;
   unsigned long sum_ = 0;
-};
-
-// Messages are counted, not shown.
-class QuietUi : public Ui {
- public:
-  void ShowMessage(const std::string&, const std::string&) override { ++messages; }
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  int AskText(const std::string&, const std::string&, std::string&) override { return -1; }
-  int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
-  int messages = 0;
 };
 
 // A view of the map rectangle 0..100 km at 0.0064 px/m with every cell visible.

@@ -10,29 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/quiet_ui.h"
 #include "platform/ui.h"
 #include "viewer/drawing/paleta.h"
 
-namespace {
-
-// Swallows the message boxes of a palette that reports errors.
-class QuietUi : public atacor::Ui {
- public:
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    shown += caption.size() + text.size();
-  }
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  int AskText(const std::string&, const std::string&, std::string&) override { return -1; }
-  int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
-  size_t shown = 0;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietUi ui;
+  static atacor::fuzzing::QuietUi ui;
   atacor::SetCurrentUi(&ui);
   if (size == 0) return 0;
   size_t nameLength = std::min<size_t>(data[0] % 32, size - 1);

@@ -10,23 +10,11 @@
 
 #include "fuzz/memory_input.h"
 #include "platform/canvas.h"
+#include "fuzz/quiet_ui.h"
 #include "platform/ui.h"
 #include "viewer/drawing/simbolos.h"
 
 namespace {
-
-class QuietUi : public atacor::Ui {
- public:
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    shown += caption.size() + text.size();
-  }
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  void PushWaitCursor() override {}
-  void PopWaitCursor() override {}
-  int AskText(const std::string&, const std::string&, std::string&) override { return -1; }
-  int ChooseFromList(const std::string&, const std::vector<std::string>&, int&) override { return -1; }
-  size_t shown = 0;
-};
 
 // A preview that paints nothing but stops the run when a point lands far
 // outside it or a pen is wider than the drawing allows.
@@ -71,7 +59,7 @@ class CheckingCanvas : public atacor::Canvas {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietUi ui;
+  static atacor::fuzzing::QuietUi ui;
   atacor::SetCurrentUi(&ui);
   atacor::SetSymbolMessages(true);
   const std::string path = atacor::fuzzing::MountInput("INPUT.SYM", data, size);
