@@ -20,6 +20,7 @@
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
+#include "tests/viewer/shell/shown_window.h"
 
 using namespace atacor;
 using atacor::shelltest::OnScreen;
@@ -51,10 +52,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form = std::make_unique<TFormPpal>();
-    form->resize(900, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(shelltest::ShowForTest(*form));
   }
   void TearDown() override { form.reset(); }
 
@@ -409,9 +407,7 @@ TEST_F(FormTest, TheCrossIsOnScreenWhileTheReportIsOpen) {
   raster.samples.assign(static_cast<size_t>(raster.width) * raster.length, 100);
   ASSERT_TRUE(formats::WriteBytes(region.root() + "/MODETP.tif", formats::BuildTiff(raster)));
   form = std::make_unique<TFormPpal>();
-  form->resize(900, 700);
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(shelltest::ShowForTest(*form));
   LoadFirstRegion();
   QCoreApplication::processEvents();
   const QImage before = OnScreen(form->ImageMapa);
@@ -566,10 +562,7 @@ TEST(RenderTest, ScaleBarUnlessLeftOut) {
   RegionFixture region;
   RecordingUi ui;
   TFormPpal form;
-  form.resize(900, 700);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(shelltest::ShowForTest(form));
   form.RegionItems[0]->trigger();
   const QImage withBar = form.ImageMapa->Canvas().Image().copy();
   form.State().SetScaleBarShown(false);
@@ -632,10 +625,7 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
   RegionFixture region;
   RecordingUi ui;
   TFormPpal form;
-  form.resize(900, 700);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(shelltest::ShowForTest(form));
   form.RegionItems[0]->trigger();
   form.CheckBoxZonas->click();
   QImage shown = form.ImageMapa->Canvas().Image().copy();

@@ -14,6 +14,7 @@
 #include "viewer/drawing/graphtools.h"
 #include "viewer/query/geographic.h"
 #include "viewer/shell/formppal.h"
+#include "tests/viewer/shell/shown_window.h"
 
 using namespace atacor;
 using atacor::shelltest::RegionFixture;
@@ -43,9 +44,7 @@ class ToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form = std::make_unique<TFormPpal>();
-    form->resize(900, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(shelltest::ShowForTest(*form));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }

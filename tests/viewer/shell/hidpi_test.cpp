@@ -17,6 +17,7 @@
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/shell/formppal.h"
+#include "tests/viewer/shell/shown_window.h"
 
 using namespace atacor;
 using atacor::shelltest::RegionFixture;
@@ -41,10 +42,7 @@ class HighDpiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form = std::make_unique<TFormPpal>();
-    form->resize(900, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(shelltest::ShowForTest(*form));
     ASSERT_DOUBLE_EQ(form->devicePixelRatioF(), 2.0);
   }
   RegionFixture region;
