@@ -69,7 +69,9 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
   QueryData data;
-  if (!data.LoadRegion(RegionDirectory(rest[0]), kPointQueryCoverNames)) return kBadArguments;
+  // Messages go to stderr, which any thread may write to.
+  if (!data.LoadRegion(RegionDirectory(rest[0]), kPointQueryCoverNames, QueryData::CoverLoading::kSideBySide))
+    return kBadArguments;
 
   LonLatToUtmFunction toUtm;
   if (lonLat) toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };

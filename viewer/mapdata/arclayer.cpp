@@ -305,15 +305,24 @@ float ToFloat(double v) {
   return static_cast<float>(v);
 }
 
+// Room for the vertices of one ring, one per thread, for lookups that walk
+// a ring's vertices (lookups may come from several threads at once).
+Vertex* LookupScratch(size_t room) {
+  thread_local std::vector<Vertex> scratch;
+  if (scratch.size() < room) scratch.resize(room);
+  return scratch.data();
+}
+
 }  // namespace
 
-int PvArcLayer::PolygonAtPlain(double x, double y) {
+int PvArcLayer::PolygonAtPlain(double x, double y) const {
   if (!isOpen_) return -1;
   const float fx = ToFloat(x), fy = ToFloat(y);
+  Vertex* vertices = LookupScratch(lookupBuffer_.size());
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (!a.Active || !ReadVertices(a, lookupBuffer_.data())) continue;
-    if (PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount)) return i;
+    if (!a.Active || !ReadVertices(a, vertices)) continue;
+    if (PointInRing(fx, fy, vertices, a.VertexCount)) return i;
   }
   return -1;
 }
@@ -325,7 +334,7 @@ void PvArcLayer::PrepareForManyLookups() {
   if (!grid->Empty()) regions_ = std::move(grid);
 }
 
-int PvArcLayer::PolygonAt(double x, double y) {
+int PvArcLayer::PolygonAt(double x, double y) const {
   if (!isOpen_) return -1;
   if (regions_) {
     const int settled = regions_->Answer(x, y);
@@ -336,7 +345,8 @@ int PvArcLayer::PolygonAt(double x, double y) {
   return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    return ReadVertices(a, lookupBuffer_.data()) && PointInRing(fx, fy, lookupBuffer_.data(), a.VertexCount);
+    Vertex* vertices = LookupScratch(lookupBuffer_.size());
+    return ReadVertices(a, vertices) && PointInRing(fx, fy, vertices, a.VertexCount);
   });
 }
 

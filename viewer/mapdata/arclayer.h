@@ -65,8 +65,10 @@ class PvArcLayer {
 
   // Index of the first ring containing the map point, or -1. Uses the ring
   // index; PolygonAtPlain applies the rule ring by ring and gives the same answers.
-  int PolygonAt(double x, double y);
-  int PolygonAtPlain(double x, double y);
+  // Both change nothing in the layer: several threads may ask at once, as long
+  // as none loads, closes or prepares the layer meanwhile.
+  int PolygonAt(double x, double y) const;
+  int PolygonAtPlain(double x, double y) const;
   // Builds a grid of settled answers (RegionGrid) that PolygonAt reads first,
   // for a long run of lookups such as a batch of points; the same answers,
   // most of them from one array read. Dropped when the files close.

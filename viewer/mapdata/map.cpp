@@ -3,6 +3,9 @@
 #include "viewer/mapdata/map.h"
 
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/texttools.h"
 #include "platform/files.h"
@@ -71,19 +74,19 @@ void PvMap::Close() {
   Reset();
 }
 
+const char* PvMap::CoverProblem(const std::string& name, int covers, std::span<const std::string> coming) const {
+  if (covers >= kMaxCovers) return "No hay espacio para m\xE1s coberturas en este mapa";
+  for (int i = 0; i < CoverCount; ++i)
+    if (EqualsIgnoringCase(covers_[static_cast<size_t>(i)]->Name(), name)) return "Cobertura Abierta";
+  for (const std::string& other : coming)
+    if (EqualsIgnoringCase(other, name)) return "Cobertura Abierta";
+  if (name.size() > static_cast<size_t>(kMaxNameLength)) return "Nombre de cobertura demasiado largo";
+  return nullptr;
+}
+
 bool PvMap::AddCover(const std::string& name) {
-  if (CoverCount >= kMaxCovers) {
-    LastError = "No hay espacio para m\xE1s coberturas en este mapa";
-    return false;
-  }
-  for (int i = 0; i < CoverCount; ++i) {
-    if (EqualsIgnoringCase(covers_[static_cast<size_t>(i)]->Name(), name)) {
-      LastError = "Cobertura Abierta";
-      return false;
-    }
-  }
-  if (name.size() > static_cast<size_t>(kMaxNameLength)) {
-    LastError = "Nombre de cobertura demasiado largo";
+  if (const char* problem = CoverProblem(name, CoverCount, {})) {
+    LastError = problem;
     return false;
   }
   try {
@@ -94,6 +97,49 @@ bool PvMap::AddCover(const std::string& name) {
   }
   ++CoverCount;
   return true;
+}
+
+bool PvMap::AddCoversSideBySide(std::span<const char* const> names) {
+  bool all = true;
+  std::vector<std::string> accepted;
+  for (const char* name : names) {
+    if (const char* problem = CoverProblem(name, CoverCount + static_cast<int>(accepted.size()), accepted)) {
+      LastError = problem;
+      all = false;
+      continue;
+    }
+    accepted.emplace_back(name);
+  }
+  // A cover reads only its own files and the settings it is given, so the
+  // covers load on threads of their own; the caller's thread loads the first.
+  std::vector<std::unique_ptr<PvCover>> loaded(accepted.size());
+  auto load = [&](size_t i) {
+    try {
+      loaded[i] = std::make_unique<PvCover>(displayContext, drawingSettings, Directory, accepted[i]);
+    } catch (const std::bad_alloc&) {
+      loaded[i].reset();
+    }
+  };
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < accepted.size(); ++i) {
+    try {
+      others.emplace_back(load, i);
+    } catch (const std::system_error&) {
+      load(i);  // no thread to be had: here, in turn
+    }
+  }
+  if (!accepted.empty()) load(0);
+  for (std::thread& thread : others) thread.join();
+  for (std::unique_ptr<PvCover>& cover : loaded) {
+    if (!cover) {
+      LastError = "Falta memoria para seguir operando";
+      all = false;
+      continue;
+    }
+    covers_[static_cast<size_t>(CoverCount)] = std::move(cover);
+    ++CoverCount;
+  }
+  return all;
 }
 
 int PvMap::FindCover(const std::string& name) const {

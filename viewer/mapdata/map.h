@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formats/layouts.h"
@@ -64,6 +65,12 @@ class PvMap {
   bool Open(const std::string& directory);
   void Close();
   bool AddCover(const std::string& name);
+  // Adds the named coverages as AddCover does one by one (same checks, same
+  // order in the list, LastError for the last refused), but reads them side by
+  // side, each on a thread of its own. Messages of a damaged coverage then
+  // come from those threads: only for a Ui that takes messages from any
+  // thread (a command line program's).
+  bool AddCoversSideBySide(std::span<const char* const> names);
   int FindCover(const std::string& name) const;
   void RemoveCover(int index);
 
@@ -81,6 +88,10 @@ class PvMap {
   float OriginX = 0, OriginY = 0;
 
  private:
+  // Why a coverage of that name cannot be added after covers coverages and the
+  // ones coming before it; nullptr when it can.
+  const char* CoverProblem(const std::string& name, int covers, std::span<const std::string> coming) const;
+
   bool ReadDescription();
   void Reset();
 

@@ -78,7 +78,7 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
   // per edge; a band then holds about the edges a horizontal line crosses.
   const int edges = count - 1;
   const double height = static_cast<double>(e.maxY) - static_cast<double>(e.minY);
-  const long long cap = 3LL * edges + 64;
+  const long long cap = 3LL * edges / 2 + 64;
   // The bands each edge meets under an axis, into spans_ (first and last
   // band per edge); returns the copies they make in all.
   spans_.resize(2 * static_cast<size_t>(std::max(edges, 0)));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "viewer/query/pointquery.h"
@@ -43,6 +44,23 @@ std::string BatchRow(const QueryContext& query, const BatchPoint& point);
 // The same row appended to out, without its line end.
 void AppendBatchRow(const QueryContext& query, const BatchPoint& point, std::string& out);
 
+// Writes the rows of many points for one thread: the coverages found once,
+// and each comuna's field kept from its first row on.
+class BatchRowWriter {
+ public:
+  explicit BatchRowWriter(const QueryContext& query);
+  // BatchRow's row appended to out, without its line end.
+  void Append(const BatchPoint& point, std::string& out);
+
+ private:
+  const std::string& ComunaField(int ring);
+
+  QueryContext query_;
+  PointLayers layers_;
+  std::vector<std::string> fields_;  // per comuna polygon, after the field of no polygon
+  std::vector<std::uint8_t> known_;
+};
+
 // Parses "a,b": two decimal numbers in the C locale with blanks or tabs
 // around them (a plus sign allowed, no hexadecimal, no infinities). On
 // success first and second hold the numbers' texts as written (blanks
@@ -69,11 +87,16 @@ using LonLatToUtmFunction = std::function<bool(double lon, double lat, double& x
 // be answered is told to the problem function with its 1-based number.
 class BatchStream {
  public:
+  static constexpr int kMaxThreads = 4;
   using ProblemFunction = std::function<void(std::uint64_t line, BatchLineProblem problem)>;
 
   // With toUtm set, lines are "lon,lat" in degrees; each row then starts
-  // with the two texts as given, before x and y.
-  BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm = nullptr);
+  // with the two texts as given, before x and y; toUtm is then called from
+  // several threads at once. Up to threads lanes answer the lines of a large
+  // block side by side (0: as many as the machine has cores, at most
+  // kMaxThreads); rows and refusals come out in input order either way.
+  BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm = nullptr,
+              int threads = 0);
   ~BatchStream();
   BatchStream(const BatchStream&) = delete;
   BatchStream& operator=(const BatchStream&) = delete;
@@ -100,18 +123,42 @@ class BatchStream {
   };
   static constexpr std::size_t kBlockLines = 64;
 
-  // Lines are read into a block; the block's points have their memory reads
-  // started together, then are answered in order. Rows are the same as line
-  // by line; the reads of different points overlap instead of waiting in turn.
-  void Read(std::string_view line);
-  void AnswerBlock(std::string& out);
+  // One share of the complete lines of a block, answered on its own thread:
+  // its own raster session (a session keeps a read cache), the lines read and
+  // waiting, and the refusals the stream reports in order once every share
+  // is done. Lines are read in blocks; the block's points have their memory
+  // reads started together, then are answered in order, so the reads of
+  // different points overlap instead of waiting in turn.
+  struct alignas(64) Lane {
+    QueryContext query;
+    std::unique_ptr<PeTiffSession> session;  // when the caller's context has none to lend
+    std::vector<Waiting> block;
+    std::string out;  // rows of lanes after the first, until they are taken in order
+    std::vector<std::pair<std::uint64_t, BatchLineProblem>> problems;
+    std::uint64_t rows = 0;
+    std::unique_ptr<BatchRowWriter> writer;  // over this lane's query
+  };
+  class Workers;
+
+  void Read(Lane& lane, std::string_view line, std::uint64_t number) const;
+  void AnswerBlock(Lane& lane, std::string& out) const;
+  // Answers complete lines ("\n" after each, the first numbered first) in one
+  // lane, rows appended to out.
+  void AnswerLines(Lane& lane, std::string_view lines, std::uint64_t first, std::string& out) const;
+  // Answers complete lines, shared out among the lanes when there are many.
+  void AnswerAll(std::string_view lines, std::string& out);
+  // The line carried from earlier blocks, now complete.
+  void AnswerCarried(std::string& out);
+  void Carry(std::string_view part);
+  // Takes a lane's refusals and row count into the stream's, in order.
+  void Collect(Lane& lane);
   void Refuse(std::uint64_t number, BatchLineProblem problem);
 
   QueryContext query_;
-  std::unique_ptr<PeTiffSession> session_;  // when the caller's context has none
   PvArcLayer* zoneArcs_ = nullptr;
   PvArcLayer* comunaArcs_ = nullptr;
-  std::vector<Waiting> block_;
+  std::vector<Lane> lanes_;
+  std::unique_ptr<Workers> workers_;  // threads for lanes after the first, none with one lane
   ProblemFunction problems_;
   LonLatToUtmFunction toUtm_;
   std::string pending_;        // start of a line that the next block continues

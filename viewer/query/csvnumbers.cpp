@@ -1,6 +1,7 @@
 // Number texts of CSV rows, as printf writes them but several times faster.
 #include "viewer/query/csvnumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,32 +18,33 @@ namespace {
 // so when it equals the value, that decimal reads back as the value, and by
 // the reasoning of AppendPrintfGeneral it is what "%.*g" prints. The first k
 // that fits leaves no trailing zero after the point.
-bool AppendFewDecimals(std::string& out, double value, int precision) {
+// Writes at out and returns the end, or nullptr when the value is not such.
+char* WriteFewDecimals(char* out, double value, int precision) {
   static constexpr double kPowers[] = {1, 10, 100, 1000};
   const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-4 && magnitude < 1e15) || precision > 15) return false;
+  if (!(magnitude >= 1e-4 && magnitude < 1e15) || precision > 15) return nullptr;
   for (int k = 0; k < 4; ++k) {
     const double scaled = std::nearbyint(magnitude * kPowers[k]);
-    if (scaled >= 1e15) return false;
+    if (scaled >= 1e15) return nullptr;
     if (scaled / kPowers[k] != magnitude) continue;
     char digits[24];
     auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled));
     const int count = static_cast<int>(written.ptr - digits);
-    if (count > precision) return false;
-    if (value < 0) out += '-';
+    if (count > precision) return nullptr;
+    if (value < 0) *out++ = '-';
     if (count > k) {
-      out.append(digits, static_cast<std::size_t>(count - k));
+      out = std::copy(digits, digits + (count - k), out);
     } else {
-      out += '0';
+      *out++ = '0';
     }
     if (k > 0) {
-      out += '.';
-      if (count < k) out.append(static_cast<std::size_t>(k - count), '0');
-      out.append(written.ptr - std::min(count, k), static_cast<std::size_t>(std::min(count, k)));
+      *out++ = '.';
+      for (int i = count; i < k; ++i) *out++ = '0';
+      out = std::copy(written.ptr - std::min(count, k), written.ptr, out);
     }
-    return true;
+    return out;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -53,8 +55,8 @@ bool AppendFewDecimals(std::string& out, double value, int precision) {
 // within half an ulp (1.1e-16 of it) of them, inside half a unit of the 15th
 // digit (at least 5e-16 of it), so they are laid out by "%g"'s rule. Other
 // cases go through the standard's precise (slower) path.
-void AppendPrintfGeneral(std::string& out, double value, int precision) {
-  if (AppendFewDecimals(out, value, precision)) return;
+char* WritePrintfGeneral(char* out, double value, int precision) {
+  if (char* end = WriteFewDecimals(out, value, precision)) return end;
   char buffer[64];
   auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const char* p = buffer;
@@ -70,61 +72,67 @@ void AppendPrintfGeneral(std::string& out, double value, int precision) {
   int kind = std::fpclassify(value);  // a subnormal's ulp is no small part of it
   if (shortest.ec != std::errc() || (kind != FP_NORMAL && kind != FP_ZERO) || p == end || count > precision ||
       precision > 15) {
-    auto precise = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-    out.append(buffer, precise.ptr);
-    return;
+    // At most 17 digits, a sign, a point and "e-308": within the room.
+    return std::to_chars(out, out + kPrintfGeneralRoom, value, std::chars_format::general, precision).ptr;
   }
   int exponent = 0;
   std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, exponent);
-  if (negative) out += '-';
+  if (negative) *out++ = '-';
   if (exponent >= -4 && exponent < precision) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) out += i < count ? digits[i] : '0';
+      for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
       if (count > exponent + 1) {
-        out += '.';
-        out.append(digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        *out++ = '.';
+        out = std::copy(digits + exponent + 1, digits + count, out);
       }
     } else {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out.append(digits, static_cast<std::size_t>(count));
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
+      out = std::copy(digits, digits + count, out);
     }
   } else {
-    out += digits[0];
+    *out++ = digits[0];
     if (count > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(count - 1));
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + count, out);
     }
-    out += exponent < 0 ? "e-" : "e+";
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
     int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    char number[8];
-    auto written = std::to_chars(number, number + sizeof number, magnitude);
-    out.append(number, written.ptr);
+    if (magnitude < 10) *out++ = '0';
+    out = std::to_chars(out, out + 4, magnitude).ptr;
   }
+  return out;
 }
 
 // printf's "%.1f". Tenths are counted in a double: its rounding error is far
 // below a millionth of a tenth for values under a billion, so away from a
 // half the rounding goes the same way as printf's on the exact value; values
 // near a half, and large ones, take the standard's precise path.
-void AppendPrintfTenths(std::string& out, double value) {
+char* WritePrintfTenths(char* out, double value) {
   double magnitude = std::fabs(value);
   double tenths = magnitude * 10;
   double whole = std::floor(tenths);
   double fraction = tenths - whole;
-  char buffer[400];  // room for the widest double in fixed notation
-  if (!(magnitude < 1e9) || std::fabs(fraction - 0.5) < 1e-6) {
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    out.append(buffer, result.ptr);
-    return;
-  }
+  if (!(magnitude < 1e9) || std::fabs(fraction - 0.5) < 1e-6)
+    return std::to_chars(out, out + kPrintfTenthsRoom, value, std::chars_format::fixed, 1).ptr;
   auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  if (std::signbit(value)) out += '-';
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded / 10);
-  out.append(buffer, result.ptr);
-  out += '.';
-  out += static_cast<char>('0' + rounded % 10);
+  if (std::signbit(value)) *out++ = '-';
+  out = std::to_chars(out, out + 16, rounded / 10).ptr;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + rounded % 10);
+  return out;
+}
+
+void AppendPrintfGeneral(std::string& out, double value, int precision) {
+  char buffer[kPrintfGeneralRoom];
+  out.append(buffer, static_cast<std::size_t>(WritePrintfGeneral(buffer, value, precision) - buffer));
+}
+
+void AppendPrintfTenths(std::string& out, double value) {
+  char buffer[kPrintfTenthsRoom];
+  out.append(buffer, static_cast<std::size_t>(WritePrintfTenths(buffer, value) - buffer));
 }
 
 }  // namespace atacor

@@ -35,14 +35,10 @@ void MonthLine(ReportWriter& report, const PointValues& values, int month) {
 
 }  // namespace
 
-std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, double X, double Y) {
-  PvCover* cover = map.Cover(map.FindCover(coverName));
-  if (!cover) return std::nullopt;
-  // Map coordinates are relative to the single-precision origin.
-  double x = X - static_cast<double>(map.OriginX);
-  double y = Y - static_cast<double>(map.OriginY);
-  PvArcLayer& arcs = cover->Arcs();
-  int index = arcs.PolygonAt(x, y);
+namespace {
+
+// The value of a layer's polygon truncated toward zero; nothing for no polygon.
+std::optional<int> PolygonValue(const PvArcLayer& arcs, int index) {
   if (index < 0) return std::nullopt;
   float value = arcs.ValueAt(index);
   // Converting a float beyond the int range is undefined: saturate instead.
@@ -50,6 +46,43 @@ std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, doub
   if (value <= -2147483648.0f) return INT32_MIN;
   if (value >= 2147483648.0f) return INT32_MAX;
   return static_cast<int>(value);
+}
+
+const std::string kNoComuna = " ";
+
+}  // namespace
+
+std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, double X, double Y) {
+  PvCover* cover = map.Cover(map.FindCover(coverName));
+  if (!cover) return std::nullopt;
+  // Map coordinates are relative to the single-precision origin.
+  double x = X - static_cast<double>(map.OriginX);
+  double y = Y - static_cast<double>(map.OriginY);
+  PvArcLayer& arcs = cover->Arcs();
+  return PolygonValue(arcs, arcs.PolygonAt(x, y));
+}
+
+PointLayers FindPointLayers(const QueryContext& query) {
+  PointLayers layers;
+  if (!query.map) return layers;
+  if (PvCover* cover = query.map->Cover(query.map->FindCover(kZoneCover))) layers.zones = &cover->Arcs();
+  if (PvCover* cover = query.map->Cover(query.map->FindCover(kComunaCover))) layers.comunas = &cover->Arcs();
+  layers.originX = static_cast<double>(query.map->OriginX);
+  layers.originY = static_cast<double>(query.map->OriginY);
+  return layers;
+}
+
+int ComunaRingAt(const PointLayers& layers, double X, double Y) {
+  return layers.comunas ? layers.comunas->PolygonAt(X - layers.originX, Y - layers.originY) : -1;
+}
+
+const std::string& ComunaNameOfRing(const QueryContext& query, const PointLayers& layers, int ring) {
+  if (!query.comunas || !layers.comunas) return kNoComuna;
+  std::optional<int> code = PolygonValue(*layers.comunas, ring);
+  if (!code || *code < 0) return kNoComuna;
+  const ComunaEntry* entry = query.comunas->FindByCode(*code);
+  if (!entry || entry->name.empty()) return kNoComuna;
+  return entry->name;
 }
 
 std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
@@ -61,12 +94,11 @@ std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std:
 }
 
 std::string ComunaNameAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
-  if (!query.map || !query.comunas) return " ";
-  std::optional<int> code = PolygonValueAt(*query.map, coverName, X, Y);
-  if (!code || *code < 0) return " ";
-  const ComunaEntry* entry = query.comunas->FindByCode(*code);
-  if (!entry || entry->name.empty()) return " ";
-  return entry->name;
+  if (!query.map || !query.comunas) return kNoComuna;
+  PointLayers layers = FindPointLayers(query);
+  PvCover* cover = query.map->Cover(query.map->FindCover(coverName));
+  layers.comunas = cover ? &cover->Arcs() : nullptr;
+  return ComunaNameOfRing(query, layers, ComunaRingAt(layers, X, Y));
 }
 
 void ShowZoneAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
@@ -82,24 +114,34 @@ void ShowComunaAt(const QueryContext& query, double X, double Y, const std::stri
 }
 
 PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values) {
+  const PointLayers layers = FindPointLayers(query);
+  PointStatus status = EvaluatePoint(query, layers, X, Y, values, MonthOrder::kSorted);
+  if (status == PointStatus::kOk) values.comuna = ComunaNameOfRing(query, layers, values.comunaRing);
+  return status;
+}
+
+PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, double X, double Y,
+                          PointValues& values, MonthOrder order) {
   std::optional<float> annual = RasterValue(query, X, Y);
   if (!annual) return PointStatus::kNoRasterValue;
-  std::optional<int> zone = query.map ? PolygonValueAt(*query.map, kZoneCover, X, Y) : std::nullopt;
+  values.annual = *annual;
+  std::optional<int> zone =
+      layers.zones ? PolygonValue(*layers.zones, layers.zones->PolygonAt(X - layers.originX, Y - layers.originY))
+                   : std::nullopt;
   // Zone 0 and zones above 11 have no row in the zone table.
   if (!zone || *zone < 1 || *zone > kZoneCount || !query.zones) return PointStatus::kZoneUndefined;
-  values.annual = *annual;
   values.zone = *zone;
   const auto& shares = (*query.zones)[static_cast<size_t>(*zone - 1)];
   // A row of twelve zeros is what a missing or short table leaves: no shares.
   if (std::all_of(shares.begin(), shares.end(), [](float share) { return share == 0.0f; }))
     return PointStatus::kNoMonthlyDistribution;
-  SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
+  if (order == MonthOrder::kSorted) SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
   for (int m = 0; m < kMonthCount; ++m) {
     double product = static_cast<double>(values.annual) * static_cast<double>(shares[static_cast<size_t>(m)]);
     values.millimetres[m] = product * 0.01;
     values.cubicMetresPerHectare[m] = product * 0.1;
   }
-  values.comuna = ComunaNameAt(query, X, Y, kComunaCover);
+  values.comunaRing = ComunaRingAt(layers, X, Y);
   return PointStatus::kOk;
 }
 

@@ -56,6 +56,7 @@ struct PointValues {
   double millimetres[12] = {};    // annual x share, January first
   double cubicMetresPerHectare[12] = {};
   int monthOrder[12] = {};        // months by decreasing share
+  int comunaRing = -1;            // the comuna polygon's index in its layer, -1 none
 };
 
 // kNoMonthlyDistribution: the zone's row of the zone table holds no shares
@@ -64,8 +65,30 @@ struct PointValues {
 enum class PointStatus { kOk, kNoRasterValue, kZoneUndefined, kNoMonthlyDistribution };
 
 // The report's numbers for a point. kZoneUndefined also covers a zone that
-// has no row in the zone table (0 or above 11).
+// has no row in the zone table (0 or above 11). values.annual is set for
+// every status but kNoRasterValue.
 PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values);
+
+// The zone and comuna layers of a query's map, found once for callers that
+// ask about very many points (a batch); null where the coverage is missing.
+struct PointLayers {
+  const PvArcLayer* zones = nullptr;
+  const PvArcLayer* comunas = nullptr;
+  double originX = 0, originY = 0;  // the map's origin: map points are relative to it
+};
+PointLayers FindPointLayers(const QueryContext& query);
+
+// The index of the comuna polygon under the point, or -1.
+int ComunaRingAt(const PointLayers& layers, double X, double Y);
+// The comuna's name for that polygon, as ComunaNameAt gives it (" " for none).
+const std::string& ComunaNameOfRing(const QueryContext& query, const PointLayers& layers, int ring);
+
+// EvaluatePoint over found layers. Without the month order, values.monthOrder
+// stays as it was (rows of numbers need no order); values.comuna is not
+// filled but values.comunaRing is (ComunaNameOfRing gives the name).
+enum class MonthOrder { kSorted, kNotNeeded };
+PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, double X, double Y,
+                          PointValues& values, MonthOrder order);
 
 // Builds the report (caption, clear, thirty lines) and shows it. No raster
 // value: nothing, no message. No zone: the "Zona no definida" warning. A zone

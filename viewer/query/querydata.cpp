@@ -15,11 +15,16 @@ bool QueryData::LoadRegion(const std::string& directory) {
   return LoadRegion(directory, names);
 }
 
-bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames) {
+bool QueryData::LoadRegion(const std::string& directory, std::span<const char* const> coverNames,
+                           CoverLoading loading) {
   if (map.IsOpen) map.Close();
   if (!OpenRegion(map, directory)) return false;
   SetContextExtent(map, displayContext);
-  for (const char* name : coverNames) map.AddCover(name);
+  if (loading == CoverLoading::kSideBySide) {
+    map.AddCoversSideBySide(coverNames);
+  } else {
+    for (const char* name : coverNames) map.AddCover(name);
+  }
   return true;
 }
 

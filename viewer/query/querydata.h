@@ -31,7 +31,11 @@ class QueryData {
   bool LoadRegion(const std::string& directory);
   // The same with only the named coverages (for point queries, which read
   // no more than the zone and comuna coverages: kPointQueryCoverNames).
-  bool LoadRegion(const std::string& directory, std::span<const char* const> coverNames);
+  // kSideBySide reads them on threads of their own (PvMap::AddCoversSideBySide:
+  // for a program whose Ui takes messages from any thread).
+  enum class CoverLoading { kInTurn, kSideBySide };
+  bool LoadRegion(const std::string& directory, std::span<const char* const> coverNames,
+                  CoverLoading loading = CoverLoading::kInTurn);
 
   QueryContext Context() { return QueryContext{&map, &raster, nullptr, &zones, &comunas}; }
 

@@ -133,7 +133,8 @@ class PeTiffSession {
   // that the reads of many points overlap; nothing otherwise.
   void Prefetch(double X, double Y, int band = 1) const;
 
-  // True when lookups read through a memory mapping of the file.
+  // True when lookups read through a memory mapping of the file. Lookups
+  // then change nothing in the session, and several threads may ask at once.
   bool Mapped() const { return mapping_.IsOpen(); }
 
  private:
