@@ -74,11 +74,7 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   // Dense vertices mark the same cell edge after edge: the last box marked
   // is not marked again.
   std::int64_t lastBox[4] = {-1, -1, -1, -1};
-  auto markBox = [&](double ax, double ay, double bx, double by) {
-    const std::int64_t c0 = cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_);
-    const std::int64_t c1 = cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_);
-    const std::int64_t r0 = cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_);
-    const std::int64_t r1 = cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_);
+  auto markCells = [&](std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1) {
     if (c0 == lastBox[0] && c1 == lastBox[1] && r0 == lastBox[2] && r1 == lastBox[3]) return;
     lastBox[0] = c0, lastBox[1] = c1, lastBox[2] = r0, lastBox[3] = r1;
     // A box spans a few cells: a plain loop, not a fill call per row.
@@ -87,15 +83,30 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
       for (std::int64_t c = c0; c <= c1; ++c) row[c] = 1;
     }
   };
-  // A long slanting edge would mark its whole box; in pieces of half a cell
-  // each piece's box (widened by the margin, which also covers the rounding
-  // of the piece ends) marks only the cells along it.
+  auto markBox = [&](double ax, double ay, double bx, double by) {
+    markCells(cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_),
+              cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_),
+              cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_),
+              cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_));
+  };
+  // Each vertex's cells once: the cells of its coordinates less and plus
+  // the margin. cellOf keeps the order of values, so the cells of an edge's
+  // widened box are the least and greatest of its two ends' cells, which is
+  // what markBox would find for the edge.
+  struct VertexCells {
+    std::int64_t west, east, south, north;
+  };
+  std::vector<VertexCells> cells(PvArcLayer::kMaxVertices);
+  // A long edge would mark its whole box; in pieces of half a cell each
+  // piece's box (widened by the margin, which also covers the rounding of
+  // the piece ends) marks only the cells along it.
   const double twoPerCell = 2.0 * inverseCell_;  // pieces per unit of length
-  auto mark = [&](const Vertex& a, const Vertex& b) {
+  auto mark = [&](const Vertex& a, const Vertex& b, const VertexCells& ca, const VertexCells& cb) {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     const double pieces = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * twoPerCell);
     if (!(pieces > 1) || pieces > 1e6) {
-      markBox(a.x, a.y, b.x, b.y);
+      markCells(std::min(ca.west, cb.west), std::max(ca.east, cb.east), std::min(ca.south, cb.south),
+                std::max(ca.north, cb.north));
       return;
     }
     const int n = static_cast<int>(pieces);
@@ -107,8 +118,18 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   for (int i = 0; i < layer.Count(); ++i) {
     if (!layer.ReadVertices(i, buffer.data())) continue;
     const int n = layer.Arc(i).VertexCount;
-    for (int k = 1; k < n; ++k) mark(buffer[static_cast<size_t>(k - 1)], buffer[static_cast<size_t>(k)]);
-    mark(buffer[static_cast<size_t>(n - 1)], buffer[0]);  // the closing edge, in case the rule counts it
+    for (int k = 0; k < n; ++k) {
+      const double x = buffer[static_cast<size_t>(k)].x, y = buffer[static_cast<size_t>(k)].y;
+      cells[static_cast<size_t>(k)] = {cellOf(x - margin, minX_, inverseCell_, columns_),
+                                       cellOf(x + margin, minX_, inverseCell_, columns_),
+                                       cellOf(y - margin, minY_, inverseCell_, rows_),
+                                       cellOf(y + margin, minY_, inverseCell_, rows_)};
+    }
+    for (int k = 1; k < n; ++k)
+      mark(buffer[static_cast<size_t>(k - 1)], buffer[static_cast<size_t>(k)], cells[static_cast<size_t>(k - 1)],
+           cells[static_cast<size_t>(k)]);
+    // The closing edge, in case the rule counts it.
+    mark(buffer[static_cast<size_t>(n - 1)], buffer[0], cells[static_cast<size_t>(n - 1)], cells[0]);
   }
 
   std::vector<Run> runs;

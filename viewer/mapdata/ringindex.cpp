@@ -44,9 +44,9 @@ GridAxis::GridAxis(double low, double high, int32_t cellCount) : origin(low), ce
 bool RingIndex::Indexable(float x, float y) { return Bounded(x) && Bounded(y); }
 
 void RingIndex::Reserve(long long vertices, int rings) {
-  // At most three edge copies per edge and 64 more per ring (the band cap of
+  // At most one and a half edge copies per edge and 64 more per ring (the band cap of
   // AddRing), within the budget: the edge data then never moves as it grows.
-  const long long entries = std::min(edgeBudget_, 3 * std::max(0LL, vertices) + 64LL * std::max(0, rings));
+  const long long entries = std::min(edgeBudget_, 3 * std::max(0LL, vertices) / 2 + 64LL * std::max(0, rings));
   try {
     edgeData_.reserve(4 * static_cast<size_t>(entries));
     rings_.reserve(static_cast<size_t>(std::max(0, rings)));
@@ -74,7 +74,7 @@ RingIndex::Ring RingIndex::AddRing(const Vertex* v, int count, bool readable) {
     e.maxAbs = std::max(e.maxAbs, std::max(std::fabs(v[i].x), std::fabs(v[i].y)));
   }
 
-  // Bands: the most (up to one per two edges) whose copies stay within three
+  // Bands: the most (up to one per two edges) whose copies stay within one and a half
   // per edge; a band then holds about the edges a horizontal line crosses.
   const int edges = count - 1;
   const double height = static_cast<double>(e.maxY) - static_cast<double>(e.minY);

@@ -127,6 +127,49 @@ TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   EXPECT_EQ(overview.canvas.calls.size(), 2u);  // the text is below 2 points at this scale
 }
 
+// Side by side: the coverages of AddCover in the order named, each read
+// whole; the same refusals (a repeated name, a list over the limit).
+TEST_F(MapTest, CoversLoadedSideBySideAreThoseOfAddCover) {
+  std::string region = dir.MakeDirectory("R");
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({0, 0, 1000, 1000})));
+  const std::vector<std::string> names = {"Comunas", "Isoevapo", "Hidro"};
+  for (size_t n = 0; n < names.size(); ++n) {
+    std::vector<fx::ArcFileRecord> rings;
+    for (size_t i = 0; i <= n * 40; ++i) {
+      fx::ArcFileRecord ring;
+      const float x = static_cast<float>(i % 20) * 40, y = static_cast<float>(i / 20) * 40;
+      ring.vertices = fx::RectangleRing(x, y, x + 30, y + 30);
+      ring.value = static_cast<float>(i);
+      rings.push_back(ring);
+    }
+    ASSERT_TRUE(fx::WriteArcLayer(region, names[n], rings));
+  }
+  ASSERT_TRUE(map.Open(region));
+  const std::vector<const char*> wanted = {"Comunas", "Isoevapo", "COMUNAS", "Hidro", "Falta"};
+  EXPECT_FALSE(map.AddCoversSideBySide(wanted));  // COMUNAS repeats Comunas
+  EXPECT_STREQ(map.LastError, "Cobertura Abierta");
+  ASSERT_EQ(map.CoverCount, 4);
+  const std::vector<std::string> order = {"Comunas", "Isoevapo", "Hidro", "Falta"};
+  const std::vector<int> counts = {1, 41, 81, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(map.Cover(i)->Name(), order[static_cast<size_t>(i)]);
+    EXPECT_EQ(map.Cover(i)->Arcs().Count(), counts[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(map.Cover(2)->Arcs().PolygonAt(2 * 40 + 15, 3 * 40 + 15), 62);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Names beyond the sixteen a map holds are refused, the rest added.
+  std::vector<std::string> many;
+  for (int i = 0; i < 14; ++i) many.push_back("C" + std::to_string(i));
+  std::vector<const char*> more;
+  for (const std::string& name : many) more.push_back(name.c_str());
+  EXPECT_FALSE(map.AddCoversSideBySide(more));
+  EXPECT_EQ(map.CoverCount, 16);
+  EXPECT_STREQ(map.LastError, "No hay espacio para m\xE1s coberturas en este mapa");
+  EXPECT_EQ(map.FindCover("C11"), 15);
+  EXPECT_EQ(map.FindCover("C12"), -1);
+}
+
 TEST(CoverTest, PartFileNames) {
   TestView view;
   PvCover cover(view.ctx, view.settings, "REGIONES\\1ERA", "Toponimo");

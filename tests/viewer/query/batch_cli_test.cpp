@@ -97,11 +97,11 @@ struct StreamRun {
 };
 
 StreamRun RunStream(const QueryContext& query, const std::string& text, size_t blockSize,
-                    LonLatToUtmFunction toUtm = nullptr) {
+                    LonLatToUtmFunction toUtm = nullptr, int threads = 0) {
   StreamRun run;
   BatchStream stream(
       query, [&run](std::uint64_t line, BatchLineProblem problem) { run.problems.emplace_back(line, problem); },
-      std::move(toUtm));
+      std::move(toUtm), threads);
   stream.Begin(run.out);
   for (size_t at = 0; at < text.size(); at += blockSize) stream.Feed(std::string_view(text).substr(at, blockSize), run.out);
   stream.Finish(run.out);
@@ -130,6 +130,48 @@ TEST(Batch, InputLines) {
     EXPECT_EQ(Column(run.out, 0), (std::vector<std::string>{"1", "3.5", "7"})) << block;
     EXPECT_EQ(Column(run.out, 1), (std::vector<std::string>{"2", "-4000", "8"})) << block;
     EXPECT_EQ(run.problems, refused) << block;
+  }
+}
+
+// Large blocks are shared out among threads: every way of cutting the input
+// and any number of threads give the rows and refusals of one thread, in
+// input order (refused, blank, carried and CRLF lines between the points).
+TEST(Batch, ThreadsAnswerAsOneThreadDoes) {
+  QueryFixture fixture;
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion(kRegion));
+  std::string utm = "x,y\n", lonLat = "lon,lat\n";
+  const std::vector<BatchPoint> points = GridPoints();
+  for (int round = 0; round < 40; ++round) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%.1f,%.1f%s\n", points[i].x + round, points[i].y, i % 7 ? "" : "\r");
+      utm += line;
+      std::snprintf(line, sizeof line, "%.6f,%.6f\n", -70.5 + 0.01 * static_cast<double>(i % 50) + round * 1e-4,
+                    -18.6 + 0.01 * static_cast<double>(i / 50));
+      lonLat += line;
+      if (i % 97 == 0) utm += "abc\n\n";
+      if (i % 211 == 0) utm += std::string(kMaxBatchLineLength + 10, '1') + "\n";
+      if (i % 233 == 0) lonLat += "-10,-30\n";  // outside the zone: an empty row
+    }
+  }
+  ASSERT_GT(utm.size(), 200000u);
+  auto toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };
+  const StreamRun one = RunStream(data.Context(), utm, 65536, nullptr, 1);
+  const StreamRun oneLonLat = RunStream(data.Context(), lonLat, 65536, toUtm, 1);
+  ASSERT_GT(one.rows, 10000u);
+  ASSERT_FALSE(one.problems.empty());
+  ASSERT_FALSE(oneLonLat.problems.empty());
+  for (int threads : {2, 3, BatchStream::kMaxThreads}) {
+    for (size_t block : {size_t{65536}, size_t{20011}, utm.size()}) {
+      const StreamRun run = RunStream(data.Context(), utm, block, nullptr, threads);
+      EXPECT_EQ(run.out, one.out) << threads << " threads, blocks of " << block;
+      EXPECT_EQ(run.problems, one.problems) << threads << " threads, blocks of " << block;
+      EXPECT_EQ(run.rows, one.rows);
+    }
+    const StreamRun run = RunStream(data.Context(), lonLat, 65536, toUtm, threads);
+    EXPECT_EQ(run.out, oneLonLat.out) << threads << " threads";
+    EXPECT_EQ(run.problems, oneLonLat.problems) << threads << " threads";
   }
 }
 
