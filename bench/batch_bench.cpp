@@ -6,11 +6,13 @@
 //   BM_Parse            the input text to numbers
 //   BM_RegionLoad/0     start-up: zone and comuna coverages loaded and indexed
 //   BM_RegionLoad/1     the same and the grids of settled answers
+//   BM_RegionLoad/2     the same with the two coverages read side by side (as batch does)
 //   BM_Raster/0         the raster value through the memory mapping
 //   BM_Raster/1         the same through the block reader (no mapping)
 //   BM_Lookups/0        zone and comuna polygon lookups, ring index only
 //   BM_Lookups/1        the same with the grid of settled answers
-//   BM_Rows             the whole stream: parse, evaluate, CSV rows
+//   BM_Rows/1           the whole stream on one thread: parse, evaluate, CSV rows
+//   BM_Rows/0           the same with a lane per usable processor (at most four)
 // Whole processes, each run beside the peer on the same points:
 //   BM_Process/atacor-cli/100000   atacor-cli --data DIR batch Chile < points
 //   BM_Process/gdallocationinfo/100000   gdallocationinfo -valonly MODETP.tif < points
@@ -123,11 +125,15 @@ BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 // settled answers a batch builds before its first row (BatchStream).
 void BM_RegionLoad(benchmark::State& state) {
   if (!Ready(state)) return;
-  const bool grids = state.range(0) == 1;
-  state.SetLabel(grids ? "coverages, ring indexes and grids" : "coverages and ring indexes");
+  const bool grids = state.range(0) >= 1;
+  const auto loading = state.range(0) == 2 ? atacor::QueryData::CoverLoading::kSideBySide
+                                           : atacor::QueryData::CoverLoading::kInTurn;
+  state.SetLabel(state.range(0) == 2 ? "side by side, with grids"
+                 : grids             ? "coverages, ring indexes and grids"
+                                     : "coverages and ring indexes");
   for (auto _ : state) {
     atacor::QueryData data;
-    if (!data.LoadRegion("Chile", atacor::kPointQueryCoverNames)) {
+    if (!data.LoadRegion("Chile", atacor::kPointQueryCoverNames, loading)) {
       state.SkipWithError("the region did not load");
       return;
     }
@@ -138,7 +144,7 @@ void BM_RegionLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(data.map.IsOpen);
   }
 }
-BENCHMARK(BM_RegionLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Raster(benchmark::State& state) {
   if (!Ready(state)) return;
@@ -190,9 +196,11 @@ BENCHMARK(BM_Lookups)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_Rows(benchmark::State& state) {
   if (!Ready(state)) return;
   Sample& sample = TheSample();
+  const int threads = static_cast<int>(state.range(0));
+  state.SetLabel(threads == 1 ? "one thread" : "a lane per processor");
   std::string out;
   for (auto _ : state) {
-    atacor::BatchStream stream(sample.data->Context(), nullptr);
+    atacor::BatchStream stream(sample.data->Context(), nullptr, nullptr, threads);
     out.clear();
     stream.Begin(out);
     for (size_t at = 0; at < sample.text.size(); at += 65536) {
@@ -204,7 +212,7 @@ void BM_Rows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs a program with stdin from a file and stdout to /dev/null; the child's
 // peak resident memory in MB, or -1 when it did not run to a zero exit.
