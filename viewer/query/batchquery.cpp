@@ -256,33 +256,39 @@ BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, Lo
   // A session lent by the caller that reads through its block cache serves
   // one lane only; without the raster to open more there is one lane.
   if (query_.session && !query_.session->Mapped() && !query_.raster) threads = 1;
-  if (threads > 1) {
-    workers_ = std::make_unique<Workers>(threads - 1);
-    threads = 1 + workers_->Count();
-    if (threads == 1) workers_.reset();
-  }
-  lanes_.resize(static_cast<std::size_t>(threads));
-  // The first lane reads the caller's session or one of its own; a mapped
-  // session serves every lane, otherwise each lane opens its own (a block
-  // reader keeps a cache).
+  wantedLanes_ = threads;
+  // The first lane reads the caller's session or one of its own.
+  lanes_.resize(1);
   Lane& first = lanes_.front();
   first.query = query_;
   if (!first.query.session && query_.raster) {
     first.session = std::make_unique<PeTiffSession>(*query_.raster);
     first.query.session = first.session.get();
   }
-  for (std::size_t i = 0; i < lanes_.size(); ++i) {
+  first.writer = std::make_unique<BatchRowWriter>(first.query);
+  first.block.reserve(kBlockLines);
+}
+
+void BatchStream::StartLanes() {
+  const int wanted = wantedLanes_;
+  wantedLanes_ = 1;  // asked once: what starts now is what there is
+  auto workers = std::make_unique<Workers>(wanted - 1);
+  if (workers->Count() == 0) return;
+  lanes_.resize(1 + static_cast<std::size_t>(workers->Count()));
+  // A mapped session serves every lane; otherwise each lane opens its own
+  // (a block reader keeps a cache).
+  const QueryContext& shared = lanes_.front().query;
+  for (std::size_t i = 1; i < lanes_.size(); ++i) {
     Lane& lane = lanes_[i];
-    if (i > 0) {
-      lane.query = first.query;
-      if (lane.query.session && !lane.query.session->Mapped()) {
-        lane.session = std::make_unique<PeTiffSession>(*query_.raster);
-        lane.query.session = lane.session.get();
-      }
+    lane.query = shared;
+    if (lane.query.session && !lane.query.session->Mapped()) {
+      lane.session = std::make_unique<PeTiffSession>(*query_.raster);
+      lane.query.session = lane.session.get();
     }
     lane.writer = std::make_unique<BatchRowWriter>(lane.query);
     lane.block.reserve(kBlockLines);
   }
+  workers_ = std::move(workers);
 }
 
 BatchStream::~BatchStream() = default;
@@ -340,6 +346,8 @@ void BatchStream::AnswerCarried(std::string& out) {
 }
 
 void BatchStream::AnswerAll(std::string_view lines, std::string& out) {
+  // The other lanes and their threads start with the first block worth sharing.
+  if (lines.size() > kShareAbove && wantedLanes_ > 1) StartLanes();
   std::size_t shares = lines.size() > kShareAbove ? std::min(lanes_.size(), lines.size() / kLeastShare) : 1;
   if (shares <= 1 || !workers_) {
     const std::uint64_t first = lines_ + 1;

@@ -93,8 +93,9 @@ class BatchStream {
   // With toUtm set, lines are "lon,lat" in degrees; each row then starts
   // with the two texts as given, before x and y; toUtm is then called from
   // several threads at once. Up to threads lanes answer the lines of a large
-  // block side by side (0: as many as the machine has cores, at most
-  // kMaxThreads); rows and refusals come out in input order either way.
+  // block side by side (0: as many as the process may use processors, at
+  // most kMaxThreads; their threads start with the first such block); rows
+  // and refusals come out in input order either way.
   BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm = nullptr,
               int threads = 0);
   ~BatchStream();
@@ -147,6 +148,8 @@ class BatchStream {
   void AnswerLines(Lane& lane, std::string_view lines, std::uint64_t first, std::string& out) const;
   // Answers complete lines, shared out among the lanes when there are many.
   void AnswerAll(std::string_view lines, std::string& out);
+  // Opens the lanes after the first and starts their threads.
+  void StartLanes();
   // The line carried from earlier blocks, now complete.
   void AnswerCarried(std::string& out);
   void Carry(std::string_view part);
@@ -158,6 +161,7 @@ class BatchStream {
   PvArcLayer* zoneArcs_ = nullptr;
   PvArcLayer* comunaArcs_ = nullptr;
   std::vector<Lane> lanes_;
+  int wantedLanes_ = 1;               // lanes to open when a block is worth sharing
   std::unique_ptr<Workers> workers_;  // threads for lanes after the first, none with one lane
   ProblemFunction problems_;
   LonLatToUtmFunction toUtm_;
