@@ -27,7 +27,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,8 +41,6 @@
 #include "platform/stderr_ui.h"
 #include "viewer/query/batchquery.h"
 #include "viewer/query/querydata.h"
-
-extern char** environ;
 
 namespace {
 
@@ -216,23 +213,26 @@ BENCHMARK(BM_Rows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // Runs a program with stdin from a file and stdout to /dev/null; the child's
 // peak resident memory in MB, or -1 when it did not run to a zero exit.
+// The child is started with fork, not posix_spawn: a child that shares this
+// process's memory until it execs (vfork) inherits this process's peak, which
+// would then be reported as the program's.
 double RunProcess(const std::vector<std::string>& argv, const std::string& input) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int in = open(input.c_str(), O_RDONLY);
+    const int null = open("/dev/null", O_WRONLY);
+    if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(127);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) != pid) return -1;
-  if (!WIFEXITED(status)) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
