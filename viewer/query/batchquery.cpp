@@ -91,12 +91,22 @@ const std::string& BatchRowWriter::ComunaField(int ring) {
   return fields_[slot];
 }
 
-void BatchRowWriter::Append(const BatchPoint& point, std::string& out) {
+void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
+                            std::string_view yText) {
   // Room for every number of a row at its widest; the comuna goes in apart.
   char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfTenthsRoom + 32];
-  char* p = WritePrintfGeneral(buffer, point.x, 15);
+  char* p = buffer;
+  if (!xText.empty() && xText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(xText)) {
+    p = std::copy(xText.begin(), xText.end(), p);
+  } else {
+    p = WritePrintfGeneral(p, point.x, 15);
+  }
   *p++ = ',';
-  p = WritePrintfGeneral(p, point.y, 15);
+  if (!yText.empty() && yText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(yText)) {
+    p = std::copy(yText.begin(), yText.end(), p);
+  } else {
+    p = WritePrintfGeneral(p, point.y, 15);
+  }
   *p++ = ',';
   out.append(buffer, static_cast<std::size_t>(p - buffer));
   PointValues values;
@@ -426,7 +436,7 @@ void BatchStream::Read(Lane& lane, std::string_view line, std::uint64_t number) 
   while (!line.empty() && (line.back() == '\r' || IsBlank(line.back()))) line.remove_suffix(1);
   if (line.empty()) return;  // kNothing
   double a = 0, b = 0;
-  if (!ParseBatchPair(line, a, b, &w.lon, &w.lat)) {
+  if (!ParseBatchPair(line, a, b, &w.first, &w.second)) {
     if (w.number != 1) {  // a first line that is no pair is a header
       w.kind = Waiting::kRefused;
       w.problem = BatchLineProblem::kNotAPair;
@@ -462,21 +472,23 @@ void BatchStream::AnswerBlock(Lane& lane, std::string& out) const {
         lane.problems.emplace_back(w.number, w.problem);
         break;
       case Waiting::kOutsideZone:
-        out.append(w.lon);
+        out.append(w.first);
         out += ',';
-        out.append(w.lat);
+        out.append(w.second);
         out += ",,,,,,,,,,,,,,,,,\n";  // the seventeen columns from x on, empty
         ++lane.rows;
         lane.problems.emplace_back(w.number, BatchLineProblem::kOutsideUtmZone);
         break;
       case Waiting::kPoint:
         if (toUtm_) {
-          out.append(w.lon);
+          out.append(w.first);
           out += ',';
-          out.append(w.lat);
+          out.append(w.second);
           out += ',';
+          lane.writer->Append(w.point, out);  // x and y computed, not typed
+        } else {
+          lane.writer->Append(w.point, out, w.first, w.second);
         }
-        lane.writer->Append(w.point, out);
         out += '\n';
         ++lane.rows;
         break;

@@ -49,8 +49,11 @@ void AppendBatchRow(const QueryContext& query, const BatchPoint& point, std::str
 class BatchRowWriter {
  public:
   explicit BatchRowWriter(const QueryContext& query);
-  // BatchRow's row appended to out, without its line end.
-  void Append(const BatchPoint& point, std::string& out);
+  // BatchRow's row appended to out, without its line end. xText and yText,
+  // when given, are the texts the point was read from: written as they are
+  // when printf would write them so (IsPrintfGeneral15).
+  void Append(const BatchPoint& point, std::string& out, std::string_view xText = {},
+              std::string_view yText = {});
 
  private:
   const std::string& ComunaField(int ring);
@@ -120,7 +123,7 @@ class BatchStream {
     BatchLineProblem problem = BatchLineProblem::kNotAPair;
     std::uint64_t number = 0;
     BatchPoint point;
-    std::string_view lon, lat;  // the texts as given (lon/lat input), inside the bytes being fed
+    std::string_view first, second;  // the two numbers' texts as given, inside the bytes being fed
   };
   static constexpr std::size_t kBlockLines = 64;
 

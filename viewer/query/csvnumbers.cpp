@@ -125,6 +125,36 @@ char* WritePrintfTenths(char* out, double value) {
   return out;
 }
 
+bool IsPrintfGeneral15(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  const std::size_t whole = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  const std::size_t wholeDigits = i - whole;
+  // "0" or digits that do not start with a zero.
+  if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+  int significant = text[whole] == '0' ? 0 : static_cast<int>(wholeDigits);
+  int leadingZeros = 0;  // zeros after the point before the first significant digit
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    ++i;
+    const std::size_t fraction = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      if (significant == 0 && text[i] == '0') {
+        ++leadingZeros;
+      } else {
+        ++significant;
+      }
+      ++i;
+    }
+    if (i != text.size() || i == fraction || text[i - 1] == '0') return false;
+    // Below 0.0001 "%g" turns to an exponent.
+    if (significant > 0 && text[whole] == '0' && leadingZeros > 3) return false;
+    if (significant == 0) return false;  // "0.0" and the like end in a zero anyway
+  }
+  return significant <= 15;
+}
+
 void AppendPrintfGeneral(std::string& out, double value, int precision) {
   char buffer[kPrintfGeneralRoom];
   out.append(buffer, static_cast<std::size_t>(WritePrintfGeneral(buffer, value, precision) - buffer));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace atacor {
 
@@ -16,6 +17,15 @@ inline constexpr std::size_t kPrintfTenthsRoom = 320;  // the widest double in f
 char* WritePrintfGeneral(char* out, double value, int precision);
 // printf("%.1f", value), at out with kPrintfTenthsRoom bytes.
 char* WritePrintfTenths(char* out, double value);
+
+// True when text is already what printf("%.15g") writes for the number it
+// reads as: a plain decimal ("-12.5", "0.0001", "346816.3") of at most 15
+// significant digits, without a plus sign, exponent, leading zeros or
+// trailing zeros after a point, and no smaller than 0.0001 unless zero. Such
+// a text reads as the double nearest to it, whose 15 significant digits are
+// the text's own (15 decimal digits survive the trip through a double), so a
+// batch writes the coordinates as typed without formatting them again.
+bool IsPrintfGeneral15(std::string_view text);
 
 // The same appended to a string.
 void AppendPrintfGeneral(std::string& out, double value, int precision);

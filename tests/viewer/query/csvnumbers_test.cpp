@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -79,6 +80,44 @@ TEST(CsvNumbers, TenthsArePrintfs) {
     double wide = any(rng);
     EXPECT_EQ(Tenths(wide), Printf("%.1f", wide)) << wide;
   }
+}
+
+// A text is taken as printf's own only when it is: every accepted text reads
+// back through "%.15g" unchanged, and the texts people type are accepted.
+TEST(CsvNumbers, TypedTextsThatArePrintfs) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {"346816.3", true},  {"6296840", true},  {"-12.5", true},      {"0", true},
+      {"-0", true},        {"0.5", true},      {"0.0001", true},     {"123456789012345", true},
+      {"1234567890.12345", true},              {"0.00001", false},   {"1234567890123456", false},
+      {"346816.30", false}, {"346816.", false}, {".5", false},       {"+1", false},
+      {"007", false},      {"1e3", false},     {"0.0", false},       {"-", false},
+      {"", false},         {"1,5", false},     {"12 ", false},       {"0x10", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPrintfGeneral15(c.text), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(Printf("%.*g", std::strtod(c.text, nullptr), 15), c.text);
+    }
+  }
+  // Random decimals: digits, a point, leading and trailing zeros, signs.
+  std::mt19937_64 rng(17);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 18), coin(0, 3);
+  int accepted = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = coin(rng) == 0 ? "-" : "";
+    for (int n = length(rng); n > 0; --n) text += static_cast<char>('0' + digit(rng));
+    if (coin(rng) != 0) {
+      text += '.';
+      for (int n = length(rng) / 3 + 1; n > 0; --n) text += static_cast<char>('0' + digit(rng));
+    }
+    if (!IsPrintfGeneral15(text)) continue;
+    ++accepted;
+    ASSERT_EQ(Printf("%.*g", std::strtod(text.c_str(), nullptr), 15), text);
+  }
+  EXPECT_GT(accepted, 5000);
 }
 
 }  // namespace
