@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/files.h"
 #include "viewer/mapdata/maptools.h"
@@ -109,6 +113,7 @@ void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
   drawable_.assign(static_cast<size_t>(count_), 0);
   regions_.reset();
+  seamsKnown_ = false;
   long long vertices = 0;
   for (int i = 0; i < count_; ++i) vertices += arcs_[static_cast<size_t>(i)].VertexCount;
   index_.Reserve(vertices, count_);
@@ -130,6 +135,9 @@ void PvArcLayer::CloseFiles() {
   std::vector<uint8_t>().swap(vertexBytes_);
   index_ = RingIndex();
   regions_.reset();
+  seamsKnown_ = false;
+  seamStart_.clear();
+  seams_.clear();
 }
 
 void PvArcLayer::SetPalette(const std::string& paletteName) { palette_.Load(paletteName); }
@@ -151,12 +159,12 @@ bool PvArcLayer::ReadVertices(int index, Vertex* buffer) const {
   return ReadVertices(arcs_[static_cast<size_t>(index)], buffer);
 }
 
-int PvArcLayer::ToPixels(int count, const DisplayContext& ctx) {
+int PvArcLayer::ToPixels(int first, int count, const DisplayContext& ctx) {
   // A local copy of the context, so that the stores below cannot alias its
   // fields, and a branch-free drop of repeated pixels: at small scales about
   // half the vertices fall on the pixel before them, in no predictable order.
   const DisplayContext view = ctx;
-  const Vertex* in = drawBuffer_.data();
+  const Vertex* in = drawBuffer_.data() + first;
   Point* out = pixels_.data();
   int n = 0;
   Point previous{};
@@ -172,20 +180,134 @@ int PvArcLayer::ToPixels(int count, const DisplayContext& ctx) {
 void PvArcLayer::Draw(Colour colour) { DrawArcs(colour, displayContext_); }
 void PvArcLayer::DrawInto(Colour colour, DisplayContext& ctx) { DrawArcs(colour, ctx); }
 
+namespace {
+
+// An edge by its two ends in a fixed order, as float bit patterns, so that an
+// edge and the same edge walked the other way have one key.
+struct EdgeKey {
+  std::uint32_t w[4];
+  bool operator==(const EdgeKey& o) const {
+    return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2] && w[3] == o.w[3];
+  }
+};
+
+std::uint32_t Bits(float v) {
+  if (v == 0) v = 0;  // -0 and 0 are one point
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+EdgeKey KeyOf(const Vertex& a, const Vertex& b) {
+  const std::uint32_t ax = Bits(a.x), ay = Bits(a.y), bx = Bits(b.x), by = Bits(b.y);
+  if (ax < bx || (ax == bx && ay <= by)) return {{ax, ay, bx, by}};
+  return {{bx, by, ax, ay}};
+}
+
+std::uint64_t HashOf(const EdgeKey& k) {
+  std::uint64_t h = (static_cast<std::uint64_t>(k.w[0]) << 32 | k.w[1]) * 0x9E3779B97F4A7C15ULL;
+  h ^= (static_cast<std::uint64_t>(k.w[2]) << 32 | k.w[3]) * 0xC2B2AE3D27D4EB4FULL;
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void PvArcLayer::FindSeams() {
+  seamsKnown_ = true;
+  seamStart_.assign(static_cast<size_t>(count_) + 1, 0);
+  seams_.clear();
+  // The closed rings and how many edges they have.
+  std::vector<Vertex> vertices(lookupBuffer_.size());
+  std::vector<int32_t> rings;
+  size_t edges = 0;
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    if (!a.Active || !drawable_[static_cast<size_t>(i)] || a.VertexCount < 4 || !ReadVertices(a, vertices.data()))
+      continue;
+    const Vertex& first = vertices[0];
+    const Vertex& last = vertices[static_cast<size_t>(a.VertexCount - 1)];
+    if (first.x != last.x || first.y != last.y) continue;  // not a closed ring
+    rings.push_back(i);
+    edges += static_cast<size_t>(a.VertexCount - 1);
+  }
+  if (edges == 0) return;
+  // Their edges in an open-addressed table of small slots (an edge's hash
+  // and where it is; the ends are read again only when hashes agree), which
+  // stays in the caches; an edge met again in a ring of the same value makes
+  // both a seam.
+  struct Slot {
+    std::uint32_t hash;
+    int32_t arc;  // -1: empty
+    int32_t k;
+  };
+  size_t capacity = 16;
+  while (capacity < edges + edges / 2) capacity *= 2;
+  std::unique_ptr<Slot[]> table(new (std::nothrow) Slot[capacity]);
+  if (!table) return;  // every edge drawn, as before seams were known
+  for (size_t at = 0; at < capacity; ++at) table[at].arc = -1;
+  auto vertexAt = [this](int32_t arc, int32_t k) {
+    const uint8_t* p = vertexBytes_.data() + arcs_[static_cast<size_t>(arc)].VertexOffset + 8LL * k;
+    return Vertex{GetFloat(p), GetFloat(p + 4)};
+  };
+  std::vector<std::pair<int32_t, int32_t>> found;  // (arc, k)
+  for (int32_t i : rings) {
+    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    ReadVertices(a, vertices.data());
+    for (int k = 1; k < a.VertexCount; ++k) {
+      const Vertex& p = vertices[static_cast<size_t>(k - 1)];
+      const Vertex& q = vertices[static_cast<size_t>(k)];
+      if (p.x == q.x && p.y == q.y) continue;
+      const EdgeKey key = KeyOf(p, q);
+      const std::uint64_t hash = HashOf(key);
+      for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+        Slot& slot = table[at];
+        if (slot.arc < 0) {
+          slot = {static_cast<std::uint32_t>(hash >> 32), i, k};
+          break;
+        }
+        if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+            KeyOf(vertexAt(slot.arc, slot.k - 1), vertexAt(slot.arc, slot.k)) == key) {
+          if (arcs_[static_cast<size_t>(slot.arc)].Value == a.Value) {
+            found.emplace_back(slot.arc, slot.k);
+            found.emplace_back(i, k);
+          }
+          break;
+        }
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (const auto& [arc, k] : found) ++seamStart_[static_cast<size_t>(arc) + 1];
+  for (size_t i = 1; i < seamStart_.size(); ++i) seamStart_[i] += seamStart_[i - 1];
+  seams_.reserve(found.size());
+  for (const auto& entry : found) seams_.push_back(entry.second);
+}
+
 void PvArcLayer::DrawArcs(Colour colour, DisplayContext& ctx) {
   Canvas* canvas = ctx.canvas;
   if (!isOpen_ || !canvas) return;
+  if (!seamsKnown_) FindSeams();
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
     if (!a.Active || !CellMaskVisible(a.CellMask, ctx) || !drawable_[static_cast<size_t>(i)]) continue;
     const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
     if (!ReadVertices(a, drawBuffer_.data())) continue;
-    const int n = ToPixels(a.VertexCount, ctx);
     canvas->SetPenColour(colour);
     canvas->SetPenMode(PenMode::Copy);
     canvas->SetPenStyle(PenStyle::Solid);
     canvas->SetPenWidth(width);
-    canvas->Polyline(pixels_.data(), n);
+    // The runs of vertices between seams, each as one line.
+    const bool hasSeams = static_cast<size_t>(i) + 1 < seamStart_.size();
+    const int32_t* seam = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i)] : nullptr;
+    const int32_t* seamEnd = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i) + 1] : nullptr;
+    int start = 0;
+    for (; seam != seamEnd; ++seam) {
+      if (*seam - 1 > start) canvas->Polyline(pixels_.data(), ToPixels(start, *seam - start, ctx));
+      start = *seam;
+    }
+    if (a.VertexCount - start >= (start == 0 ? 1 : 2))
+      canvas->Polyline(pixels_.data(), ToPixels(start, a.VertexCount - start, ctx));
   }
 }
 
@@ -196,7 +318,7 @@ void PvArcLayer::FillArc(int index, Colour colour) {
   const Vertex& first = drawBuffer_[0];
   const Vertex& last = drawBuffer_[static_cast<size_t>(a.VertexCount - 1)];
   if (SquaredDistance(first.x, first.y, last.x, last.y) > drawingSettings_.squaredClosureTolerance) return;
-  const int n = ToPixels(a.VertexCount, displayContext_);
+  const int n = ToPixels(0, a.VertexCount, displayContext_);
   canvas->SetPenColour(colour);
   canvas->SetPenWidth(1);
   canvas->SetPenMode(PenMode::Copy);

@@ -52,6 +52,10 @@ class PvArcLayer {
   bool ReadVertices(int index, Vertex* buffer) const;
   bool ReadVertices(const ArcRecord& arc, Vertex* buffer) const;
 
+  // The arcs as lines. An edge that two closed rings of the same value share
+  // (either way round) is left out: it is a seam where one polygon was cut
+  // into pieces (around a hole, or to keep rings within the vertex limit),
+  // not a boundary on the ground.
   void Draw(Colour colour);
   void DrawInto(Colour colour, DisplayContext& ctx);
   void FillByPalette();
@@ -95,8 +99,11 @@ class PvArcLayer {
   void BuildIndex();
   void DrawArcs(Colour colour, DisplayContext& ctx);
   void FillArc(int index, Colour colour);
-  // Pixels of the vertices in drawBuffer_, consecutive duplicates dropped.
-  int ToPixels(int count, const DisplayContext& ctx);
+  // Pixels of count vertices of drawBuffer_ from first on, consecutive
+  // duplicates dropped.
+  int ToPixels(int first, int count, const DisplayContext& ctx);
+  // Finds the seams (see Draw) once the layer is drawn for the first time.
+  void FindSeams();
 
   DisplayContext& displayContext_;
   DrawingSettings& drawingSettings_;
@@ -116,6 +123,9 @@ class PvArcLayer {
   PvPaleta palette_;
   RingIndex index_;
   std::unique_ptr<RegionGrid> regions_;
+  bool seamsKnown_ = false;
+  std::vector<int32_t> seamStart_;  // per arc, its first entry in seams_; count_ + 1 entries
+  std::vector<int32_t> seams_;      // per arc, ascending: k for the seam edge from vertex k-1 to k
 };
 
 }  // namespace atacor

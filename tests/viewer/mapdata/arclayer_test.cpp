@@ -69,6 +69,36 @@ TEST_F(ArcLayerTest, DrawSkipsArcsOutsideTheWindowMaskAndUnusableVertices) {
   EXPECT_EQ(view.canvas.Calls("Polyline").size(), 1u);
 }
 
+// A square of value 7 cut into two rings along x = 100: the cut is drawn by
+// neither, the square's outline is drawn whole. A neighbour of another value
+// keeps the edge it shares, and open lines that share a stretch keep it.
+TEST_F(ArcLayerTest, DrawLeavesOutSeamsBetweenRingsOfOneValue) {
+  auto layer = Load({
+      Arc({{0, 0}, {100, 0}, {100, 200}, {0, 200}, {0, 0}}, 1, 7),          // west half, cut edge 2
+      Arc({{100, 200}, {100, 0}, {200, 0}, {200, 200}, {100, 200}}, 2, 7),  // east half, cut edge 1
+      Arc({{200, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 0}}, 3, 8),    // a neighbour of another value
+      Arc({{0, 400}, {100, 400}, {200, 400}}, 4, 7),                         // open lines over one stretch
+      Arc({{100, 400}, {200, 400}, {300, 400}}, 5, 7),
+  });
+  layer->Draw(1);
+  std::vector<std::vector<Point>> lines;
+  for (const auto& call : view.canvas.Calls("Polyline")) lines.push_back(call.points);
+  // 0.5 px/m; y = 1000 - 0.5 y.
+  const std::vector<std::vector<Point>> expected = {
+      {{0, 1000}, {50, 1000}},                          // west half up to the cut
+      {{50, 900}, {0, 900}, {0, 1000}},                 // and on from its top end
+      {{50, 1000}, {100, 1000}, {100, 900}, {50, 900}},  // east half after its cut edge
+      {{100, 1000}, {150, 1000}, {150, 900}, {100, 900}, {100, 1000}},  // the neighbour, whole
+      {{0, 800}, {50, 800}, {100, 800}},
+      {{50, 800}, {100, 800}, {150, 800}},
+  };
+  EXPECT_EQ(lines, expected);
+  // Drawn again (the seams are found once), the same lines.
+  view.canvas.calls.clear();
+  layer->Draw(1);
+  EXPECT_EQ(view.canvas.Calls("Polyline").size(), expected.size());
+}
+
 TEST_F(ArcLayerTest, VertexCountOutsideBufferRangeIsRejectedAtLoad) {
   std::vector<fx::XY> many(5000, {1, 1});
   fx::ArcFileRecord full = Arc(many, 1);
