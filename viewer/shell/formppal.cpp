@@ -247,7 +247,9 @@ void TFormPpal::BuildShortcuts() {
       {{Qt::Key_Down}, &TFormPpal::BotonPanAbajoClick},
       {{Qt::Key_Left}, &TFormPpal::BotonPanIzquierdaClick},
       {{Qt::Key_Right}, &TFormPpal::BotonPanDerechaClick},
-      {{Qt::Key_Plus, Qt::KeypadModifier | Qt::Key_Plus}, &TFormPpal::BotonZoomAcercarClick},
+      // "+" is a shifted key on many keyboards, and "=" shares its key there.
+      {{Qt::Key_Plus, Qt::KeypadModifier | Qt::Key_Plus, Qt::ShiftModifier | Qt::Key_Plus, Qt::Key_Equal},
+       &TFormPpal::BotonZoomAcercarClick},
       {{Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}, &TFormPpal::BotonZoomAlejarClick},
       {{Qt::Key_Home}, &TFormPpal::BotonFullEditExtentClick},
       {{Qt::Key_Backspace, Qt::AltModifier | Qt::Key_Left}, &TFormPpal::BotonVistaAnteriorClick},

@@ -111,6 +111,8 @@ TEST_F(ToolsTest, KeysDoWhatTheButtonsDo) {
       {"right", Qt::Key_Right, Qt::NoModifier, &TFormPpal::BotonPanDerecha},
       {"plus", Qt::Key_Plus, Qt::NoModifier, &TFormPpal::BotonZoomAcercar},
       {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, &TFormPpal::BotonZoomAcercar},
+      {"shift plus", Qt::Key_Plus, Qt::ShiftModifier, &TFormPpal::BotonZoomAcercar},
+      {"equals", Qt::Key_Equal, Qt::NoModifier, &TFormPpal::BotonZoomAcercar},
       {"minus", Qt::Key_Minus, Qt::NoModifier, &TFormPpal::BotonZoomAlejar},
       {"home", Qt::Key_Home, Qt::NoModifier, &TFormPpal::BotonFullEditExtent},
       {"backspace", Qt::Key_Backspace, Qt::NoModifier, &TFormPpal::BotonVistaAnterior},
