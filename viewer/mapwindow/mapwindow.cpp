@@ -2,6 +2,7 @@
 #include "viewer/mapwindow/mapwindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -181,7 +182,8 @@ void MapWindow::ShowWholeRegion() {
 }
 
 void MapWindow::DrawLegend() {
-  // One entry every 20 pixels, in the loader's order of the covers that have one.
+  // One entry every 20 pixels (of the legend at 100 %; DrawLegendEntry scales
+  // them to the canvas), in the loader's order of the covers that have one.
   int y = 10;
   for (const RegionCover& cover : kRegionCovers) {
     if (!cover.legendLabel) continue;
@@ -199,9 +201,14 @@ std::vector<std::string> MapWindow::LegendLabels() {
 
 void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label) {
   Canvas& c = legendCanvas_;
-  Rect swatch{x, y - 4, x + 12, y + 4};
+  // A canvas of device pixels (twice as many at 200 %) gets the same legend
+  // drawn at its own resolution; the text keeps its size through the canvas.
+  const double ratio = c.PixelRatio();
+  auto px = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+  const int line = std::max(1, px(1));
+  Rect swatch{px(x), px(y - 4), px(x + 12), px(y + 4)};
   c.SetPenColour(colour);
-  c.SetPenWidth(1);
+  c.SetPenWidth(line);
   c.SetPenMode(PenMode::Copy);
   c.SetPenStyle(PenStyle::Solid);
   c.SetBrushStyle(BrushStyle::Solid);
@@ -211,14 +218,14 @@ void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, const std
   if (box) {
     c.FillRect(swatch);
   } else {
-    const Point zigzag[] = {{x, y}, {x + 4, y - 3}, {x + 8, y + 3}, {x + 12, y}};
+    const Point zigzag[] = {{px(x), px(y)}, {px(x + 4), px(y - 3)}, {px(x + 8), px(y + 3)}, {px(x + 12), px(y)}};
     c.Polyline(zigzag, 4);
   }
   c.SetPenColour(0);
-  c.SetPenWidth(1);
+  c.SetPenWidth(line);
   c.SetBrushColour(kBackgroundColour);
   c.SetFontColour(0);
-  c.TextOut(x + 18, y - 10, label);
+  c.TextOut(px(x + 18), px(y - 10), label);
 }
 
 void MapWindow::ChangeView(const std::function<bool()>& op) {

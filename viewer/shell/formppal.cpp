@@ -167,7 +167,7 @@ void TFormPpal::BuildControls() {
   legendLayout->setContentsMargins(0, 0, 0, 0);
   ScrollBox1 = new QScrollArea(PanelLeyenda);
   ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ImageLeyenda = new TImage();
+  ImageLeyenda = new TImage(nullptr, /*deviceResolution=*/true);
   ImageLeyenda->setObjectName("ImageLeyenda");
   ImageLeyenda->SetFixedImageSize(140, 144);
   ScrollBox1->setWidget(ImageLeyenda);

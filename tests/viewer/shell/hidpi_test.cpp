@@ -84,6 +84,23 @@ TEST_F(HighDpiTest, MapIsDrawnAtDevicePixelsAndPaintedOneToOne) {
   EXPECT_GT(form->State().LastScaleBar().pixels, 0);
 }
 
+// The legend too: its bitmap holds device pixels, painted one to one, with
+// every swatch where it is at 100 %, at twice the coordinates.
+TEST_F(HighDpiTest, LegendIsDrawnAtDevicePixels) {
+  form->RegionItems[0]->trigger();
+  TImage* legend = form->ImageLeyenda;
+  const QImage bitmap = legend->Canvas().Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(bitmap.size(), legend->size() * 2);
+  EXPECT_EQ(legend->grab().toImage().convertToFormat(QImage::Format_RGB32), bitmap) << "painted pixel for pixel";
+  QtCanvas& c = legend->Canvas();
+  EXPECT_EQ(c.PixelAt(12, 20), 0x0000FF);   // "Red Vial" line starts at (6, 10) at 100 %
+  EXPECT_EQ(c.PixelAt(24, 220), 0xC080C0);  // "Cascos Urbanos" box
+  EXPECT_EQ(c.PixelAt(12, 92), 0xFFFFFF);   // white swatch background above a line
+  EXPECT_EQ(c.PixelAt(200, 280), 0xE0E0E0);  // background
+  // The labels are drawn at the device resolution, not blown up.
+  EXPECT_GT(FineDetail(bitmap, QRect(48, 0, bitmap.width() - 48, 120)), 0.02);
+}
+
 TEST_F(HighDpiTest, GlyphsAreDrawnAtTheDeviceResolution) {
   for (QToolButton* button : {form->BotonPanArriba, form->BotonZoomAcercar, form->BotonCentrarVista}) {
     QPixmap icon = button->icon().pixmap(button->iconSize(), 2.0);
