@@ -16,6 +16,7 @@
 #include "platform/recording_ui.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
+#include "viewer/query/forms/pvgrafico_form.h"
 #include "viewer/shell/formppal.h"
 #include "tests/viewer/shell/shown_window.h"
 
@@ -99,6 +100,40 @@ TEST_F(HighDpiTest, LegendIsDrawnAtDevicePixels) {
   EXPECT_EQ(c.PixelAt(200, 280), 0xE0E0E0);  // background
   // The labels are drawn at the device resolution, not blown up.
   EXPECT_GT(FineDetail(bitmap, QRect(48, 0, bitmap.width() - 48, 120)), 0.02);
+}
+
+// The chart window draws its chart on a bitmap of device pixels, to the
+// bitmap's size, and paints it one to one.
+TEST_F(HighDpiTest, ChartIsDrawnAtDevicePixels) {
+  TGraphForm chart;
+  ChartFields& fields = chart.Chart();
+  fields.title = "ETp";
+  fields.yTitle = "mm";
+  fields.xTitle = "Mes";
+  fields.yStep = 10;
+  fields.seriesCount = 1;
+  fields.pointCount = 12;
+  fields.seriesNames[0] = "Total";
+  fields.seriesColours[0] = 0x0000FF;  // red: colours hold blue in the high byte
+  for (int i = 0; i < 12; ++i) {
+    fields.values[0][i] = 12.0f + static_cast<float>(i * 2);
+    fields.xLabels[i] = std::string(1, static_cast<char>('A' + i));
+  }
+  fields.hasData = true;
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.FormResize();
+  TImage* image = chart.ImageGrafico;
+  const QImage bitmap = image->Canvas().Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(bitmap.size(), image->size() * 2);
+  EXPECT_EQ(image->grab().toImage().convertToFormat(QImage::Format_RGB32), bitmap) << "painted pixel for pixel";
+  // The series reaches into the right half of the bitmap: drawn to its size,
+  // not to the widget's.
+  int seriesRight = 0;
+  for (int y = 0; y < bitmap.height(); ++y)
+    for (int x = bitmap.width() / 2; x < bitmap.width(); ++x) seriesRight += FromQRgb(bitmap.pixel(x, y)) == 0x0000FF;
+  EXPECT_GT(seriesRight, 0);
+  EXPECT_GT(FineDetail(bitmap, bitmap.rect()), 0.001);
 }
 
 TEST_F(HighDpiTest, GlyphsAreDrawnAtTheDeviceResolution) {

@@ -44,7 +44,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   Panel1->setObjectName("Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setLineWidth(3);
-  ImageGrafico = new TImage(Panel1);
+  ImageGrafico = new TImage(Panel1, /*deviceResolution=*/true);  // crisp at 200 % too
   ImageGrafico->setObjectName("ImageGrafico");
   auto* inner = new QVBoxLayout(Panel1);
   inner->setContentsMargins(3, 3, 3, 3);
@@ -64,7 +64,9 @@ TGraphForm::~TGraphForm() { delete printer_; }
 
 void TGraphForm::FormResize() {
   ImageGrafico->ResizeImageBitmap();
-  DrawChart(*this, ImageGrafico->Canvas(), ImageGrafico->width(), ImageGrafico->height(), 0);
+  // The bitmap holds device pixels: the chart is drawn to the bitmap's size.
+  QtCanvas& canvas = ImageGrafico->Canvas();
+  DrawChart(*this, canvas, canvas.Width(), canvas.Height(), 0);
   ImageGrafico->update();
 }
 
