@@ -129,17 +129,6 @@ void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::stri
   out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
-void AppendBatchRow(const QueryContext& query, const BatchPoint& point, std::string& row) {
-  BatchRowWriter(query).Append(point, row);
-}
-
-std::string BatchRow(const QueryContext& query, const BatchPoint& point) {
-  std::string row;
-  row.reserve(160);
-  AppendBatchRow(query, point, row);
-  return row;
-}
-
 // Threads that answer lanes 1.. of a block while the caller answers lane 0.
 // They are started once and wait between blocks, so a block costs a wake-up,
 // not a thread start.

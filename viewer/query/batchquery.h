@@ -36,20 +36,16 @@ inline constexpr std::size_t kMaxBatchLineLength = 4096;
 inline constexpr double kLonLatWest = -80, kLonLatEast = -60;
 inline constexpr double kLonLatSouth = -80, kLonLatNorth = 0;
 
-// One CSV row: x,y,comuna,zona,anual_mm,ene..dic. Empty fields where the
-// report would have nothing: no raster value gives empty annual and months,
-// no zone gives an empty zone and empty months. comuna is UTF-8, quoted when
-// it holds a comma or a quote.
-std::string BatchRow(const QueryContext& query, const BatchPoint& point);
-// The same row appended to out, without its line end.
-void AppendBatchRow(const QueryContext& query, const BatchPoint& point, std::string& out);
-
-// Writes the rows of many points for one thread: the coverages found once,
-// and each comuna's field kept from its first row on.
+// Writes the CSV rows of points for one thread: the coverages found once,
+// and each comuna's field kept from its first row on. A row is
+// x,y,comuna,zona,anual_mm,ene..dic, with empty fields where the report
+// would have nothing: no raster value gives empty annual and months, no zone
+// gives an empty zone and empty months. comuna is UTF-8, quoted when it
+// holds a comma or a quote.
 class BatchRowWriter {
  public:
   explicit BatchRowWriter(const QueryContext& query);
-  // BatchRow's row appended to out, without its line end. xText and yText,
+  // The point's row appended to out, without its line end. xText and yText,
   // when given, are the texts the point was read from: written as they are
   // when printf would write them so (IsPrintfGeneral15).
   void Append(const BatchPoint& point, std::string& out, std::string_view xText = {},

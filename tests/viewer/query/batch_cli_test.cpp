@@ -56,8 +56,11 @@ TEST(Batch, RowsAgreeWithTheReportPointByPoint) {
   QueryContext batch = data.Context();
   batch.session = &session;
   int reported = 0, undefined = 0, noValue = 0;
+  BatchRowWriter writer(batch);
   for (const BatchPoint& point : GridPoints()) {
-    std::vector<std::string> fields = Split(BatchRow(batch, point), ',');
+    std::string row;
+    writer.Append(point, row);
+    std::vector<std::string> fields = Split(row, ',');
     ASSERT_EQ(fields.size(), 17u);
     TextReport report;
     PointStatus status = ReportAtPoint(data.Context(), point.x, point.y, report, ui);

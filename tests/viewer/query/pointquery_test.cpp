@@ -170,7 +170,8 @@ TEST_F(PointQuery, ZoneWithoutMonthlySharesWarnsInsteadOfReporting) {
     ASSERT_EQ(local.messages.size(), 1u) << c.name;
     EXPECT_EQ(local.messages[0], (RecordedMessage{"ADVERTENCIA", kNoDistributionText})) << c.name;
 
-    std::string row = BatchRow(shortTable.Context(), BatchPoint{X, Y});
+    std::string row;
+    BatchRowWriter(shortTable.Context()).Append(BatchPoint{X, Y}, row);
     const std::string annual = std::to_string(static_cast<int>(CellValue(60, 50)));
     EXPECT_NE(row.find("," + annual + ",,,,,,,,,,,,"), std::string::npos) << c.name << ": " << row;
     EXPECT_EQ(row.substr(row.size() - 12), ",,,,,,,,,,,,") << c.name << ": " << row;
