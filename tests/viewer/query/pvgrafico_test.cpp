@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/recording_ui.h"
+#include "tests/fixtures/month_chart.h"
 #include "tests/fixtures/recording_canvas.h"
 #include "viewer/query/pvgrafico.h"
 
@@ -75,15 +76,8 @@ TEST(ChartYAxis, APlotTooShortForAnyStepEndsWithTheRangeAroundTheData) {
 struct MonthChart {
   ChartFields chart;
   MonthChart() {
-    chart.hasData = true;
+    fixtures::FillMonthChart(chart, 0x0000FF);
     chart.title = "Evapo";
-    chart.yTitle = "mm";
-    chart.xTitle = "Mes";
-    chart.yStep = 10;
-    chart.seriesCount = 1;
-    chart.pointCount = 12;
-    chart.seriesNames[0] = "Total";
-    chart.seriesColours[0] = 0x0000FF;
     const float values[12] = {12, 15, 20, 25, 30, 37, 33, 28, 22, 18, 14, 13};
     const char* months[12] = {"E", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
     for (int i = 0; i < 12; ++i) {

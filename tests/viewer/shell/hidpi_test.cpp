@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "platform/recording_ui.h"
+#include "tests/fixtures/month_chart.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/query/forms/pvgrafico_form.h"
@@ -106,20 +107,7 @@ TEST_F(HighDpiTest, LegendIsDrawnAtDevicePixels) {
 // bitmap's size, and paints it one to one.
 TEST_F(HighDpiTest, ChartIsDrawnAtDevicePixels) {
   TGraphForm chart;
-  ChartFields& fields = chart.Chart();
-  fields.title = "ETp";
-  fields.yTitle = "mm";
-  fields.xTitle = "Mes";
-  fields.yStep = 10;
-  fields.seriesCount = 1;
-  fields.pointCount = 12;
-  fields.seriesNames[0] = "Total";
-  fields.seriesColours[0] = 0x0000FF;  // red: colours hold blue in the high byte
-  for (int i = 0; i < 12; ++i) {
-    fields.values[0][i] = 12.0f + static_cast<float>(i * 2);
-    fields.xLabels[i] = std::string(1, static_cast<char>('A' + i));
-  }
-  fields.hasData = true;
+  fixtures::FillMonthChart(chart.Chart(), 0x0000FF);  // red: colours hold blue in the high byte
   chart.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
   chart.FormResize();

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "platform/recording_ui.h"
+#include "tests/fixtures/month_chart.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "viewer/query/forms/ingrrango_form.h"
 #include "viewer/query/forms/pvgrafico_form.h"
@@ -32,21 +33,7 @@ using testing::WhenModal;
 
 constexpr Colour kSeries = 0x0000FF;
 
-void FillMonths(ChartFields& chart) {
-  chart.title = "ETp";
-  chart.yTitle = "mm";
-  chart.xTitle = "Mes";
-  chart.yStep = 10;
-  chart.seriesCount = 1;
-  chart.pointCount = 12;
-  chart.seriesNames[0] = "Total";
-  chart.seriesColours[0] = kSeries;
-  for (int i = 0; i < 12; ++i) {
-    chart.values[0][i] = 12.0f + static_cast<float>(i * 2);
-    chart.xLabels[i] = std::string(1, static_cast<char>('A' + i));
-  }
-  chart.hasData = true;
-}
+void FillMonths(ChartFields& chart) { fixtures::FillMonthChart(chart, kSeries); }
 
 int CountPixels(QtCanvas& canvas, Colour colour) {
   const QImage& image = canvas.Image();
