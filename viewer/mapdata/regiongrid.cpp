@@ -96,7 +96,19 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   struct VertexCells {
     std::int64_t west, east, south, north;
   };
-  std::vector<VertexCells> cells(PvArcLayer::kMaxVertices);
+  // Four plain loops over the ring's vertices, one a side, which the compiler
+  // can run several vertices at a time; the clamp in doubles gives cellOf's
+  // cells for the finite values a grid holds.
+  std::vector<std::int32_t> west(PvArcLayer::kMaxVertices), east(west.size()), south(west.size()),
+      north(west.size());
+  const double lastColumn = static_cast<double>(columns_ - 1), lastRow = static_cast<double>(rows_ - 1);
+  auto sideCells = [&](const Vertex* v, int n, bool alongX, double shift, std::int32_t* out) {
+    const double origin = alongX ? minX_ : minY_, last = alongX ? lastColumn : lastRow;
+    for (int k = 0; k < n; ++k) {
+      const double t = ((static_cast<double>(alongX ? v[k].x : v[k].y) + shift) - origin) * inverseCell_;
+      out[k] = static_cast<std::int32_t>(std::min(std::max(t, 0.0), last));
+    }
+  };
   // A long edge would mark its whole box; in pieces of half a cell each
   // piece's box (widened by the margin, which also covers the rounding of
   // the piece ends) marks only the cells along it.
@@ -118,18 +130,18 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   for (int i = 0; i < layer.Count(); ++i) {
     if (!layer.ReadVertices(i, buffer.data())) continue;
     const int n = layer.Arc(i).VertexCount;
-    for (int k = 0; k < n; ++k) {
-      const double x = buffer[static_cast<size_t>(k)].x, y = buffer[static_cast<size_t>(k)].y;
-      cells[static_cast<size_t>(k)] = {cellOf(x - margin, minX_, inverseCell_, columns_),
-                                       cellOf(x + margin, minX_, inverseCell_, columns_),
-                                       cellOf(y - margin, minY_, inverseCell_, rows_),
-                                       cellOf(y + margin, minY_, inverseCell_, rows_)};
-    }
+    sideCells(buffer.data(), n, true, -margin, west.data());
+    sideCells(buffer.data(), n, true, margin, east.data());
+    sideCells(buffer.data(), n, false, -margin, south.data());
+    sideCells(buffer.data(), n, false, margin, north.data());
+    auto cellsOf = [&](int k) {
+      const size_t i = static_cast<size_t>(k);
+      return VertexCells{west[i], east[i], south[i], north[i]};
+    };
     for (int k = 1; k < n; ++k)
-      mark(buffer[static_cast<size_t>(k - 1)], buffer[static_cast<size_t>(k)], cells[static_cast<size_t>(k - 1)],
-           cells[static_cast<size_t>(k)]);
+      mark(buffer[static_cast<size_t>(k - 1)], buffer[static_cast<size_t>(k)], cellsOf(k - 1), cellsOf(k));
     // The closing edge, in case the rule counts it.
-    mark(buffer[static_cast<size_t>(n - 1)], buffer[0], cells[static_cast<size_t>(n - 1)], cells[0]);
+    mark(buffer[static_cast<size_t>(n - 1)], buffer[0], cellsOf(n - 1), cellsOf(0));
   }
 
   std::vector<Run> runs;
