@@ -50,26 +50,31 @@ std::optional<int> PolygonValue(const PvArcLayer& arcs, int index) {
 
 const std::string kNoComuna = " ";
 
+const PvArcLayer* LayerNamed(const PvMap& map, const std::string& coverName) {
+  PvCover* cover = map.Cover(map.FindCover(coverName));
+  return cover ? &cover->Arcs() : nullptr;
+}
+
+PointLayers LayersOf(const PvMap& map, const std::string& zoneCover, const std::string& comunaCover) {
+  PointLayers layers;
+  layers.zones = LayerNamed(map, zoneCover);
+  layers.comunas = LayerNamed(map, comunaCover);
+  layers.originX = static_cast<double>(map.OriginX);
+  layers.originY = static_cast<double>(map.OriginY);
+  return layers;
+}
+
 }  // namespace
 
 std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, double X, double Y) {
-  PvCover* cover = map.Cover(map.FindCover(coverName));
-  if (!cover) return std::nullopt;
+  const PvArcLayer* arcs = LayerNamed(map, coverName);
+  if (!arcs) return std::nullopt;
   // Map coordinates are relative to the single-precision origin.
-  double x = X - static_cast<double>(map.OriginX);
-  double y = Y - static_cast<double>(map.OriginY);
-  PvArcLayer& arcs = cover->Arcs();
-  return PolygonValue(arcs, arcs.PolygonAt(x, y));
+  return PolygonValue(*arcs, arcs->PolygonAt(X - static_cast<double>(map.OriginX), Y - static_cast<double>(map.OriginY)));
 }
 
 PointLayers FindPointLayers(const QueryContext& query) {
-  PointLayers layers;
-  if (!query.map) return layers;
-  if (PvCover* cover = query.map->Cover(query.map->FindCover(kZoneCover))) layers.zones = &cover->Arcs();
-  if (PvCover* cover = query.map->Cover(query.map->FindCover(kComunaCover))) layers.comunas = &cover->Arcs();
-  layers.originX = static_cast<double>(query.map->OriginX);
-  layers.originY = static_cast<double>(query.map->OriginY);
-  return layers;
+  return query.map ? LayersOf(*query.map, kZoneCover, kComunaCover) : PointLayers{};
 }
 
 int ComunaRingAt(const PointLayers& layers, double X, double Y) {
@@ -95,9 +100,7 @@ std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std:
 
 std::string ComunaNameAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
   if (!query.map || !query.comunas) return kNoComuna;
-  PointLayers layers = FindPointLayers(query);
-  PvCover* cover = query.map->Cover(query.map->FindCover(coverName));
-  layers.comunas = cover ? &cover->Arcs() : nullptr;
+  const PointLayers layers = LayersOf(*query.map, kZoneCover, coverName);
   return ComunaNameOfRing(query, layers, ComunaRingAt(layers, X, Y));
 }
 
