@@ -70,7 +70,8 @@ std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, doub
   const PvArcLayer* arcs = LayerNamed(map, coverName);
   if (!arcs) return std::nullopt;
   // Map coordinates are relative to the single-precision origin.
-  return PolygonValue(*arcs, arcs->PolygonAt(X - static_cast<double>(map.OriginX), Y - static_cast<double>(map.OriginY)));
+  const double x = X - static_cast<double>(map.OriginX), y = Y - static_cast<double>(map.OriginY);
+  return PolygonValue(*arcs, arcs->PolygonAt(x, y));
 }
 
 PointLayers FindPointLayers(const QueryContext& query) {
