@@ -513,7 +513,10 @@ std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
 
 PeTiffSession::PeTiffSession(const PeTiffFile& raster, Access access) : raster_(raster) {
   if (access == kMapIfPossible) mapping_ = MappedFile(raster_.FileName());
-  if (mapping_.IsOpen()) return;
+  if (mapping_.IsOpen()) {
+    PlanDirectReads();
+    return;
+  }
   blocks_.reset(new Block[kBlockCount]);
   file_ = OpenFile(raster_.FileName(), "rb").release();
   if (!file_) return;
@@ -525,6 +528,70 @@ PeTiffSession::PeTiffSession(const PeTiffFile& raster, Access access) : raster_(
     std::fclose(file_);
     file_ = nullptr;
   }
+}
+
+void PeTiffSession::PlanDirectReads() {
+  const TiffHeader& h = raster_.Header();
+  if (!h.usable || h.compression != 1 || !h.layoutSupported || h.stripOffsets.empty() || h.bitsReversed) return;
+  if (h.photometric == kPhotometricRgb || h.imageWidth <= 0 || h.imageLength <= 0) return;
+  const int bits = h.bitsPerSample;
+  if (bits != 8 && bits != 16 && bits != 32) return;
+  const int bytes = bits / 8;
+  const std::int64_t base = h.stripOffsets[0], rowSize = h.rowSize;
+  // Rows are at least a row of samples long and all of them lie in the file
+  // (sizes far below the int64 range: the file is mapped).
+  if (base < 0 || rowSize < std::int64_t{h.imageWidth} * bytes || rowSize > mapping_.Size()) return;
+  const std::int64_t end = base + (std::int64_t{h.imageLength} - 1) * rowSize + std::int64_t{h.imageWidth} * bytes;
+  if (end > mapping_.Size()) return;
+  if (h.stripOffsets.size() > 1) {
+    // Strips in order, each where the one before it ends, each holding all
+    // of its rows: then strip k's row r is base's row k * rowsPerStrip + r.
+    const std::int64_t perStrip = h.rowsPerStrip;
+    if (perStrip <= 0 || perStrip > h.imageLength) return;
+    const std::int64_t strips = (h.imageLength + perStrip - 1) / perStrip;
+    if (static_cast<std::int64_t>(h.stripOffsets.size()) < strips) return;
+    for (std::int64_t k = 0; k < strips; ++k) {
+      if (h.stripOffsets[static_cast<std::size_t>(k)] != base + k * perStrip * rowSize) return;
+      const std::int64_t rows = std::min(perStrip, h.imageLength - k * perStrip);
+      if (static_cast<std::size_t>(k) < h.stripByteCounts.size() &&
+          h.stripByteCounts[static_cast<std::size_t>(k)] < (rows - 1) * rowSize + std::int64_t{h.imageWidth} * bytes)
+        return;
+    }
+  }
+  direct_.on = true;
+  direct_.base = base;
+  direct_.rowSize = rowSize;
+  direct_.bytes = bytes;
+  direct_.little = h.littleEndian != 0;
+  // Without a SampleFormat tag: 8 and 16 bits unsigned, 32 bits signed.
+  direct_.isSigned = h.sampleFormat == 0 ? bits == 32 : h.sampleFormat == 2;
+}
+
+std::optional<float> PeTiffSession::ReadDirect(int column, int row) const {
+  const TiffHeader& h = raster_.Header();
+  if (column < 0 || column >= h.imageWidth || row < 0 || row >= h.imageLength) return std::nullopt;
+  const unsigned char* b =
+      mapping_.Data() + direct_.base + std::int64_t{row} * direct_.rowSize + std::int64_t{column} * direct_.bytes;
+  std::int64_t value = 0;
+  switch (direct_.bytes) {
+    case 1:
+      value = direct_.isSigned ? static_cast<std::int8_t>(b[0]) : b[0];
+      break;
+    case 2: {
+      const auto raw = static_cast<std::uint16_t>(direct_.little ? (b[0] | (b[1] << 8)) : ((b[0] << 8) | b[1]));
+      value = direct_.isSigned ? static_cast<std::int16_t>(raw) : raw;
+      break;
+    }
+    default: {
+      const std::uint32_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+      const std::uint32_t raw =
+          direct_.little ? (b0 | (b1 << 8) | (b2 << 16) | (b3 << 24)) : ((b0 << 24) | (b1 << 16) | (b2 << 8) | b3);
+      value = direct_.isSigned ? static_cast<std::int32_t>(raw) : std::int64_t{raw};
+      break;
+    }
+  }
+  if (h.hasNoData && static_cast<double>(value) == h.noData) return std::nullopt;
+  return static_cast<float>(value);
 }
 
 PeTiffSession::~PeTiffSession() {
@@ -557,6 +624,17 @@ void PeTiffSession::Prefetch(double X, double Y, int band) const {
   int column = 0, row = 0;
   std::int64_t position = 0;
   int count = 0;
+  if (direct_.on) {
+    const TiffHeader& h = raster_.Header();
+    if (!CellAtPoint(raster_, X, Y, column, row) || column < 0 || column >= h.imageWidth || row < 0 ||
+        row >= h.imageLength)
+      return;
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(mapping_.Data() + direct_.base + std::int64_t{row} * direct_.rowSize +
+                       std::int64_t{column} * direct_.bytes);
+#endif
+    return;
+  }
   if (!mapping_.IsOpen() || !CellAtPoint(raster_, X, Y, column, row) ||
       !PlaceOfSample(raster_.Header(), column, row, band, position, count) || position < 0 ||
       position >= mapping_.Size())
@@ -573,6 +651,7 @@ std::optional<float> PeTiffSession::ValueAt(double X, double Y, int band) {
 }
 
 std::optional<float> PeTiffSession::ReadCell(int column, int row, int band) {
+  if (direct_.on) return ReadDirect(column, row);
   std::int64_t position = 0;
   int count = 0;
   if (!PlaceOfSample(raster_.Header(), column, row, band, position, count)) return std::nullopt;

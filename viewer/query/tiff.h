@@ -140,6 +140,20 @@ class PeTiffSession {
  private:
   bool ReadBytes(std::int64_t position, int count, unsigned char* out);
 
+  // The common layout read straight from the mapping: one plane of 8, 16
+  // or 32-bit samples in rows that follow one another from base (one strip,
+  // or strips stored in order without gaps), every row within the file.
+  // The same answers as PlaceOfSample and DecodeSample for it, without their
+  // strip arithmetic.
+  struct DirectLayout {
+    bool on = false;
+    std::int64_t base = 0, rowSize = 0;
+    int bytes = 0;
+    bool little = true, isSigned = false;
+  };
+  void PlanDirectReads();
+  std::optional<float> ReadDirect(int column, int row) const;
+
   struct Block {
     std::int64_t index = -1;  // block number in the file, -1 when empty
     int size = 0;             // bytes held (short at the end of the file)
@@ -153,6 +167,7 @@ class PeTiffSession {
   std::FILE* file_ = nullptr;  // only when the file could not be mapped
   std::int64_t fileSize_ = 0;
   std::unique_ptr<Block[]> blocks_;
+  DirectLayout direct_;
 };
 
 }  // namespace atacor
