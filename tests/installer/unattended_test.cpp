@@ -3,11 +3,11 @@
 #include "installer/unattended.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
 #include "installer/dialogrules.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/installer/install_tree.h"
 
 namespace atacor {
@@ -99,14 +99,8 @@ TEST(DialogRules, RefreshAndBrowserDirectory) {
 #ifdef ATACOR_INSTALL
 // Runs atacor-install in the current directory; the exit status and stderr.
 std::pair<int, std::string> RunInstaller(const std::string& arguments) {
-  std::string command = std::string("'") + ATACOR_INSTALL + "' " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  const fixtures::ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_INSTALL + "' " + arguments + " 2>&1");
+  return {run.status, run.out};
 }
 
 class UnattendedProgram : public testing::InstallTree {};

@@ -3,9 +3,7 @@
 // finds its data through atacor.conf beside it, the user's data directory or
 // the data beside its installation prefix, or says where it looked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,44 +12,19 @@
 #include "platform/datadirectory.h"
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "tests/fixtures/program_run.h"
 
 namespace fs = std::filesystem;
 namespace fx = atacor::formats;
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using atacor::fixtures::ProgramRun;
 
 // Runs a shell command line, keeping standard output and standard error apart.
-ProgramRun Shell(const std::string& command) {
-  fx::TempDirectory scratch;
-  const std::string errFile = scratch.File("stderr.txt");
-  ProgramRun run;
-  std::FILE* pipe = popen((command + " 2>" + Quote(errFile)).c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = Slurp(errFile);
-  return run;
-}
+ProgramRun Shell(const std::string& command) { return atacor::fixtures::RunCommand(command, true); }
+
+std::string Quote(const std::string& text) { return atacor::fixtures::ShellQuote(text); }
 
 TEST(ProgramVersion, EveryProgramPrintsTheProjectVersion) {
   struct Program {

@@ -5,14 +5,11 @@
 // written and read back, a field that is no polygon, and one end-to-end run
 // on the sample data set when it has been built.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include <ogrsf_frmts.h>
 
 #include "formats/temp_directory.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/query/geographic.h"
 
@@ -28,32 +26,13 @@ namespace {
 
 using namespace querytest;
 
-struct ProgramRun {
-  std::string out;
-  int status = -1;
-};
+using fixtures::ProgramRun;
 
 ProgramRun Fields(const std::string& arguments) {
-  std::string command = std::string("'") + ATACOR_FIELDS + "' " + arguments + " 2>/dev/null";
-  ProgramRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return fixtures::RunCommand(std::string("'") + ATACOR_FIELDS + "' " + arguments + " 2>/dev/null");
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  if (!text.empty() && text.back() == separator) parts.push_back("");
-  return parts;
-}
+using fixtures::Split;
 
 // Rows by id, each a map from column name to text.
 std::map<std::string, std::map<std::string, std::string>> Rows(const std::string& csv) {

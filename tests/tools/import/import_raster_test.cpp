@@ -43,24 +43,30 @@ long long TagValue(const std::string& tiff, uint16_t tag) {
   return -1;
 }
 
+// A 4 x 4 float source aligned with the viewer's cells, in UTM 19 S, row by
+// row from the north.
+bool WriteSource(const std::string& path, float (&values)[16]) {
+  GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(path.c_str(), 4, 4, 1, GDT_Float32, nullptr);
+  if (!ds) return false;
+  double gt[6] = {-50552.133 - 500, 1000, 0, 8074538.0 + 500, 0, -1000};
+  ds->SetGeoTransform(gt);
+  OGRSpatialReference utm;
+  utm.importFromEPSG(32719);
+  ds->SetSpatialRef(&utm);
+  const bool written = ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 4, 4, values, 4, 4, GDT_Float32, 0, 0) == CE_None;
+  GDALClose(ds);
+  return written;
+}
+
 TEST(ImportRaster, ResamplesOntoTheViewersGridAsUncompressed16Bit) {
   GDALAllRegister();
   formats::TempDirectory temp;
   const std::string source = temp.File("model.tif");
   {
-    // A 4 x 4 source aligned with the viewer's cells, in UTM 19 S.
-    GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(source.c_str(), 4, 4, 1, GDT_Float32, nullptr);
-    ASSERT_NE(ds, nullptr);
-    double gt[6] = {-50552.133 - 500, 1000, 0, 8074538.0 + 500, 0, -1000};
-    ds->SetGeoTransform(gt);
-    OGRSpatialReference utm;
-    utm.importFromEPSG(32719);
-    ds->SetSpatialRef(&utm);
     float values[16];
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) values[r * 4 + c] = float(100 * r + c + 1) + 0.4f;
-    ASSERT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 4, 4, values, 4, 4, GDT_Float32, 0, 0), CE_None);
-    GDALClose(ds);
+    ASSERT_TRUE(WriteSource(source, values));
   }
   const std::string output = temp.File("MODETP.tif");
   import::RasterGrid grid;
@@ -108,18 +114,10 @@ TEST(ImportRaster, CellsOffTheClipHoldTheTaggedNoDataValue) {
   formats::TempDirectory temp;
   const std::string source = temp.File("model.tif");
   {
-    GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(source.c_str(), 4, 4, 1, GDT_Float32, nullptr);
-    ASSERT_NE(ds, nullptr);
-    double gt[6] = {-50552.133 - 500, 1000, 0, 8074538.0 + 500, 0, -1000};
-    ds->SetGeoTransform(gt);
-    OGRSpatialReference utm;
-    utm.importFromEPSG(32719);
-    ds->SetSpatialRef(&utm);
     float values[16];
     for (float& v : values) v = 900;
     values[5] = -1;  // negative: no data either
-    ASSERT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 4, 4, values, 4, 4, GDT_Float32, 0, 0), CE_None);
-    GDALClose(ds);
+    ASSERT_TRUE(WriteSource(source, values));
   }
   // The clip touches the two western columns only (cell edges at x0 - 500
   // and x0 + 500; the polygon ends 200 m into the second column).

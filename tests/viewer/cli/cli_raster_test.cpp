@@ -3,36 +3,22 @@
 // bad arguments.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
 #include "formats/tiff_writer.h"
+#include "tests/fixtures/program_run.h"
 #include "viewer/query/tiff.h"
 
 namespace atacor {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = fixtures::ProgramRun;
 
 Outcome RunCli(const std::string& directory, const std::string& arguments) {
-  std::string command = "cd '" + directory + "' && '" + ATACOR_CLI + "' " + arguments + " 2>/dev/null";
-  Outcome outcome;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  std::array<char, 256> buffer;
-  size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return fixtures::RunCommand("cd '" + directory + "' && '" + ATACOR_CLI + "' " + arguments + " 2>/dev/null");
 }
 
 std::string Number(double v) {

@@ -2,41 +2,21 @@
 // layer messages on stderr and the exit codes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "tests/fixtures/program_run.h"
 
 namespace {
 
 namespace fx = atacor::formats;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = atacor::fixtures::ProgramRun;
 
 CliRun RunCli(const std::string& dataDir, const std::string& args) {
-  fx::TempDirectory scratch;
-  const std::string errFile = scratch.File("stderr.txt");
-  const std::string command = std::string("'") + ATACOR_CLI + "' --data '" + dataDir + "' " + args + " 2>'" + errFile + "'";
-  CliRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (std::FILE* f = std::fopen(errFile.c_str(), "rb")) {
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) run.err.append(buffer, n);
-    std::fclose(f);
-  }
-  return run;
+  return atacor::fixtures::RunCommand(std::string("'") + ATACOR_CLI + "' --data '" + dataDir + "' " + args, true);
 }
 
 class MapCliTest : public ::testing::Test {

@@ -8,18 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <utility>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/encoding.h"
 #include "platform/recording_ui.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/query/batchquery.h"
 #include "viewer/query/geographic.h"
@@ -30,14 +29,7 @@ namespace {
 
 using namespace querytest;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  if (!text.empty() && text.back() == separator) parts.push_back("");
-  return parts;
-}
+using fixtures::Split;
 
 // A grid over the map and beyond it: every kind of answer appears.
 std::vector<BatchPoint> GridPoints() {
@@ -237,10 +229,7 @@ TEST(Batch, LongLinesAndNulBytesAreRefusedByNumber) {
 
 // --- atacor-cli ---------------------------------------------------------------
 
-struct CommandResult {
-  std::string out;
-  int status = -1;
-};
+using CommandResult = fixtures::ProgramRun;
 
 CommandResult Cli(const std::string& arguments, const std::string& input = "") {
   std::string command = std::string("'") + ATACOR_CLI + "' " + arguments + " 2>/dev/null";
@@ -250,15 +239,7 @@ CommandResult Cli(const std::string& arguments, const std::string& input = "") {
     std::fclose(file);
     command += " < input.csv";
   }
-  CommandResult result;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return fixtures::RunCommand(command);
 }
 
 TEST(Cli, ReportPrintsTheWindowText) {

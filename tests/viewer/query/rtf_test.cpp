@@ -5,18 +5,17 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "tests/fixtures/program_run.h"
 #include "viewer/query/reportwriter.h"
 #include "viewer/query/rtfreader.h"
 #include "viewer/query/rtfwriter.h"
@@ -208,15 +207,7 @@ TEST(ReportWriter, TitleFormattedAndLengthLimit) {
 
 // --- the saved file in an independent reader --------------------------------
 
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), got);
-  return output;
-}
+std::string RunCommand(const std::string& command) { return fixtures::RunCommand(command).out; }
 
 // unrtf's HTML as lines of UTF-8 text: <br> ends a line, other tags and the
 // raw line ends of the HTML source vanish, entities are decoded (&nbsp; is a blank).

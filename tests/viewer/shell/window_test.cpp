@@ -19,13 +19,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/qt/latin1.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "viewer/drawing/graphtools.h"
-#include "platform/qt/latin1.h"
-#include "platform/qt/qt_canvas.h"
 #include "viewer/query/forms/pvgrafico_form.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
@@ -360,16 +361,7 @@ void AnswerExportDialog(TReport& report, const QString& path) {
   });
 }
 
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
+std::string CommandOutput(const std::string& command) { return fixtures::RunCommand(command).out; }
 
 // The report's last twelve lines: month, mm, m3/ha.
 struct MonthRow {

@@ -12,16 +12,16 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextBlock>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
-#include "platform/recording_ui.h"
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
+#include "platform/recording_ui.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/forms/modal.h"
 #include "viewer/query/forms/reporte.h"
 #include "viewer/query/rtfreader.h"
@@ -54,15 +54,7 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), got);
-  return output;
-}
+std::string RunCommand(const std::string& command) { return fixtures::RunCommand(command).out; }
 
 // Blanks and tabs as single blanks, none at either end; form feeds dropped.
 std::string Words(const std::string& line) {
