@@ -1,9 +1,5 @@
 # atacor-fields on 10,000 parcels of the sample data (see fields_bench.cpp).
 if(TARGET atacor-fields)
-  find_package(GDAL CONFIG QUIET)
-  if(NOT GDAL_FOUND)
-    find_package(GDAL REQUIRED)
-  endif()
   add_executable(fields_bench ${CMAKE_CURRENT_SOURCE_DIR}/fields_bench.cpp)
   target_link_libraries(fields_bench PRIVATE GDAL::GDAL benchmark::benchmark)
   target_compile_definitions(fields_bench PRIVATE ATACOR_DEFAULT_SAMPLE_DIR="${CMAKE_BINARY_DIR}/data/sample"
