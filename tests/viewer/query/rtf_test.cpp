@@ -252,21 +252,7 @@ std::vector<std::string> HtmlLines(const std::string& html) {
   return lines;
 }
 
-// Blanks and tabs collapse into one blank, none at either end: unrtf renders
-// runs of blanks and tab stops that way.
-std::string Words(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    bool blank = c == ' ' || c == '\t';
-    if (blank) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
+using fixtures::Words;
 
 TEST(RtfWriter, IndependentReaderSeesTheSameLines) {
   if (RunCommand("command -v unrtf").empty()) GTEST_SKIP() << "unrtf is not installed";

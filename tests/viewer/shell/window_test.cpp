@@ -349,15 +349,9 @@ TEST_F(QueryWindow, TypedKilometresAndGeographicCoordinatesGiveTheReportOfThePoi
 // Answers the export dialog of the report window with a path.
 void AnswerExportDialog(TReport& report, const QString& path) {
   WhenShown(report.ExportDialog, [&report, path] {
-    QFileDialog* dialog = report.ExportDialog;
-    QFileInfo info(path);
-    dialog->setDirectory(info.absolutePath());
-    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(info.fileName());
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    buttons->button(QDialogButtonBox::Save)->click();
+    QPushButton* save = testing::TypeFileName(report.ExportDialog, path);
+    ASSERT_NE(save, nullptr);
+    save->click();
   });
 }
 

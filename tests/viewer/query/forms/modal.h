@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -74,6 +79,20 @@ inline void WhenModalMatches(std::function<bool(QWidget*)> isShown, std::functio
 // Steps to run once widget is the active modal window.
 inline void WhenShown(QWidget* widget, std::function<void()> steps) {
   WhenModalMatches([widget](QWidget* modal) { return modal == widget; }, std::move(steps));
+}
+
+// Fills in a file dialog as a user would: its directory, then the name typed
+// into the name box. The button that accepts the dialog, or nullptr when the
+// dialog lacks either control.
+inline QPushButton* TypeFileName(QFileDialog* dialog, const QString& path,
+                                 QDialogButtonBox::StandardButton accept = QDialogButtonBox::Save) {
+  const QFileInfo info(path);
+  dialog->setDirectory(info.absolutePath());
+  auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  if (!nameEdit || !buttons) return nullptr;
+  nameEdit->setText(info.fileName());
+  return buttons->button(accept);
 }
 
 }  // namespace atacor::testing

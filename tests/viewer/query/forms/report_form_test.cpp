@@ -56,20 +56,7 @@ std::string ReadFile(const std::string& path) {
 
 std::string RunCommand(const std::string& command) { return fixtures::RunCommand(command).out; }
 
-// Blanks and tabs as single blanks, none at either end; form feeds dropped.
-std::string Words(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\f') continue;
-    if (c == ' ' || c == '\t') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
+using fixtures::Words;
 
 TEST(ReportWindow, WriterOperationsBuildTheText) {
   TReport report;
@@ -115,16 +102,10 @@ void AnswerSaveDialog(TReport& report, const QString& fileName, std::function<vo
       dialog->reject();
       return;
     }
-    // Directory, then the name typed into the name box, as a user would.
-    QFileInfo info(fileName);
-    dialog->setDirectory(info.absolutePath());
-    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(info.fileName());
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
+    QPushButton* save = testing::TypeFileName(dialog, fileName);
+    ASSERT_NE(save, nullptr);
     if (beforeSave) beforeSave();
-    buttons->button(QDialogButtonBox::Save)->click();
+    save->click();
   });
 }
 
