@@ -19,16 +19,7 @@ namespace {
 using Ring = std::vector<fx::XY>;
 
 // A ring of n vertices around (cx, cy), radius jumping between 0.3 r and r.
-Ring Jagged(std::mt19937& rng, int n, float cx, float cy, float r) {
-  std::uniform_real_distribution<float> k(0.3f, 1.0f);
-  Ring ring;
-  for (int i = 0; i < n; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n), rr = r * k(rng);
-    ring.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  ring.push_back(ring.front());
-  return ring;
-}
+Ring Jagged(std::mt19937& rng, int n, float cx, float cy, float r) { return JaggedRing<fx::XY>(rng, n, cx, cy, r); }
 
 class RegionGridTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/viewer/mapdata/support.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/ringindex.h"
 
@@ -25,14 +26,7 @@ Ring Rectangle(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, 
 // A ring of n vertices around (cx, cy) whose radius jumps between lo and hi
 // times r: long, steep zigzag edges that cross many bands.
 Ring Jagged(std::mt19937& rng, int n, float cx, float cy, float r, float lo = 0.3f, float hi = 1.0f) {
-  std::uniform_real_distribution<float> k(lo, hi);
-  Ring ring;
-  for (int i = 0; i < n; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n), rr = r * k(rng);
-    ring.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  ring.push_back(ring.front());
-  return ring;
+  return testing::JaggedRing<Vertex>(rng, n, cx, cy, r, lo, hi);
 }
 
 struct Built {

@@ -2,8 +2,11 @@
 // display context over a recording canvas, and loaders for one layer kind.
 #pragma once
 
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/recording_ui.h"
 #include "formats/layer_writer.h"
@@ -37,5 +40,20 @@ struct TestView {
   DisplayContext ctx;
   DrawingSettings settings;
 };
+
+// A closed ring of n vertices around (cx, cy) whose radius jumps between lo
+// and hi times r: long, steep zigzag edges. Point is any {x, y} of floats.
+template <typename Point>
+std::vector<Point> JaggedRing(std::mt19937& rng, int n, float cx, float cy, float r, float lo = 0.3f,
+                              float hi = 1.0f) {
+  std::uniform_real_distribution<float> k(lo, hi);
+  std::vector<Point> ring;
+  for (int i = 0; i < n; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n), rr = r * k(rng);
+    ring.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+  }
+  ring.push_back(ring.front());
+  return ring;
+}
 
 }  // namespace atacor::testing
