@@ -216,16 +216,18 @@ void PvArcLayer::FindSeams() {
   seamsKnown_ = true;
   seamStart_.assign(static_cast<size_t>(count_) + 1, 0);
   seams_.clear();
-  // The closed rings and how many edges they have.
-  std::vector<Vertex> vertices(lookupBuffer_.size());
+  // The closed rings and how many edges they have. A drawable arc holds all
+  // its vertices, so its ends are read alone.
+  auto vertexAt = [this](int32_t arc, int32_t k) {
+    const uint8_t* p = vertexBytes_.data() + arcs_[static_cast<size_t>(arc)].VertexOffset + 8LL * k;
+    return Vertex{GetFloat(p), GetFloat(p + 4)};
+  };
   std::vector<int32_t> rings;
   size_t edges = 0;
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (!a.Active || !drawable_[static_cast<size_t>(i)] || a.VertexCount < 4 || !ReadVertices(a, vertices.data()))
-      continue;
-    const Vertex& first = vertices[0];
-    const Vertex& last = vertices[static_cast<size_t>(a.VertexCount - 1)];
+    if (!a.Active || !drawable_[static_cast<size_t>(i)] || a.VertexCount < 4) continue;
+    const Vertex first = vertexAt(i, 0), last = vertexAt(i, a.VertexCount - 1);
     if (first.x != last.x || first.y != last.y) continue;  // not a closed ring
     rings.push_back(i);
     edges += static_cast<size_t>(a.VertexCount - 1);
@@ -245,10 +247,7 @@ void PvArcLayer::FindSeams() {
   std::unique_ptr<Slot[]> table(new (std::nothrow) Slot[capacity]);
   if (!table) return;  // every edge drawn, as before seams were known
   for (size_t at = 0; at < capacity; ++at) table[at].arc = -1;
-  auto vertexAt = [this](int32_t arc, int32_t k) {
-    const uint8_t* p = vertexBytes_.data() + arcs_[static_cast<size_t>(arc)].VertexOffset + 8LL * k;
-    return Vertex{GetFloat(p), GetFloat(p + 4)};
-  };
+  std::vector<Vertex> vertices(lookupBuffer_.size());
   std::vector<std::pair<int32_t, int32_t>> found;  // (arc, k)
   for (int32_t i : rings) {
     const ArcRecord& a = arcs_[static_cast<size_t>(i)];

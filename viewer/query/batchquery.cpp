@@ -76,19 +76,16 @@ bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_vie
 BatchRowWriter::BatchRowWriter(const QueryContext& query) : query_(query), layers_(FindPointLayers(query)) {
   const int rings = layers_.comunas ? std::max(0, layers_.comunas->Count()) : 0;
   fields_.resize(static_cast<std::size_t>(rings) + 1);
-  known_.assign(fields_.size(), 0);
-  known_[0] = 1;  // no comuna polygon: an empty field
+  fields_[0] = std::string();  // no comuna polygon: an empty field
 }
 
 const std::string& BatchRowWriter::ComunaField(int ring) {
   const std::size_t slot = ring >= 0 && static_cast<std::size_t>(ring) + 1 < fields_.size()
                                ? static_cast<std::size_t>(ring) + 1
                                : 0;
-  if (!known_[slot]) {
-    fields_[slot] = CsvField(ComunaNameOfRing(query_, layers_, ring));
-    known_[slot] = 1;
-  }
-  return fields_[slot];
+  std::optional<std::string>& field = fields_[slot];
+  if (!field) field = CsvField(ComunaNameOfRing(query_, layers_, ring));
+  return *field;
 }
 
 void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,

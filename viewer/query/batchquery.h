@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,8 +57,7 @@ class BatchRowWriter {
 
   QueryContext query_;
   PointLayers layers_;
-  std::vector<std::string> fields_;  // per comuna polygon, after the field of no polygon
-  std::vector<std::uint8_t> known_;
+  std::vector<std::optional<std::string>> fields_;  // per comuna polygon, after the field of no polygon
 };
 
 // Parses "a,b": two decimal numbers in the C locale with blanks or tabs

@@ -55,10 +55,10 @@ const PvArcLayer* LayerNamed(const PvMap& map, const std::string& coverName) {
   return cover ? &cover->Arcs() : nullptr;
 }
 
-PointLayers LayersOf(const PvMap& map, const std::string& zoneCover, const std::string& comunaCover) {
+PointLayers LayersOf(const PvMap& map, const PvArcLayer* zones, const PvArcLayer* comunas) {
   PointLayers layers;
-  layers.zones = LayerNamed(map, zoneCover);
-  layers.comunas = LayerNamed(map, comunaCover);
+  layers.zones = zones;
+  layers.comunas = comunas;
   layers.originX = static_cast<double>(map.OriginX);
   layers.originY = static_cast<double>(map.OriginY);
   return layers;
@@ -75,7 +75,8 @@ std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, doub
 }
 
 PointLayers FindPointLayers(const QueryContext& query) {
-  return query.map ? LayersOf(*query.map, kZoneCover, kComunaCover) : PointLayers{};
+  if (!query.map) return {};
+  return LayersOf(*query.map, LayerNamed(*query.map, kZoneCover), LayerNamed(*query.map, kComunaCover));
 }
 
 int ComunaRingAt(const PointLayers& layers, double X, double Y) {
@@ -101,7 +102,7 @@ std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std:
 
 std::string ComunaNameAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
   if (!query.map || !query.comunas) return kNoComuna;
-  const PointLayers layers = LayersOf(*query.map, kZoneCover, coverName);
+  const PointLayers layers = LayersOf(*query.map, nullptr, LayerNamed(*query.map, coverName));
   return ComunaNameOfRing(query, layers, ComunaRingAt(layers, X, Y));
 }
 
