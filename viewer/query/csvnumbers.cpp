@@ -155,14 +155,4 @@ bool IsPrintfGeneral15(std::string_view text) {
   return significant <= 15;
 }
 
-void AppendPrintfGeneral(std::string& out, double value, int precision) {
-  char buffer[kPrintfGeneralRoom];
-  out.append(buffer, static_cast<std::size_t>(WritePrintfGeneral(buffer, value, precision) - buffer));
-}
-
-void AppendPrintfTenths(std::string& out, double value) {
-  char buffer[kPrintfTenthsRoom];
-  out.append(buffer, static_cast<std::size_t>(WritePrintfTenths(buffer, value) - buffer));
-}
-
 }  // namespace atacor

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace atacor {
@@ -27,8 +26,5 @@ char* WritePrintfTenths(char* out, double value);
 // batch writes the coordinates as typed without formatting them again.
 bool IsPrintfGeneral15(std::string_view text);
 
-// The same appended to a string.
-void AppendPrintfGeneral(std::string& out, double value, int precision);
-void AppendPrintfTenths(std::string& out, double value);
 
 }  // namespace atacor

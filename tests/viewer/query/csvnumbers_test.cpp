@@ -26,15 +26,13 @@ std::string Printf(const char* format, double value, int precision = 0) {
 }
 
 std::string General(double value, int precision) {
-  std::string out;
-  AppendPrintfGeneral(out, value, precision);
-  return out;
+  char buffer[kPrintfGeneralRoom];
+  return std::string(buffer, WritePrintfGeneral(buffer, value, precision));
 }
 
 std::string Tenths(double value) {
-  std::string out;
-  AppendPrintfTenths(out, value);
-  return out;
+  char buffer[kPrintfTenthsRoom];
+  return std::string(buffer, WritePrintfTenths(buffer, value));
 }
 
 const double kEdgeValues[] = {0.0, -0.0, 1, -1, 0.5, 0.1, 1e-4, 9.99999e-5, 1e-5, 0.00012345, 123456,
