@@ -141,16 +141,19 @@ struct ModelGrid {
   double Lat(int r) const { return kNorth - (r + 0.5) * kStep; }
 };
 
-GDALDataset* MemRaster(GDALDataType type) {
+// An in-memory raster of one band over a grid of WGS 84 degrees.
+GDALDataset* MemGrid(int columns, int rows, double west, double north, double step, GDALDataType type) {
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-  GDALDataset* ds = mem->Create("", kColumns, kRows, 1, type, nullptr);
-  double gt[6] = {kWest, kStep, 0, kNorth, 0, -kStep};
+  GDALDataset* ds = mem->Create("", columns, rows, 1, type, nullptr);
+  double gt[6] = {west, step, 0, north, 0, -step};
   ds->SetGeoTransform(gt);
   OGRSpatialReference wgs84;
   wgs84.SetWellKnownGeogCS("WGS84");
   ds->SetSpatialRef(&wgs84);
   return ds;
 }
+
+GDALDataset* MemRaster(GDALDataType type) { return MemGrid(kColumns, kRows, kWest, kNorth, kStep, type); }
 
 ModelGrid BuildModel(const OGRGeometry& chile) {
   ModelGrid grid;
@@ -398,17 +401,6 @@ void WriteIsolines(const ModelGrid& grid, const std::string& path) {
 }
 
 // ---- comunas and regions on the true coast ---------------------------------
-
-GDALDataset* MemGrid(int columns, int rows, double west, double north, double step, GDALDataType type) {
-  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-  GDALDataset* ds = mem->Create("", columns, rows, 1, type, nullptr);
-  double gt[6] = {west, step, 0, north, 0, -step};
-  ds->SetGeoTransform(gt);
-  OGRSpatialReference wgs84;
-  wgs84.SetWellKnownGeogCS("WGS84");
-  ds->SetSpatialRef(&wgs84);
-  return ds;
-}
 
 // Burns each geometry with its value (later ones over earlier ones) and
 // reads the grid back.
