@@ -16,8 +16,9 @@
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
 #include "formats/tiff_writer.h"
-#include "viewer/query/batchquery.h"
+#include "viewer/batch/batchquery.h"
 #include "viewer/query/querydata.h"
+#include "viewer/report/reporttext.h"
 
 namespace {
 

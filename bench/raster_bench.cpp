@@ -13,7 +13,7 @@
 #include "formats/layer_writer.h"
 #include "formats/temp_directory.h"
 #include "formats/tiff_writer.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/mapdata/maptools.h"
-#include "viewer/mapwindow/mapwindow.h"
+#include "viewer/mapview/mapwindow.h"
 
 namespace {
 

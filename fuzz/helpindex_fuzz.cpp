@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz/memory_input.h"
-#include "viewer/query/helpindex.h"
+#include "viewer/help/helpindex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = atacor::fuzzing::MountInput("INPUT.ind", data, size);

@@ -13,7 +13,7 @@
 
 #include "common/texttools.h"
 #include "fuzz/mapdata_fuzz_support.h"
-#include "viewer/query/placesearch.h"
+#include "viewer/search/placesearch.h"
 
 using namespace atacor;
 

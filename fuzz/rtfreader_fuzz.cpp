@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "viewer/query/rtfreader.h"
+#include "viewer/report/rtfreader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The reader is a state machine over single characters; a kilobyte reaches

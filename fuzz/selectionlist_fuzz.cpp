@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/query/selectionlist.h"
+#include "viewer/search/selectionlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> entries;

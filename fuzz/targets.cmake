@@ -10,9 +10,9 @@ file(GLOB fuzz_engine_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/viewer/drawing/*.cpp
      ${CMAKE_SOURCE_DIR}/viewer/mapdata/*.cpp)
 list(APPEND fuzz_engine_sources
-     ${CMAKE_SOURCE_DIR}/viewer/query/tiff.cpp ${CMAKE_SOURCE_DIR}/viewer/query/tables.cpp
-     ${CMAKE_SOURCE_DIR}/viewer/query/helpindex.cpp ${CMAKE_SOURCE_DIR}/viewer/query/rtfreader.cpp
-     ${CMAKE_SOURCE_DIR}/viewer/query/selectionlist.cpp ${CMAKE_SOURCE_DIR}/viewer/query/placesearch.cpp)
+     ${CMAKE_SOURCE_DIR}/viewer/raster/tiff.cpp ${CMAKE_SOURCE_DIR}/viewer/query/tables.cpp
+     ${CMAKE_SOURCE_DIR}/viewer/help/helpindex.cpp ${CMAKE_SOURCE_DIR}/viewer/report/rtfreader.cpp
+     ${CMAKE_SOURCE_DIR}/viewer/search/selectionlist.cpp ${CMAKE_SOURCE_DIR}/viewer/search/placesearch.cpp)
 set(fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 add_library(atacor_fuzz_engine STATIC ${fuzz_engine_sources})
 set_target_properties(atacor_fuzz_engine PROPERTIES AUTOMOC OFF)

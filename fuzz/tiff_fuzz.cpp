@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "fuzz/memory_input.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = atacor::fuzzing::MountInput("INPUT.tif", data, size);

@@ -21,7 +21,7 @@
 #include <map>
 
 #include "tests/installer/install_tree.h"
-#include "tests/viewer/query/forms/modal.h"
+#include "tests/viewer/forms/modal.h"
 
 namespace atacor {
 namespace {

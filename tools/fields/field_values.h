@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor::fields {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "viewer/cli/command.h"
-#include "viewer/query/batchquery.h"
+#include "viewer/batch/batchquery.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "viewer/cli/command.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor::cli {
 namespace {

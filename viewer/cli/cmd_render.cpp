@@ -6,7 +6,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
-#include "viewer/mapwindow/mapwindow.h"
+#include "viewer/mapview/mapwindow.h"
 
 namespace atacor::cli {
 namespace {

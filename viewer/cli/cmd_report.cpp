@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "viewer/cli/command.h"
 #include "viewer/query/querydata.h"
+#include "viewer/report/reporttext.h"
 
 namespace atacor::cli {
 namespace {

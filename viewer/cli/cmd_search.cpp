@@ -4,7 +4,7 @@
 
 #include "common/encoding.h"
 #include "viewer/cli/command.h"
-#include "viewer/query/placesearch.h"
+#include "viewer/search/placesearch.h"
 #include "viewer/query/querydata.h"
 
 namespace atacor::cli {

@@ -1,5 +1,5 @@
 // Point query: polygon lookups in "Isoevapo" and "Comunas", the raster's
-// annual total, the month order and the thirty report lines.
+// annual total and the month order.
 #include "viewer/query/pointquery.h"
 
 #include <algorithm>
@@ -13,14 +13,12 @@ namespace atacor {
 const char* const kMonthNames[12] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                      "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
-const char* const kNoDistributionText = "La zona no tiene distribuci\xF3n mensual";
 
 namespace {
 
 const char* const kZoneNumerals[16] = {" ",  "I",  "II",  "III",  "IV", "V",   "VI",  "VII",
                                        "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV"};
 
-const char kColumnHeader[] = "Mes            [mm]            [m3/h\xE1]";
 
 std::optional<float> RasterValue(const QueryContext& query, double X, double Y) {
   if (query.session) return query.session->ValueAt(X, Y, 1);
@@ -28,10 +26,6 @@ std::optional<float> RasterValue(const QueryContext& query, double X, double Y) 
   return std::nullopt;
 }
 
-void MonthLine(ReportWriter& report, const PointValues& values, int month) {
-  report.ReportAddFormatted("%-13s %5.0f             %6.0f", kMonthNames[month], values.millimetres[month],
-                            values.cubicMetresPerHectare[month]);
-}
 
 }  // namespace
 
@@ -148,67 +142,6 @@ PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, 
   }
   values.comunaRing = ComunaRingAt(layers, X, Y);
   return PointStatus::kOk;
-}
-
-void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report) {
-  report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
-  report.ReportClear();
-  ReportPoint point;
-  point.X = X;
-  point.Y = Y;
-  point.annual = values.annual;
-  point.comuna = values.comuna;
-  for (int m = 0; m < kMonthCount; ++m) {
-    point.millimetres[m] = values.millimetres[m];
-    point.cubicMetresPerHectare[m] = values.cubicMetresPerHectare[m];
-  }
-  report.ReportSetPoint(point);
-  report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
-  report.ReportAddBlank();
-  report.ReportAddFormatted("Comuna:  %s", values.comuna.c_str());
-  report.ReportAddFormatted("Coordenadas UTM Huso 19:  X=%.0lf  Y=%0.lf", X, Y);
-  report.ReportAddFormatted("Evapotranspiraci\xF3n potencial anual:  %.0f mm", static_cast<double>(values.annual));
-  report.ReportAddBlank();
-  report.ReportAddLine("    Meses de mayor evapotranspiraci\xF3n potencial");
-  report.ReportAddBlank();
-  report.ReportAddLine(kColumnHeader);
-  for (int i = 0; i < 3; ++i) MonthLine(report, values, values.monthOrder[i]);
-  report.ReportAddBlank();
-  report.ReportAddLine("    Distribuci\xF3n por mes de la evapotranspiraci\xF3n potencial");
-  report.ReportAddBlank();
-  report.ReportAddLine(kColumnHeader);
-  for (int m = 0; m < kMonthCount; ++m) MonthLine(report, values, m);
-}
-
-PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportWriter& report, Ui& ui) {
-  PointValues values;
-  PointStatus status = EvaluatePoint(query, X, Y, values);
-  if (status == PointStatus::kZoneUndefined) ui.ShowMessage("ADVERTENCIA", "Zona no definida");
-  if (status == PointStatus::kNoMonthlyDistribution) ui.ShowMessage("ADVERTENCIA", kNoDistributionText);
-  if (status != PointStatus::kOk) return status;
-  WriteReport(values, X, Y, report);
-  report.ReportShow();
-  return status;
-}
-
-void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& report, Ui& ui) {
-  if (!view.RegionLoaded()) return;
-  double X = 0, Y = 0;
-  if (ui.AskCoordinates(X, Y) != 1) return;
-  double x = 0, y = 0;
-  if (!UtmToMap(X, Y, view.MainContext(), x, y)) return;
-
-  if (view.Views().HasCurrent()) view.ToggleOverviewFrame();
-  view.Views().ZoomToRect(view.ImageWidth(), view.ImageHeight(), view.MainContext(), x - 20000, x + 20000,
-                          y - 20000, y + 20000);
-  view.DrawMap();
-  view.ToggleOverviewFrame();
-
-  Point pixel = WorldToPixel(x, y, view.MainContext());
-  DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
-  view.PresentNow();
-  ReportAtPoint(query, X, Y, report, ui);
-  DrawCrossMarker(pixel.x, pixel.y, view.MainContext(), kQueryMarkerColour);
 }
 
 }  // namespace atacor

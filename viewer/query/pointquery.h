@@ -1,6 +1,5 @@
 // What lies under a point of the map: the zone and comuna texts of the status
-// bar, and the evapotranspiration report of a confirmed point (thirty lines,
-// written through a ReportWriter), for a clicked point or a typed one.
+// bar, and the numbers of the evapotranspiration report of a point.
 // Points are UTM zone 19 metres (X easting, Y northing).
 #pragma once
 
@@ -10,10 +9,8 @@
 
 #include "platform/ui.h"
 #include "viewer/mapdata/map.h"
-#include "viewer/query/mapview.h"
-#include "viewer/query/reportwriter.h"
 #include "viewer/query/tables.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor {
 
@@ -90,20 +87,6 @@ enum class MonthOrder { kSorted, kNotNeeded };
 PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, double X, double Y,
                           PointValues& values, MonthOrder order);
 
-// Builds the report (caption, clear, thirty lines) and shows it. No raster
-// value: nothing, no message. No zone: the "Zona no definida" warning. A zone
-// without monthly shares: the kNoDistributionText warning, no report.
-PointStatus ReportAtPoint(const QueryContext& query, double X, double Y, ReportWriter& report, Ui& ui);
-
-// Writes the thirty report lines for values at (X, Y), without showing them.
-void WriteReport(const PointValues& values, double X, double Y, ReportWriter& report);
-
-// "Confirmar Valor": asks for coordinates, zooms to 40 km around the point,
-// marks it with the cross while the report is open, and reports it.
-void QueryTypedPoint(MapView& view, const QueryContext& query, ReportWriter& report, Ui& ui);
-
 extern const char* const kMonthNames[12];
-// "La zona no tiene distribución mensual" (Latin-1).
-extern const char* const kNoDistributionText;
 
 }  // namespace atacor

@@ -12,7 +12,7 @@
 #include "viewer/mapdata/map.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/tables.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "viewer/shell/glyphs.h"
-#include "viewer/mapwindow/mapwindow.h"
+#include "viewer/mapview/mapwindow.h"
 #include "platform/qt/timage.h"
 
 class QAction;

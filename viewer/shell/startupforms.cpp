@@ -2,7 +2,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
-#include "viewer/query/helpindex.h"
+#include "viewer/help/helpindex.h"
 
 namespace atacor {
 

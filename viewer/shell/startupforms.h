@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "viewer/query/forms/help_form.h"
-#include "viewer/query/forms/ingrcoord.h"
-#include "viewer/query/forms/ingrtexto.h"
-#include "viewer/query/forms/reporte.h"
-#include "viewer/query/forms/selecclista.h"
+#include "viewer/forms/help_form.h"
+#include "viewer/forms/ingrcoord.h"
+#include "viewer/forms/ingrtexto.h"
+#include "viewer/forms/reporte.h"
+#include "viewer/forms/selecclista.h"
 #include "viewer/shell/formppal.h"
-#include "viewer/query/forms/ingrrango_form.h"
-#include "viewer/query/forms/pvgrafico_form.h"
-#include "viewer/query/forms/simbolos_form.h"
+#include "viewer/forms/ingrrango_form.h"
+#include "viewer/forms/pvgrafico_form.h"
+#include "viewer/forms/simbolos_form.h"
 
 namespace atacor {
 

@@ -10,7 +10,7 @@
 #include "formats/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "tests/fixtures/program_run.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor {
 namespace {

@@ -9,9 +9,12 @@
 
 #include "platform/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
-#include "viewer/query/batchquery.h"
+#include "viewer/batch/batchquery.h"
 #include "viewer/query/pointquery.h"
+#include "viewer/report/reporttext.h"
 #include "viewer/query/querydata.h"
+#include "viewer/report/reporttext.h"
+#include "viewer/mapview/typedpoint.h"
 
 namespace atacor {
 namespace {

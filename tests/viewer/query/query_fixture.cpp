@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "formats/tiff_writer.h"
-#include "viewer/query/tiff.h"
+#include "viewer/raster/tiff.h"
 
 namespace atacor::querytest {
 

@@ -17,7 +17,7 @@
 #include "tests/fixtures/month_chart.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
-#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/forms/pvgrafico_form.h"
 #include "viewer/shell/formppal.h"
 #include "tests/viewer/shell/shown_window.h"
 

@@ -23,14 +23,15 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
 #include "tests/fixtures/program_run.h"
-#include "tests/viewer/query/forms/modal.h"
+#include "tests/viewer/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "viewer/drawing/graphtools.h"
-#include "viewer/query/forms/pvgrafico_form.h"
+#include "viewer/forms/pvgrafico_form.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 #include "viewer/shell/startupforms.h"
+#include "viewer/report/reporttext.h"
 
 namespace atacor {
 namespace {

@@ -1,0 +1,242 @@
+// The report window: writer operations, Save as RTF through its dialog,
+// Print to a PDF file read back with pdftotext, and the missing-printer message.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextBlock>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "formats/layer_writer.h"
+#include "formats/temp_directory.h"
+#include "platform/recording_ui.h"
+#include "tests/fixtures/program_run.h"
+#include "tests/viewer/forms/modal.h"
+#include "viewer/forms/reporte.h"
+#include "viewer/report/rtfreader.h"
+#include "viewer/report/rtfwriter.h"
+
+namespace atacor {
+namespace {
+
+using testing::ModalWatchdog;
+using testing::WhenModal;
+
+void WriteSampleReport(ReportWriter& report, const std::string& comuna) {
+  report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
+  report.ReportClear();
+  report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
+  report.ReportAddBlank();
+  report.ReportAddFormatted("Comuna:  %s", comuna.c_str());
+  report.ReportAddLine("Mes            [mm]            [m3/h\xE1]");
+  report.ReportAddFormatted("%-13s %5.0f             %6.0f", "Septiembre", 102.4, 1024.2);
+}
+
+const char kExpectedText[] =
+    "\n\t\tINFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n\n\nComuna:  ARICA\n"
+    "Mes            [mm]            [m3/h\xE1]\nSeptiembre      102               1024";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string RunCommand(const std::string& command) { return fixtures::RunCommand(command).out; }
+
+using fixtures::Words;
+
+TEST(ReportWindow, WriterOperationsBuildTheText) {
+  TReport report;
+  EXPECT_EQ(report.windowTitle(), "Report");
+  EXPECT_EQ(report.ReportText(), "");
+  WriteSampleReport(report, "ARICA");
+  EXPECT_EQ(report.ReportText(), kExpectedText);
+  EXPECT_EQ(report.windowTitle(), QString::fromUtf8("Evapotranspiración potencial"));
+
+  // A second report replaces the first completely.
+  report.ReportClear();
+  report.ReportAddLine("otra");
+  EXPECT_EQ(report.ReportText(), "\notra");
+  // The first tab stop is at 7 points.
+  QList<QTextOption::Tab> tabs = report.EdicionReporte->document()->defaultTextOption().tabs();
+  ASSERT_EQ(tabs.size(), 20);
+  EXPECT_NEAR(tabs[0].position, 7.0 * report.EdicionReporte->logicalDpiX() / 72.0, 0.01);
+}
+
+TEST(ReportWindow, ShowIsModalUntilClose) {
+  RecordingUi ui;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  bool wasModal = false;
+  WhenModal([&] {
+    wasModal = QApplication::activeModalWidget() == &report;
+    report.Close1->trigger();
+  });
+  report.ReportShow();
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(report.ReportText(), kExpectedText) << "closing keeps the text";
+}
+
+// Answers the save dialog with a file name, or cancels it; beforeSave runs
+// just before the Save button is pressed.
+void AnswerSaveDialog(TReport& report, const QString& fileName, std::function<void()> beforeSave = {}) {
+  WhenModal([&report, fileName, beforeSave] {
+    QFileDialog* dialog = report.SaveDialogReporte;
+    if (fileName.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    QPushButton* save = testing::TypeFileName(dialog, fileName);
+    ASSERT_NE(save, nullptr);
+    if (beforeSave) beforeSave();
+    save->click();
+  });
+}
+
+TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
+  RecordingUi ui;
+  formats::TempDirectory dir;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+
+  std::string cancelled = dir.File("nada.rtf");
+  AnswerSaveDialog(report, QString());
+  report.Save1->trigger();
+  EXPECT_FALSE(std::filesystem::exists(cancelled));
+
+  // Without an extension the default "RTF" is added.
+  AnswerSaveDialog(report, QString::fromStdString(dir.File("informe")));
+  report.Save1->trigger();
+  std::string saved = dir.File("informe.RTF");
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(report.SaveDialogReporte->defaultSuffix(), "RTF");
+  std::string rtf = ReadFile(saved);
+  EXPECT_EQ(rtf, RtfFromText(kExpectedText));
+  EXPECT_EQ(ReadRtf(rtf).Text(), kExpectedText);
+
+  // Saving again over the file replaces it.
+  report.ReportClear();
+  report.ReportAddLine("corto");
+  AnswerSaveDialog(report, QString::fromStdString(saved));
+  report.Save1->trigger();
+  EXPECT_EQ(ReadRtf(ReadFile(saved)).Text(), "\ncorto");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
+  RecordingUi ui;
+  formats::TempDirectory dir;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  std::string folder = dir.MakeDirectory("borrada");
+  // The folder disappears between choosing the name and writing the file.
+  AnswerSaveDialog(report, QString::fromStdString(folder + "/informe.rtf"),
+                   [folder] { std::filesystem::remove_all(folder); });
+  report.Save1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "ERROR");
+}
+
+// The name typed in the save dialog is used exactly: with "INFORME.RTF"
+// present, "informe.rtf" is a new file and the other stays as it was.
+TEST(ReportWindow, SaveUsesTheChosenNameExactly) {
+  RecordingUi ui;
+  formats::TempDirectory dir;
+  {
+    std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
+  }
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  ModalWatchdog watchdog;
+  AnswerSaveDialog(report, QString::fromStdString(dir.File("informe.rtf")));
+  report.Save1->trigger();
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  EXPECT_EQ(ReadFile(dir.File("INFORME.RTF")), "anterior");
+  EXPECT_EQ(ReadRtf(ReadFile(dir.File("informe.rtf"))).Text(), kExpectedText);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// On screen the first tab stop lies at 7 points, as in the saved file, and
+// the next ones every half inch: a line "\tX" shows X 7 points from the
+// left edge of the text, the title after its two tabs at 36 points.
+TEST(ReportWindow, FirstTabStopAtSevenPointsOnScreen) {
+  TReport report;
+  report.ReportClear();
+  report.ReportAddLine("\tX");
+  report.ReportAddTitle("T");
+  report.show();
+  QApplication::processEvents();
+  QTextEdit* edit = report.EdicionReporte;
+  const double pixelsPerPoint = edit->logicalDpiX() / 72.0;
+  auto leftOf = [&](int block, int column) {
+    QTextCursor cursor(edit->document()->findBlockByNumber(block));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    QTextCursor lineStart(edit->document()->findBlockByNumber(block));
+    return edit->cursorRect(cursor).left() - edit->cursorRect(lineStart).left();
+  };
+  EXPECT_NEAR(leftOf(1, 1), 7 * pixelsPerPoint, 1.5);
+  EXPECT_NEAR(leftOf(2, 2), 36 * pixelsPerPoint, 1.5);
+}
+
+TEST(ReportWindow, PrintsTheTextWithTheJobName) {
+  if (RunCommand("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  RecordingUi ui;
+  formats::TempDirectory dir;
+  std::string pdf = dir.File("informe.pdf");
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  report.printerFactory = [pdf] {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf));
+    return printer;
+  };
+  report.Print1->trigger();
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+
+  // pdftotext lays out by glyph positions, so blanks are compared as word gaps.
+  std::vector<std::string> lines;
+  std::istringstream text(RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+  for (std::string line; std::getline(text, line);)
+    if (!Words(line).empty()) lines.push_back(Words(line));
+  const std::vector<std::string> expected = {"INFORME DE EVAPOTRANSPIRACIÖN POTENCIAL", "Comuna: ARICA",
+                                             "Mes [mm] [m3/há]", "Septiembre 102 1024"};
+  ASSERT_GE(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+  std::string info = RunCommand("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("PROJECT QUICK REPORT"), std::string::npos) << info;
+}
+
+TEST(ReportWindow, NoPrinterGivesAMessage) {
+  RecordingUi ui;
+  TReport report;
+  WriteSampleReport(report, "ARICA");
+  report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+  report.Print1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], (RecordedMessage{"ERROR DE IMPRESI\xD3N",
+                                             "No hay impresora instalada; el informe no se imprimi\xF3."}));
+}
+
+}  // namespace
+}  // namespace atacor

@@ -1,0 +1,486 @@
+// Batch point queries.
+#include "viewer/batch/batchquery.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "common/encoding.h"
+#include "platform/processors.h"
+#include "viewer/batch/csvnumbers.h"
+
+namespace atacor {
+
+const char kBatchHeader[] = "x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
+const char kBatchLonLatHeader[] =
+    "lon,lat,x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
+
+namespace {
+
+// A comuna name (Latin-1) as a CSV field in UTF-8: empty for " ", quoted
+// when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& latin1) {
+  if (latin1 == " ") return {};
+  std::string text = Latin1ToUtf8(latin1);
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One decimal number from p on, blanks around it skipped. from_chars reads
+// neither hexadecimal (without being asked to) nor a leading plus sign, and
+// never depends on the locale.
+bool ParseNumber(const char*& p, const char* end, double& value, std::string_view* text) {
+  while (p < end && IsBlank(*p)) ++p;
+  const char* start = p;
+  if (p < end && *p == '+') {
+    ++p;
+    if (p == end || !(IsDigit(*p) || *p == '.')) return false;  // no "+-1", no "+inf"
+  }
+  if (p < end && !(IsDigit(*p) || *p == '.' || *p == '-')) return false;  // no "inf", "nan"
+  auto result = std::from_chars(p, end, value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr == p || !std::isfinite(value)) return false;
+  p = result.ptr;
+  if (text) *text = std::string_view(start, static_cast<std::size_t>(p - start));
+  while (p < end && IsBlank(*p)) ++p;
+  return true;
+}
+
+}  // namespace
+
+bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_view* first,
+                    std::string_view* second) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  if (!ParseNumber(p, end, a, first) || p == end || *p != ',') return false;
+  ++p;
+  if (!ParseNumber(p, end, b, second)) return false;
+  return p == end;
+}
+
+BatchRowWriter::BatchRowWriter(const QueryContext& query) : query_(query), layers_(FindPointLayers(query)) {
+  const int rings = layers_.comunas ? std::max(0, layers_.comunas->Count()) : 0;
+  fields_.resize(static_cast<std::size_t>(rings) + 1);
+  fields_[0] = std::string();  // no comuna polygon: an empty field
+}
+
+const std::string& BatchRowWriter::ComunaField(int ring) {
+  const std::size_t slot = ring >= 0 && static_cast<std::size_t>(ring) + 1 < fields_.size()
+                               ? static_cast<std::size_t>(ring) + 1
+                               : 0;
+  std::optional<std::string>& field = fields_[slot];
+  if (!field) field = CsvField(ComunaNameOfRing(query_, layers_, ring));
+  return *field;
+}
+
+void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
+                            std::string_view yText) {
+  // Room for every number of a row at its widest; the comuna goes in apart.
+  char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfTenthsRoom + 32];
+  char* p = buffer;
+  if (!xText.empty() && xText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(xText)) {
+    p = std::copy(xText.begin(), xText.end(), p);
+  } else {
+    p = WritePrintfGeneral(p, point.x, 15);
+  }
+  *p++ = ',';
+  if (!yText.empty() && yText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(yText)) {
+    p = std::copy(yText.begin(), yText.end(), p);
+  } else {
+    p = WritePrintfGeneral(p, point.y, 15);
+  }
+  *p++ = ',';
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
+  PointValues values;
+  const PointStatus status = EvaluatePoint(query_, layers_, point.x, point.y, values, MonthOrder::kNotNeeded);
+  out += ComunaField(status == PointStatus::kOk ? values.comunaRing : ComunaRingAt(layers_, point.x, point.y));
+  p = buffer;
+  *p++ = ',';
+  if (status == PointStatus::kOk) p = std::to_chars(p, p + 16, values.zone).ptr;
+  *p++ = ',';
+  if (status == PointStatus::kNoRasterValue) {
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    out.append(12, ',');  // after the empty annual total, twelve empty months
+    return;
+  }
+  p = WritePrintfGeneral(p, static_cast<double>(values.annual), 6);  // as "%g"
+  for (int m = 0; m < 12; ++m) {
+    *p++ = ',';
+    if (status == PointStatus::kOk) p = WritePrintfTenths(p, values.millimetres[m]);
+  }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+// Threads that answer lanes 1.. of a block while the caller answers lane 0.
+// They are started once and wait between blocks, so a block costs a wake-up,
+// not a thread start.
+class BatchStream::Workers {
+ public:
+  // Starts up to count threads; fewer when the system refuses more.
+  explicit Workers(int count) {
+    for (int i = 1; i <= count; ++i) {
+      try {
+        threads_.emplace_back([this, i] { Serve(i); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  int Count() const { return static_cast<int>(threads_.size()); }
+
+  // Runs job(i) for i = 0..parts-1, job(0) on the calling thread, and returns
+  // when all are done; an exception of any job is thrown again here.
+  void Run(int parts, const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      parts_ = parts;
+      remaining_ = parts - 1;
+      failure_ = nullptr;
+      ++generation_;
+    }
+    wake_.notify_all();
+    std::exception_ptr own;
+    try {
+      job(0);
+    } catch (...) {
+      own = std::current_exception();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return remaining_ == 0; });
+    job_ = nullptr;
+    if (own) std::rethrow_exception(own);
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void Serve(int index) {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+      if (index >= parts_) continue;
+      const std::function<void(int)>* job = job_;
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        (*job)(index);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      if (failure && !failure_) failure_ = failure;
+      if (--remaining_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void(int)>* job_ = nullptr;
+  std::uint64_t generation_ = 0;
+  int parts_ = 0;
+  int remaining_ = 0;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+};
+
+namespace {
+
+// Below this many bytes of complete lines a block is answered on one thread:
+// waking the others would cost more than it saves.
+constexpr std::size_t kShareAbove = 16 * 1024;
+// The least a lane is given of a shared block.
+constexpr std::size_t kLeastShare = 4 * 1024;
+
+}  // namespace
+
+BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm, int threads)
+    : query_(query), problems_(std::move(problems)), toUtm_(std::move(toUtm)) {
+  // Every row asks both coverages: settle their answers cell by cell first.
+  if (query_.map) {
+    if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kZoneCover))) zoneArcs_ = &cover->Arcs();
+    if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kComunaCover))) comunaArcs_ = &cover->Arcs();
+    PvArcLayer* comunaOnly = comunaArcs_ != zoneArcs_ ? comunaArcs_ : nullptr;
+    // The two grids share nothing (each reads only its own layer), so the
+    // zone grid is built on a second thread while this one builds the comuna
+    // grid; one after the other when no thread can be started.
+    std::future<void> zoneGrid;
+    if (zoneArcs_ && comunaOnly) {
+      try {
+        zoneGrid = std::async(std::launch::async, [layer = zoneArcs_] { layer->PrepareForManyLookups(); });
+      } catch (const std::system_error&) {
+        zoneArcs_->PrepareForManyLookups();
+      }
+    } else if (zoneArcs_) {
+      zoneArcs_->PrepareForManyLookups();
+    }
+    if (comunaOnly) comunaOnly->PrepareForManyLookups();
+    if (zoneGrid.valid()) zoneGrid.get();
+  }
+
+  if (threads <= 0) threads = UsableProcessors();
+  threads = std::clamp(threads, 1, kMaxThreads);
+  // A session lent by the caller that reads through its block cache serves
+  // one lane only; without the raster to open more there is one lane.
+  if (query_.session && !query_.session->Mapped() && !query_.raster) threads = 1;
+  wantedLanes_ = threads;
+  // The first lane reads the caller's session or one of its own.
+  lanes_.resize(1);
+  Lane& first = lanes_.front();
+  first.query = query_;
+  if (!first.query.session && query_.raster) {
+    first.session = std::make_unique<PeTiffSession>(*query_.raster);
+    first.query.session = first.session.get();
+  }
+  first.writer = std::make_unique<BatchRowWriter>(first.query);
+  first.block.reserve(kBlockLines);
+}
+
+void BatchStream::StartLanes() {
+  const int wanted = wantedLanes_;
+  wantedLanes_ = 1;  // asked once: what starts now is what there is
+  auto workers = std::make_unique<Workers>(wanted - 1);
+  if (workers->Count() == 0) return;
+  lanes_.resize(1 + static_cast<std::size_t>(workers->Count()));
+  // A mapped session serves every lane; otherwise each lane opens its own
+  // (a block reader keeps a cache).
+  const QueryContext& shared = lanes_.front().query;
+  for (std::size_t i = 1; i < lanes_.size(); ++i) {
+    Lane& lane = lanes_[i];
+    lane.query = shared;
+    if (lane.query.session && !lane.query.session->Mapped()) {
+      lane.session = std::make_unique<PeTiffSession>(*query_.raster);
+      lane.query.session = lane.session.get();
+    }
+    lane.writer = std::make_unique<BatchRowWriter>(lane.query);
+    lane.block.reserve(kBlockLines);
+  }
+  workers_ = std::move(workers);
+}
+
+BatchStream::~BatchStream() = default;
+
+void BatchStream::Begin(std::string& out) {
+  out += toUtm_ ? kBatchLonLatHeader : kBatchHeader;
+  out += '\n';
+}
+
+void BatchStream::Feed(std::string_view bytes, std::string& out) {
+  if (!pending_.empty() || pendingTooLong_) {
+    // The line carried from earlier blocks ends in this one, or goes on.
+    const std::size_t newline = bytes.find('\n');
+    Carry(bytes.substr(0, newline));
+    if (newline == std::string_view::npos) return;
+    AnswerCarried(out);
+    bytes.remove_prefix(newline + 1);
+  }
+  const std::size_t last = bytes.rfind('\n');
+  if (last != std::string_view::npos) {
+    AnswerAll(bytes.substr(0, last + 1), out);
+    bytes.remove_prefix(last + 1);
+  }
+  Carry(bytes);  // the start of a line the next block continues
+}
+
+void BatchStream::Finish(std::string& out) {
+  if (!pending_.empty() || pendingTooLong_) AnswerCarried(out);
+}
+
+void BatchStream::Carry(std::string_view part) {
+  // Keep the start of a line that goes on past the block, but never more
+  // than a line may hold: an endless line costs no memory.
+  if (pendingTooLong_ || part.empty()) return;
+  if (pending_.size() + part.size() > kMaxBatchLineLength) {
+    pendingTooLong_ = true;
+    pending_.clear();
+    return;
+  }
+  pending_.append(part);
+}
+
+void BatchStream::AnswerCarried(std::string& out) {
+  if (pendingTooLong_) {
+    Refuse(++lines_, BatchLineProblem::kTooLong);
+  } else {
+    // The carried line's texts live in pending_: answered on its own.
+    Lane& lane = lanes_.front();
+    Read(lane, pending_, ++lines_);
+    AnswerBlock(lane, out);
+    Collect(lane);
+  }
+  pending_.clear();
+  pendingTooLong_ = false;
+}
+
+void BatchStream::AnswerAll(std::string_view lines, std::string& out) {
+  // The other lanes and their threads start with the first block worth sharing.
+  if (lines.size() > kShareAbove && wantedLanes_ > 1) StartLanes();
+  std::size_t shares = lines.size() > kShareAbove ? std::min(lanes_.size(), lines.size() / kLeastShare) : 1;
+  if (shares <= 1 || !workers_) {
+    const std::uint64_t first = lines_ + 1;
+    lines_ += static_cast<std::uint64_t>(std::count(lines.begin(), lines.end(), '\n'));
+    AnswerLines(lanes_.front(), lines, first, out);
+    Collect(lanes_.front());
+    return;
+  }
+  // Cut at line ends near equal shares; each share's first line number from
+  // the line ends before it.
+  std::vector<std::string_view> parts(shares);
+  std::vector<std::uint64_t> firsts(shares);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < shares; ++i) {
+    std::size_t end = lines.size();
+    if (i + 1 < shares) {
+      end = lines.find('\n', std::max(at, lines.size() * (i + 1) / shares));
+      end = end == std::string_view::npos ? lines.size() : end + 1;
+    }
+    parts[i] = lines.substr(at, end - at);
+    firsts[i] = lines_ + 1;
+    lines_ += static_cast<std::uint64_t>(std::count(parts[i].begin(), parts[i].end(), '\n'));
+    at = end;
+  }
+  const std::function<void(int)> job = [&](int i) {
+    Lane& lane = lanes_[static_cast<std::size_t>(i)];
+    AnswerLines(lane, parts[static_cast<std::size_t>(i)], firsts[static_cast<std::size_t>(i)], i == 0 ? out : lane.out);
+  };
+  workers_->Run(static_cast<int>(shares), job);
+  for (std::size_t i = 0; i < shares; ++i) {
+    Lane& lane = lanes_[i];
+    if (i > 0) {
+      out += lane.out;
+      lane.out.clear();
+    }
+    Collect(lane);
+  }
+}
+
+void BatchStream::AnswerLines(Lane& lane, std::string_view lines, std::uint64_t first, std::string& out) const {
+  std::uint64_t number = first;
+  while (!lines.empty()) {
+    const std::size_t newline = lines.find('\n');
+    Read(lane, lines.substr(0, newline), number++);
+    if (lane.block.size() == kBlockLines) AnswerBlock(lane, out);
+    lines.remove_prefix(newline == std::string_view::npos ? lines.size() : newline + 1);
+  }
+  AnswerBlock(lane, out);  // the texts of the block live only as long as lines
+}
+
+void BatchStream::Collect(Lane& lane) {
+  for (const auto& [number, problem] : lane.problems) Refuse(number, problem);
+  lane.problems.clear();
+  rows_ += lane.rows;
+  lane.rows = 0;
+}
+
+void BatchStream::Refuse(std::uint64_t number, BatchLineProblem problem) {
+  if (problem != BatchLineProblem::kOutsideUtmZone) ++skipped_;
+  if (problems_) problems_(number, problem);
+}
+
+void BatchStream::Read(Lane& lane, std::string_view line, std::uint64_t number) const {
+  Waiting& w = lane.block.emplace_back();
+  w.number = number;
+  if (line.size() > kMaxBatchLineLength) {
+    w.kind = Waiting::kRefused;
+    w.problem = BatchLineProblem::kTooLong;
+    return;
+  }
+  if (line.find('\0') != std::string_view::npos) {
+    w.kind = Waiting::kRefused;
+    w.problem = BatchLineProblem::kNulByte;
+    return;
+  }
+  while (!line.empty() && (line.back() == '\r' || IsBlank(line.back()))) line.remove_suffix(1);
+  if (line.empty()) return;  // kNothing
+  double a = 0, b = 0;
+  if (!ParseBatchPair(line, a, b, &w.first, &w.second)) {
+    if (w.number != 1) {  // a first line that is no pair is a header
+      w.kind = Waiting::kRefused;
+      w.problem = BatchLineProblem::kNotAPair;
+    }
+    return;
+  }
+  w.kind = Waiting::kPoint;
+  w.point = {a, b};
+  if (toUtm_) {
+    double x = 0, y = 0;
+    bool inZone = a >= kLonLatWest && a <= kLonLatEast && b >= kLonLatSouth && b <= kLonLatNorth;
+    if (!inZone || !toUtm_(a, b, x, y) || !std::isfinite(x) || !std::isfinite(y)) {
+      w.kind = Waiting::kOutsideZone;
+      return;
+    }
+    // Millimetres are far below any cell or boundary; rounding to them makes
+    // the printed x and y the very point that was answered.
+    w.point = {std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
+  }
+  const double originX = query_.map ? static_cast<double>(query_.map->OriginX) : 0;
+  const double originY = query_.map ? static_cast<double>(query_.map->OriginY) : 0;
+  if (lane.query.session) lane.query.session->Prefetch(w.point.x, w.point.y);
+  if (zoneArcs_) zoneArcs_->PrefetchLookup(w.point.x - originX, w.point.y - originY);
+  if (comunaArcs_) comunaArcs_->PrefetchLookup(w.point.x - originX, w.point.y - originY);
+}
+
+void BatchStream::AnswerBlock(Lane& lane, std::string& out) const {
+  for (const Waiting& w : lane.block) {
+    switch (w.kind) {
+      case Waiting::kNothing:
+        break;
+      case Waiting::kRefused:
+        lane.problems.emplace_back(w.number, w.problem);
+        break;
+      case Waiting::kOutsideZone:
+        out.append(w.first);
+        out += ',';
+        out.append(w.second);
+        out += ",,,,,,,,,,,,,,,,,\n";  // the seventeen columns from x on, empty
+        ++lane.rows;
+        lane.problems.emplace_back(w.number, BatchLineProblem::kOutsideUtmZone);
+        break;
+      case Waiting::kPoint:
+        if (toUtm_) {
+          out.append(w.first);
+          out += ',';
+          out.append(w.second);
+          out += ',';
+          lane.writer->Append(w.point, out);  // x and y computed, not typed
+        } else {
+          lane.writer->Append(w.point, out, w.first, w.second);
+        }
+        out += '\n';
+        ++lane.rows;
+        break;
+    }
+  }
+  lane.block.clear();
+}
+
+}  // namespace atacor

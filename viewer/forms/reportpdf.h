@@ -1,0 +1,20 @@
+// The report as one A4 PDF page through Qt's PDF writer: the title, the
+// point's latitude and longitude, the report text, a map excerpt around the
+// point and the monthly chart.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <string>
+
+#include "viewer/report/reportwriter.h"
+
+namespace atacor {
+
+// reportText is the report window's text (Latin-1, '\n' between lines, tabs
+// kept); mapExcerpt may be null, the page then has no map. False when the
+// file cannot be written.
+bool WriteReportPdf(const QString& path, const std::string& reportText, const ReportPoint& point,
+                    const QImage& mapExcerpt);
+
+}  // namespace atacor

@@ -1,0 +1,69 @@
+// Monthly chart and CSV of a report.
+#include "viewer/report/reportdocument.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "viewer/query/pointquery.h"
+
+namespace atacor {
+
+namespace {
+
+const char* const kMonthAbbreviations[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+                                             "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+
+// Fixed-point text with '.' whatever the process locale.
+std::string Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "";
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return "";
+  std::string result(text, end);
+  if (result == "-0" || result == "-0.0") result.erase(0, 1);
+  return result;
+}
+
+}  // namespace
+
+void FillMonthlyChart(const ReportPoint& point, ChartFields& chart) {
+  chart = ChartFields{};
+  chart.hasData = true;
+  chart.title = "Evapotranspiraci\xF3n potencial mensual";
+  chart.yTitle = "mm";
+  chart.xTitle = "Mes";
+  chart.xLabelStep = 1;
+  chart.yStep = 10;
+  chart.seriesCount = 1;
+  chart.pointCount = 12;
+  for (int m = 0; m < 12; ++m) {
+    chart.values[0][m] = static_cast<float>(point.millimetres[m]);
+    chart.xLabels[static_cast<size_t>(m)] = kMonthAbbreviations[m];
+  }
+  chart.seriesNames[0] = point.comuna.empty() || point.comuna == " " ? "ETp" : point.comuna;
+  chart.seriesColours[0] = 0xC00000;  // blue (0, 0, 192)
+  chart.seriesPenStyles[0] = 0;
+}
+
+std::string MonthlyCsv(const ReportPoint& point) {
+  std::string csv = "Mes,mm,m3/ha\r\n";
+  for (int m = 0; m < 12; ++m) {
+    csv += kMonthNames[m];
+    csv += ',' + Fixed(point.millimetres[m], 1) + ',' + Fixed(point.cubicMetresPerHectare[m], 0) + "\r\n";
+  }
+  return csv;
+}
+
+bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point) {
+  const std::string csv = MonthlyCsv(point);
+  FilePtr file = OpenFile(path, "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(csv.data(), 1, csv.size(), file.get()) == csv.size();
+  // Closing flushes: a full disk shows here.
+  if (std::fclose(file.release()) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace atacor
