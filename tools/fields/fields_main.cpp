@@ -10,6 +10,7 @@
 // zone 19 S) and the same columns.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +31,7 @@
 #include <ogrsf_frmts.h>
 
 #include "common/encoding.h"
+#include "common/printfnumbers.h"
 #include "common/version.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
@@ -97,10 +99,12 @@ std::string RegionDirectory(std::string dir) {
   return dir;
 }
 
+// printf's "%.*f", cut to the 63 characters the row has always kept (only
+// values beyond 1e60 are that long).
 std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
+  char buffer[kPrintfFixedRoom];
+  const char* end = WritePrintfFixed(buffer, value, decimals);
+  return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(end - buffer), 63));
 }
 
 std::string CsvField(const std::string& text) {

@@ -14,7 +14,7 @@
 
 #include "common/encoding.h"
 #include "platform/processors.h"
-#include "viewer/batch/csvnumbers.h"
+#include "common/printfnumbers.h"
 
 namespace atacor {
 
@@ -91,7 +91,7 @@ const std::string& BatchRowWriter::ComunaField(int ring) {
 void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
                             std::string_view yText) {
   // Room for every number of a row at its widest; the comuna goes in apart.
-  char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfTenthsRoom + 32];
+  char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfFixedRoom + 32];
   char* p = buffer;
   if (!xText.empty() && xText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(xText)) {
     p = std::copy(xText.begin(), xText.end(), p);

@@ -1,6 +1,7 @@
-// The CSV number texts against printf itself: a table of the cases where
-// "%g" changes layout or rounding is close, then many random values of the
-// magnitudes a batch writes (coordinates, annual totals, monthly tenths).
+// The printf-exact number writers against printf itself: a table of the
+// cases where "%g" changes layout or rounding is close, then many random
+// values of the magnitudes a batch and atacor-fields write (coordinates,
+// annual totals, monthly tenths, hectares, cubic metres).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "viewer/batch/csvnumbers.h"
+#include "common/printfnumbers.h"
 
 namespace atacor {
 namespace {
@@ -31,8 +32,19 @@ std::string General(double value, int precision) {
 }
 
 std::string Tenths(double value) {
-  char buffer[kPrintfTenthsRoom];
+  char buffer[kPrintfFixedRoom];
   return std::string(buffer, WritePrintfTenths(buffer, value));
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[kPrintfFixedRoom];
+  return std::string(buffer, WritePrintfFixed(buffer, value, decimals));
+}
+
+std::string PrintfFixed(double value, int decimals) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
 }
 
 const double kEdgeValues[] = {0.0, -0.0, 1, -1, 0.5, 0.1, 1e-4, 9.99999e-5, 1e-5, 0.00012345, 123456,
@@ -43,7 +55,7 @@ const double kEdgeValues[] = {0.0, -0.0, 1, -1, 0.5, 0.1, 1e-4, 9.99999e-5, 1e-5
                               0.001, 0.0001, 0.00015, 0.0123, 1000, 999.5, 99999.999, 123456789012345.0,
                               12345678901234.5, 1234567890123.45, 999999999999999.9, 0.999, -0.5, -346816.2};
 
-TEST(CsvNumbers, GeneralIsPrintfs) {
+TEST(PrintfNumbers, GeneralIsPrintfs) {
   for (double value : kEdgeValues) {
     for (int precision : {1, 6, 15, 17}) {
       EXPECT_EQ(General(value, precision), Printf("%.*g", value, precision)) << value << " " << precision;
@@ -66,7 +78,7 @@ TEST(CsvNumbers, GeneralIsPrintfs) {
   }
 }
 
-TEST(CsvNumbers, TenthsArePrintfs) {
+TEST(PrintfNumbers, TenthsArePrintfs) {
   for (double value : kEdgeValues) EXPECT_EQ(Tenths(value), Printf("%.1f", value)) << value;
   std::mt19937_64 rng(13);
   std::uniform_int_distribution<int> total(0, 4000), share(0, 2000);
@@ -80,9 +92,29 @@ TEST(CsvNumbers, TenthsArePrintfs) {
   }
 }
 
+TEST(PrintfNumbers, FixedIsPrintfs) {
+  const double extremes[] = {-std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    for (double value : kEdgeValues) EXPECT_EQ(Fixed(value, decimals), PrintfFixed(value, decimals)) << value;
+    for (double value : extremes) EXPECT_EQ(Fixed(value, decimals), PrintfFixed(value, decimals)) << value;
+  }
+  std::mt19937_64 rng(19);
+  std::uniform_real_distribution<double> hectares(0, 5000), annual(0, 3000);
+  for (int i = 0; i < 20000; ++i) {
+    // A field's hectares, and its water: annual mm x hectares x 10, rounded to whole cubic metres.
+    const double area = hectares(rng);
+    EXPECT_EQ(Fixed(area, 2), PrintfFixed(area, 2)) << area;
+    const double demand = std::round(static_cast<double>(static_cast<float>(annual(rng))) * area * 10);
+    EXPECT_EQ(Fixed(demand, 0), PrintfFixed(demand, 0)) << demand;
+    const double half = std::round(area * 100) / 100 + 0.005;  // a half hundredth: the rounding is close
+    EXPECT_EQ(Fixed(half, 2), PrintfFixed(half, 2)) << half;
+  }
+}
+
 // A text is taken as printf's own only when it is: every accepted text reads
 // back through "%.15g" unchanged, and the texts people type are accepted.
-TEST(CsvNumbers, TypedTextsThatArePrintfs) {
+TEST(PrintfNumbers, TypedTextsThatArePrintfs) {
   struct Case {
     const char* text;
     bool accepted;

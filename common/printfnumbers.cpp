@@ -1,5 +1,5 @@
-// Number texts of CSV rows, as printf writes them but several times faster.
-#include "viewer/batch/csvnumbers.h"
+// Number texts as printf writes them, but several times faster.
+#include "common/printfnumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -116,13 +116,19 @@ char* WritePrintfTenths(char* out, double value) {
   double whole = std::floor(tenths);
   double fraction = tenths - whole;
   if (!(magnitude < 1e9) || std::fabs(fraction - 0.5) < 1e-6)
-    return std::to_chars(out, out + kPrintfTenthsRoom, value, std::chars_format::fixed, 1).ptr;
+    return std::to_chars(out, out + kPrintfFixedRoom, value, std::chars_format::fixed, 1).ptr;
   auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   if (std::signbit(value)) *out++ = '-';
   out = std::to_chars(out, out + 16, rounded / 10).ptr;
   *out++ = '.';
   *out++ = static_cast<char>('0' + rounded % 10);
   return out;
+}
+
+// The standard's fixed notation with a precision is printf's "%.*f".
+char* WritePrintfFixed(char* out, double value, int decimals) {
+  if (decimals == 1) return WritePrintfTenths(out, value);
+  return std::to_chars(out, out + kPrintfFixedRoom, value, std::chars_format::fixed, decimals).ptr;
 }
 
 bool IsPrintfGeneral15(std::string_view text) {
