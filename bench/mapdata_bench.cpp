@@ -27,7 +27,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_canvas.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/map.h"
@@ -102,7 +102,7 @@ struct Coverage {
     path = MousePath(rng, {kColumns * kCell / 2, kRows * kCell / 2}, kColumns * kCell, kRows * kCell, 300, 3000,
                      [](float, float) { return true; });
   }
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   QtCanvas canvas;
   DisplayContext ctx;
   DrawingSettings settings;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/batch/batchquery.h"
 #include "viewer/query/querydata.h"
@@ -45,7 +45,7 @@ std::vector<XY> DenseRing(float xMin, float yMin, float xMax, float yMax, int st
 }
 
 struct Scene {
-  atacor::formats::TempDirectory dir;
+  atacor::fixtures::TempDirectory dir;
   std::filesystem::path previous = std::filesystem::current_path();
   std::vector<atacor::BatchPoint> points;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/raster/tiff.h"
 
@@ -22,7 +22,7 @@ constexpr int kRows = 4300;
 constexpr int kPoints = 100000;
 
 struct Scene {
-  atacor::formats::TempDirectory dir;
+  atacor::fixtures::TempDirectory dir;
   std::string path;
   std::vector<std::pair<double, double>> points;  // UTM metres inside the image
 

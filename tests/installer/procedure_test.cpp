@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/installer/install_tree.h"
 
 namespace atacor {

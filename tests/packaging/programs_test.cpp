@@ -11,7 +11,7 @@
 
 #include "platform/datadirectory.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
 
 namespace fs = std::filesystem;
@@ -83,7 +83,7 @@ class CliLookup : public ::testing::Test {
   }
   static std::string Arcs(int n) { return "Isoevapo arcs=" + std::to_string(n) + " annotations=0 points=0\n"; }
 
-  fx::TempDirectory root_;
+  atacor::fixtures::TempDirectory root_;
   std::string bin_, cli_, work_, home_, xdg_;
 };
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 
 namespace fs = std::filesystem;
 using namespace atacor;

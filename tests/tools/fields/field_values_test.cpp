@@ -8,7 +8,7 @@
 #include <string>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "tools/fields/field_values.h"
 
@@ -65,7 +65,7 @@ TEST(FieldValues, AreasAndCoveredCellsByHand) {
 }
 
 TEST(FieldValues, MeanIsWeightedByTheCoveredPartAndSkipsCellsWithoutValue) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   formats::TiffRaster image;
   image.width = 4;
   image.length = 3;

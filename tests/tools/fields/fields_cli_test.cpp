@@ -16,7 +16,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/query/geographic.h"
@@ -226,7 +226,7 @@ TEST(FieldsSample, ParcelsNearSantiagoInAGeoPackage) {
   std::error_code error;
   if (!std::filesystem::is_directory(std::string(ATACOR_SAMPLE_DIR) + "/Chile", error))
     GTEST_SKIP() << "the sample data set is not built";
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   GDALAllRegister();
   const std::string path = dir.File("parcelas.gpkg");
   {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/tools/import/layer_reader.h"
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "viewer/mapdata/map.h"
 
 namespace atacor::importtest {
@@ -67,7 +67,7 @@ class ImportCover : public ::testing::Test {
     Write(path, std::string("{\"type\":\"FeatureCollection\",") + (utm ? kUtmCrs : "") + "\"features\":[" + features + "]}");
     return path;
   }
-  formats::TempDirectory temp;
+  fixtures::TempDirectory temp;
   std::string region;
 };
 

@@ -9,7 +9,7 @@
 #include <gdal_priv.h>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/tools/import/layer_reader.h"
 #include "tools/import/raster_import.h"
 
@@ -60,7 +60,7 @@ bool WriteSource(const std::string& path, float (&values)[16]) {
 
 TEST(ImportRaster, ResamplesOntoTheViewersGridAsUncompressed16Bit) {
   GDALAllRegister();
-  formats::TempDirectory temp;
+  fixtures::TempDirectory temp;
   const std::string source = temp.File("model.tif");
   {
     float values[16];
@@ -111,7 +111,7 @@ TEST(ImportRaster, ResamplesOntoTheViewersGridAsUncompressed16Bit) {
 // and the viewer's reader see no value there.
 TEST(ImportRaster, CellsOffTheClipHoldTheTaggedNoDataValue) {
   GDALAllRegister();
-  formats::TempDirectory temp;
+  fixtures::TempDirectory temp;
   const std::string source = temp.File("model.tif");
   {
     float values[16];

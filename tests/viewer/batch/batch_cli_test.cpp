@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/encoding.h"
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/batch/batchquery.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/recording_ui.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/recording_ui.h"
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/drawing/paleta.h"
 #include "viewer/drawing/simbolos.h"
 #include "viewer/help/helpindex.h"
@@ -34,7 +34,7 @@ struct Reader {
 TEST(EndlessInput, ReadersRefuseDevicesAndPipesAndStopAtTheirLimits) {
   RecordingUi ui;
   SetCurrentUi(&ui);
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   const std::string zero = dir.File("ZERO.CLR"), pipe = dir.File("PIPE.CLR"), sparse = dir.File("SPARSE.CLR");
   fs::create_symlink("/dev/zero", zero);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "tests/fixtures/program_run.h"
 #include "viewer/raster/tiff.h"
@@ -28,7 +28,7 @@ std::string Number(double v) {
 }
 
 TEST(CliRaster, PrintsTheValueAtAUtmPointOrExitsThree) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   // 2 x 2 cells of 32-bit samples; one too large for %g to print whole.
   formats::TiffRaster r;
   r.littleEndian = false;
@@ -61,7 +61,7 @@ TEST(CliRaster, PrintsTheValueAtAUtmPointOrExitsThree) {
 }
 
 TEST(CliRaster, FindsTheRasterWhateverItsLetterCase) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   formats::TiffRaster r;
   r.width = 1;
   r.length = 1;
@@ -73,7 +73,7 @@ TEST(CliRaster, FindsTheRasterWhateverItsLetterCase) {
 }
 
 TEST(CliRaster, NoRasterFileExitsThreeAndBadArgumentsExitTwo) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   // A data directory (it holds a table) without the raster.
   ASSERT_TRUE(formats::WriteBytes(dir.File("Comunas.txt"), ""));
   EXPECT_EQ(RunCli(dir.path(), "raster -50552.133 8074538").status, 3);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
 
 namespace {
@@ -38,7 +38,7 @@ class MapCliTest : public ::testing::Test {
     old.version = "0.97";
     ASSERT_TRUE(fx::WriteArcLayer(region, "Caminos", {a}, old));
   }
-  fx::TempDirectory data;
+  atacor::fixtures::TempDirectory data;
   std::string region;
 };
 

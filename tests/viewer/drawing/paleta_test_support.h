@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 
 namespace atacor::palette_test {
 

@@ -3,7 +3,7 @@
 // and the message box that only appears while symbol messages are on.
 #include <gtest/gtest.h>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/drawing/simbolos_temp_dir.h"
 #include "viewer/drawing/simbolos.h"
 

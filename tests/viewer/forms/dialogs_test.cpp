@@ -14,7 +14,7 @@
 
 #include "platform/qt/latin1.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/forms/modal.h"
 #include "viewer/forms/help_form.h"
 #include "viewer/forms/ingrcoord.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/month_chart.h"
 #include "tests/viewer/forms/modal.h"
 #include "viewer/forms/ingrrango_form.h"

@@ -19,8 +19,8 @@
 #include <sstream>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
-#include "platform/recording_ui.h"
+#include "tests/fixtures/temp_directory.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/program_run.h"
 #include "tests/viewer/forms/modal.h"
 #include "viewer/forms/reporte.h"
@@ -111,7 +111,7 @@ void AnswerSaveDialog(TReport& report, const QString& fileName, std::function<vo
 
 TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
   RecordingUi ui;
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   TReport report;
   WriteSampleReport(report, "ARICA");
   ModalWatchdog watchdog;
@@ -143,7 +143,7 @@ TEST(ReportWindow, SaveWritesRtfAndCancelWritesNothing) {
 
 TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
   RecordingUi ui;
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   TReport report;
   WriteSampleReport(report, "ARICA");
   ModalWatchdog watchdog;
@@ -160,7 +160,7 @@ TEST(ReportWindow, SaveToUnwritablePlaceReportsIt) {
 // present, "informe.rtf" is a new file and the other stays as it was.
 TEST(ReportWindow, SaveUsesTheChosenNameExactly) {
   RecordingUi ui;
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   {
     std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
   }
@@ -200,7 +200,7 @@ TEST(ReportWindow, FirstTabStopAtSevenPointsOnScreen) {
 TEST(ReportWindow, PrintsTheTextWithTheJobName) {
   if (RunCommand("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
   RecordingUi ui;
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::string pdf = dir.File("informe.pdf");
   TReport report;
   WriteSampleReport(report, "ARICA");

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/help/helpindex.h"
 
 namespace atacor {
@@ -120,7 +120,7 @@ class HelpCommand : public ::testing::Test {
   }
   std::string Path(const std::string& name) { return dir.File(name); }
 
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
   RecordingViewer viewer;
 };
@@ -172,7 +172,7 @@ TEST_F(HelpCommand, IndexWithoutTopicsSaysSo) {
 }
 
 TEST(HelpTopic, HugeTopicIsCut) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::string path = dir.File("big.txt");
   {
     std::ofstream out(path, std::ios::binary);

@@ -25,7 +25,7 @@ class ArcLayerTest : public ::testing::Test {
     a.value = value;
     return a;
   }
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
   TestView view{0.5};  // 0.5 px/m: the window is 0..2000 m by 0..2000 m
 };

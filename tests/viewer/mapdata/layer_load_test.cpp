@@ -34,7 +34,7 @@ struct LoadResult {
   std::vector<int> ids;
 };
 
-LoadResult WriteAndLoad(Kind kind, const fx::TempDirectory& dir, int n, const fx::HeaderOptions& header,
+LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, const fx::HeaderOptions& header,
                         int capacity, const std::function<bool(int)>& inactive = {}) {
   TestView view;
   const std::string name = "Capa";
@@ -90,7 +90,7 @@ LoadResult WriteAndLoad(Kind kind, const fx::TempDirectory& dir, int n, const fx
 
 class LayerLoadTest : public ::testing::TestWithParam<Kind> {
  protected:
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
 };
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, LayerLoadTest, ::testing::Values(Kind::Arcs, 
                          [](const auto& info) { return KindName(info.param); });
 
 TEST(FileVersionTest, DecimalTextTimesHundred) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   struct Case {
     std::string bytes;
     int version;
@@ -246,7 +246,7 @@ TEST(FileVersionTest, DecimalTextTimesHundred) {
 }
 
 TEST(FileVersionTest, TextWithoutTerminatorStopsAtWhatWasRead) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   // A header whose version text runs on through all 167 bytes of digits.
   std::string bytes = "@" + std::string(166, '1');
   ASSERT_TRUE(fx::WriteBytes(dir.File("v.PTS"), bytes));

@@ -10,7 +10,7 @@ namespace {
 
 class MapTest : public ::testing::Test {
  protected:
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
   TestView view;
   PvMap map{view.ctx, view.settings};

@@ -8,7 +8,7 @@ namespace atacor::testing {
 namespace {
 
 TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   fx::PointFileRecord hidden{300, 300};
   hidden.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x01};
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}, hidden, {2999, 0, false}}));
@@ -37,7 +37,7 @@ TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
 }
 
 TEST(PointLayerTest, CapacityIsExact) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
   TestView view;
   std::vector<fx::PointFileRecord> points(1000, fx::PointFileRecord{1, 1});
@@ -67,7 +67,7 @@ TEST(AnnotLayerTest, ClassTable) {
       {17, "Arial", true, green},       {19, "Arial", true, green},        {20, "Arial", true, green},
       {22, "Arial", true, green},       {-1, "Arial", true, green},
   };
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::vector<fx::AnnotFileRecord> items;
   for (const Case& c : cases) {
     fx::AnnotFileRecord a;
@@ -95,7 +95,7 @@ TEST(AnnotLayerTest, ClassTable) {
 }
 
 TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   fx::AnnotFileRecord a;
   a.text = "Arica";
   a.textHeight = 1000;
@@ -125,7 +125,7 @@ TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
 }
 
 TEST(AnnotLayerTest, BothRecordSizesLoadToTheSameRecords) {
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::vector<fx::AnnotFileRecord> items(3);
   for (int i = 0; i < 3; ++i) {
     items[i].type = i + 1;

@@ -67,7 +67,7 @@ class RegionGridTest : public ::testing::Test {
     return wrong;
   }
 
-  fx::TempDirectory dir;
+  fixtures::TempDirectory dir;
   RecordingUi ui;
   TestView view;
   std::vector<std::unique_ptr<PvArcLayer>> layers;

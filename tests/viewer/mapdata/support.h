@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/recording_canvas.h"
 #include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/annotlayer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/batch/batchquery.h"
 #include "viewer/query/pointquery.h"

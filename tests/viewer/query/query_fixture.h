@@ -9,7 +9,7 @@
 #include <string>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/query/tables.h"
 
 namespace atacor::querytest {
@@ -34,7 +34,7 @@ class QueryFixture {
   const std::string& root() const { return dir_.path(); }
 
  private:
-  formats::TempDirectory dir_;
+  fixtures::TempDirectory dir_;
   std::filesystem::path previous_;
 };
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/decimal_comma_locale.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/query/tables.h"
 
 namespace atacor {
 namespace {
 
-using formats::TempDirectory;
+using fixtures::TempDirectory;
 using formats::WriteBytes;
 
 std::vector<float> Flat(const ZoneTable& table) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/raster/tiff.h"
 
@@ -24,7 +24,7 @@ using formats::kTiffByte;
 using formats::kTiffLong;
 using formats::kTiffRational;
 using formats::kTiffShort;
-using formats::TempDirectory;
+using fixtures::TempDirectory;
 using formats::TiffBuilder;
 using formats::TiffEntry;
 using formats::TiffRaster;

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/raster/tiff.h"
 
 namespace atacor {
 namespace {
 
-using formats::TempDirectory;
+using fixtures::TempDirectory;
 
 bool HaveTool(const char* name) {
   std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";

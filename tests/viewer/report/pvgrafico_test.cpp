@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/month_chart.h"
 #include "tests/fixtures/recording_canvas.h"
 #include "viewer/report/pvgrafico.h"

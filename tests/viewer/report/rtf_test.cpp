@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
 #include "viewer/report/reportwriter.h"
 #include "viewer/report/rtfreader.h"
@@ -72,7 +72,7 @@ std::vector<std::string> Names(const std::string& directory) {
 // The save path is the user's: used exactly as given, through a temporary
 // file renamed into place.
 TEST(RtfWriter, SaveUsesThePathExactly) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::ofstream(dir.File("INFORME.RTF"), std::ios::binary) << "anterior";
   std::string error;
   ASSERT_TRUE(SaveTextAsRtf(dir.File("informe.rtf"), "\nuno", {}, &error)) << error;
@@ -92,7 +92,7 @@ TEST(RtfWriter, SaveUsesThePathExactly) {
 // directory, and a write cut short (a file size limit stands in for a full
 // disk; it holds for root too).
 TEST(RtfWriter, FailedSaveKeepsTheEarlierFile) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   const std::string earlier = dir.File("informe.rtf");
   std::ofstream(earlier, std::ios::binary) << "anterior";
   std::filesystem::create_directory(dir.File("carpeta"));
@@ -256,7 +256,7 @@ using fixtures::Words;
 
 TEST(RtfWriter, IndependentReaderSeesTheSameLines) {
   if (RunCommand("command -v unrtf").empty()) GTEST_SKIP() << "unrtf is not installed";
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::string path = dir.File("informe.rtf");
   // Latin-1 report text as the window would hold it.
   TextReport report;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/search/placesearch.h"
@@ -173,7 +173,7 @@ TEST_F(PlaceSearch, ChoiceThatNoLongerMatchesStillRedraws) {
 }
 
 TEST(ArcNames, ReadsRecordsAndIgnoresATruncatedTail) {
-  formats::TempDirectory dir;
+  fixtures::TempDirectory dir;
   std::string bytes = formats::NameTableBytes(
       {{7, std::string(101, 'N'), true}, {-3, "Corto", true}, {9, "Apagado", false}});
   formats::WriteBytes(dir.File("A.TAA"), bytes + bytes.substr(0, 50));

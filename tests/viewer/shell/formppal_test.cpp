@@ -14,9 +14,9 @@
 
 #include "common/version.h"
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
@@ -650,7 +650,7 @@ TEST(RenderTest, CommandLinePictureMatchesTheMapImage) {
 // directory note even when XDG_RUNTIME_DIR is unset).
 TEST(RenderTest, RelativeOutputGoesToTheStartingDirectoryAndStderrStaysQuiet) {
   RegionFixture region;
-  formats::TempDirectory caller;
+  fixtures::TempDirectory caller;
   const std::string err = caller.path() + "/err.txt";
   std::string command = "cd " + caller.path() + " && env -u XDG_RUNTIME_DIR " + std::string(ATACOR_CLI) +
                         " --data " + region.root() + " render REGIONES/1ERA -o sub.png --size 120x90 2>" + err;

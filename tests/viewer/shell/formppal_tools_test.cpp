@@ -9,7 +9,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/query/geographic.h"

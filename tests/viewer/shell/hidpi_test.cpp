@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/month_chart.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"

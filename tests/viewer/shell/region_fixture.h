@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 
 namespace atacor::shelltest {
 
@@ -21,7 +21,7 @@ class RegionFixture {
   const std::string& root() const { return dir_.path(); }
 
  private:
-  formats::TempDirectory dir_;
+  fixtures::TempDirectory dir_;
   std::filesystem::path previous_;
 };
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/recording_ui.h"
+#include "tests/fixtures/recording_ui.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "formats/layer_writer.h"
-#include "formats/temp_directory.h"
+#include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/raster/tiff.h"
 
@@ -80,7 +80,7 @@ class GdalLayouts : public ::testing::TestWithParam<int> {
     return out;
   }
 
-  formats::TempDirectory dir_;
+  fixtures::TempDirectory dir_;
 };
 
 struct Layout {
