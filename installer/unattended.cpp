@@ -77,16 +77,7 @@ UnattendedDirectories DirectoriesFor(const UnattendedOptions& options,
   return {state.programDirectory, state.dataDirectory};
 }
 
-int RunUnattended(const std::vector<std::string>& arguments, const std::string& home) {
-  UnattendedOptions options;
-  std::string error;
-  if (!ParseUnattendedOptions(arguments, options, error)) {
-    std::fprintf(stderr,
-                 "atacor-install: %s\nusage: atacor-install --unattended [--server] [--privileged] "
-                 "[--program DIR] [--data DIR] [--no-data]\n",
-                 error.c_str());
-    return 2;
-  }
+int RunUnattended(const UnattendedOptions& options, const std::string& home) {
   if (!IsRegularFile(kInstallFileName)) {
     std::fprintf(stderr, "atacor-install: no %s in the current directory\n", kInstallFileName);
     return 2;

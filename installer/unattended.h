@@ -35,7 +35,7 @@ UnattendedDirectories DirectoriesFor(const UnattendedOptions& options,
 
 // Runs the installation in the current directory. Exit status: 0 done,
 // 1 done but some operation failed (each one was reported on stderr),
-// 2 bad options, no INSTALL.DAT, or no program or data directory.
-int RunUnattended(const std::vector<std::string>& arguments, const std::string& home);
+// 2 no INSTALL.DAT, or no program or data directory.
+int RunUnattended(const UnattendedOptions& options, const std::string& home);
 
 }  // namespace atacor

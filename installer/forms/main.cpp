@@ -1,6 +1,6 @@
 // atacor-install: the installer dialog over its background window, or with
-// --unattended the same installation without any window; --version prints the
-// version.
+// --unattended the same installation without any window; --help and
+// --version answer without a display.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "common/version.h"
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
+#include "installer/commandline.h"
 #include "installer/unattended.h"
 #include "platform/ui.h"
 
@@ -46,13 +47,28 @@ class InstallerApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::printf("atacor-install %s\n", atacor::kVersion);
-    return 0;
+  const atacor::InstallerCommand command =
+      atacor::ParseInstallerArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.mode) {
+    case atacor::InstallerMode::Help:
+      std::printf("%s\n%s", atacor::InstallerUsage(), atacor::InstallerHelp());
+      return 0;
+    case atacor::InstallerMode::Version:
+      std::printf("atacor-install %s\n", atacor::kVersion);
+      return 0;
+    case atacor::InstallerMode::Error:
+      std::fprintf(stderr, "atacor-install: %s\n%s", command.error.c_str(), atacor::InstallerUsage());
+      return 2;
+    case atacor::InstallerMode::Unattended:
+      return atacor::RunUnattended(command.options, Home());
+    case atacor::InstallerMode::Window:
+      break;
   }
-  for (const std::string& a : arguments) {
-    if (a == "--unattended") return atacor::RunUnattended(arguments, Home());
+  if (!atacor::HasDisplay()) {
+    std::fprintf(stderr,
+                 "atacor-install: no display for the installer's window (DISPLAY or WAYLAND_DISPLAY is not set);\n"
+                 "without windows: atacor-install --unattended (see atacor-install --help)\n");
+    return 2;
   }
   InstallerApplication app(argc, argv);
   app.setApplicationName("atacor-install");
