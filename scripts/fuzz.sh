@@ -13,7 +13,7 @@ if [ ! -f "$dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DATACOR_FUZZ=ON \
     -DATACOR_TESTS=OFF -DATACOR_BENCH=OFF -DATACOR_GUI=OFF -DATACOR_IMPORT=OFF >/dev/null
 fi
-cmake --build "$dir" -j "${JOBS:-8}" >/dev/null
+cmake --build "$dir" -j "${JOBS:-8}" --target fuzz_targets >/dev/null
 if [ "${1:-}" = list ]; then
   for t in "$dir"/fuzz/*_fuzz; do basename "$t" _fuzz; done
   exit 0

@@ -31,5 +31,9 @@ if ! locale -a 2>/dev/null | grep -qix 'es_CL\.utf-\?8'; then
   $SUDO localedef -i es_CL -f UTF-8 es_CL.UTF-8
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The build has no warning with Debian 12's gcc and clang. It stops on one only
+# when ATACOR_WERROR=ON is in the environment (scripts/run-tests.sh sets it), so
+# that another compiler's new warnings never stop a user's build; the setting
+# stays in build/ until it is given again.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release ${ATACOR_WERROR:+-DATACOR_WERROR="$ATACOR_WERROR"}
 cmake --build build -j "$(nproc)"

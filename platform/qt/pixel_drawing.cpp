@@ -9,7 +9,9 @@ namespace atacor::pixels {
 
 namespace {
 
-using Wide = __int128;
+// A compiler extension of gcc and clang (both targets this builds for);
+// __extension__ says so for this one declaration under -Wpedantic.
+__extension__ using Wide = __int128;
 
 // Floor and ceiling of n / d for d > 0.
 template <typename T>
