@@ -1,5 +1,5 @@
 // The main window on the sample data set, region "Chile", map image 1600x1000:
-//   DrawMap/Comunas   full redraw with the comuna fill (MapWindow::DrawMap)
+//   DrawMap/Comunas   full redraw with the comuna fill (MapController::DrawMap)
 //   DrawMap/Plain     the same arcs the plain way: every vertex converted to a
 //                     pixel and handed to QPainter drawPolygon/drawPolyline, a
 //                     pen per arc, wide pens stroked as polylines, no dedupe
@@ -8,8 +8,8 @@
 //   DrawMap/.../Zoomed the same two, zoomed in 16 times around Santiago: fewer,
 //                     longer strokes, most of them running off the image, and
 //                     large fills
-//   LoadRegion        MapWindow::LoadRegion("Chile"), legend, overview and first redraw included
-//   StartUp           constructing MapWindow: display contexts, map, raster header, tables
+//   LoadRegion        MapController::LoadRegion("Chile"), legend, overview and first redraw included
+//   StartUp           constructing MapController: display contexts, map, raster header, tables
 //
 // Data folder: the first argument, else ATACOR_SAMPLE_DIR, else the build's
 // data/sample; the program says so and runs nothing when "Chile" is missing.
@@ -28,7 +28,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/mapdata/maptools.h"
-#include "viewer/mapview/mapwindow.h"
+#include "viewer/mapview/mapcontroller.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr int kWidth = 1600, kHeight = 1000;
 struct Window {
   Window() : map(kWidth, kHeight), overview(200, 300), legend(150, 130), window(map, overview, legend) {}
   QtCanvas map, overview, legend;
-  MapWindow window;
+  MapController window;
 };
 
 Window& Loaded() {
@@ -57,7 +57,7 @@ constexpr double kSantiagoX = 346000, kSantiagoY = 6298000;
 Window& Zoomed() {
   static Window* w = [] {
     auto* created = new Window;
-    MapWindow& window = created->window;
+    MapController& window = created->window;
     window.LoadRegion("Chile");
     const DisplayContext& ctx = window.MainContext();
     const double before = ctx.scaleX;
@@ -176,7 +176,7 @@ void BM_LoadRegion(benchmark::State& state) {
 void BM_StartUp(benchmark::State& state) {
   QtCanvas map(kWidth, kHeight), overview(200, 300), legend(150, 130);
   for (auto _ : state) {
-    MapWindow window(map, overview, legend);
+    MapController window(map, overview, legend);
     benchmark::DoNotOptimize(&window.Data().raster);
   }
 }

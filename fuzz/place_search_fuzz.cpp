@@ -13,28 +13,12 @@
 
 #include "common/texttools.h"
 #include "fuzz/mapdata_fuzz_support.h"
+#include "viewer/drawing/vistas.h"
 #include "viewer/search/placesearch.h"
 
 using namespace atacor;
 
 namespace {
-
-// A map view over the fuzz view's context; drawing is not asked for.
-class FuzzMapView : public MapView {
- public:
-  explicit FuzzMapView(DisplayContext& ctx) : ctx_(ctx) {}
-  bool RegionLoaded() const override { return true; }
-  DisplayContext& MainContext() override { return ctx_; }
-  PvVistas& Views() override { return views_; }
-  int ImageWidth() const override { return ctx_.pixelWidth; }
-  int ImageHeight() const override { return ctx_.pixelHeight; }
-  void DrawMap() override {}
-  void ToggleOverviewFrame() override {}
-
- private:
-  DisplayContext& ctx_;
-  PvVistas views_;
-};
 
 // A map description of a 100 km square region.
 std::vector<uint8_t> MapDescription() {
@@ -76,12 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!map.AddCover("Toponimo")) std::abort();
   std::vector<std::string> found = CollectPlaceCandidates(map, comunas, search);
   if (found.size() > static_cast<size_t>(kMaxPlaceCandidates)) std::abort();
-  FuzzMapView mapView(view.ctx);
+  PvVistas views;
   for (size_t i = 0; i < found.size(); ++i) {
     if (FoldLatin1(found[i]).find(FoldLatin1(search)) == std::string::npos) std::abort();
     for (size_t j = 0; j < i; ++j)
       if (EqualsIgnoringLatin1Case(found[i], found[j])) std::abort();
-    if (i < 8) CentreOnCandidate(mapView, map, comunas, found[i]);
+    if (i >= 8) continue;
+    for (const WorldRect& r : CandidateViews(map, comunas, found[i]))
+      views.ZoomToRect(view.ctx.pixelWidth, view.ctx.pixelHeight, view.ctx, r.xMin, r.xMax, r.yMin, r.yMax);
   }
   map.RemoveCover(0);
   if (map.CoverCount != 0) std::abort();

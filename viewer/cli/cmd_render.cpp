@@ -6,7 +6,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
-#include "viewer/mapview/mapwindow.h"
+#include "viewer/mapview/mapcontroller.h"
 
 namespace atacor::cli {
 namespace {
@@ -83,14 +83,14 @@ int Run(const std::vector<std::string>& args) {
   std::setlocale(LC_NUMERIC, "C");
 
   QtCanvas mapCanvas(width, height), overview(111, 146), legend(140, 144);
-  MapWindow state(mapCanvas, overview, legend);
+  MapController state(mapCanvas, overview, legend);
   state.SetFill(fill == "comunas" ? MapFill::kComunas : fill == "zonas" ? MapFill::kZonas : MapFill::kNone);
   state.SetScaleBarShown(scaleBar);
   if (!state.LoadRegion(RegionDirectory(region))) {
     std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
     return kBadArguments;
   }
-  if (hasWindow) state.ZoomToWindow(window[0], window[1], window[2], window[3]);
+  if (hasWindow) state.ZoomTo(WorldRect{.xMin = window[0], .yMin = window[2], .xMax = window[1], .yMax = window[3]});
   if (!mapCanvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
     std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
     return kBadArguments;

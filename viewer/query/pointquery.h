@@ -16,7 +16,6 @@ namespace atacor {
 
 inline constexpr const char* kZoneCover = "Isoevapo";
 inline constexpr const char* kComunaCover = "Comunas";
-inline constexpr Colour kQueryMarkerColour = 0x800080;  // purple (128, 0, 128)
 
 // The data a query reads; nothing is owned. session, when set, answers the
 // raster lookups instead of raster (batch queries keep the file open).

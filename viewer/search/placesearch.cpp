@@ -50,24 +50,25 @@ class CandidateList {
   std::vector<std::string> entries_;
 };
 
-struct Box {
-  double xMin = DBL_MAX, xMax = -DBL_MAX, yMin = DBL_MAX, yMax = -DBL_MAX;
-  bool found = false;
-  void Add(double ax, double bx, double ay, double by) {
-    xMin = std::min(xMin, ax);
-    xMax = std::max(xMax, bx);
-    yMin = std::min(yMin, ay);
-    yMax = std::max(yMax, by);
-    found = true;
+// The bounds of what was found, widened by the margin; none when nothing was.
+class Box {
+ public:
+  void Add(double xMin, double xMax, double yMin, double yMax) {
+    bounds_.xMin = std::min(bounds_.xMin, xMin);
+    bounds_.xMax = std::max(bounds_.xMax, xMax);
+    bounds_.yMin = std::min(bounds_.yMin, yMin);
+    bounds_.yMax = std::max(bounds_.yMax, yMax);
+    found_ = true;
   }
-};
+  std::optional<WorldRect> View() const {
+    if (!found_) return std::nullopt;
+    return bounds_.Grown(kBoxMargin);
+  }
 
-bool ZoomToBox(MapView& view, const Box& box) {
-  if (!box.found) return false;
-  view.Views().ZoomToRect(view.ImageWidth(), view.ImageHeight(), view.MainContext(), box.xMin - kBoxMargin,
-                          box.xMax + kBoxMargin, box.yMin - kBoxMargin, box.yMax + kBoxMargin);
-  return true;
-}
+ private:
+  WorldRect bounds_{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  bool found_ = false;
+};
 
 }  // namespace
 
@@ -117,8 +118,8 @@ std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& c
   return list.Take();
 }
 
-bool CentreOnToponym(MapView& view, PvMap& map, const std::string& name) {
-  bool moved = false;
+std::vector<WorldRect> ToponymViews(PvMap& map, const std::string& name) {
+  std::vector<WorldRect> views;
   for (int c = 0; c < map.CoverCount; ++c) {
     PvCover* cover = map.Cover(c);
     if (!cover) continue;
@@ -128,17 +129,13 @@ bool CentreOnToponym(MapView& view, PvMap& map, const std::string& name) {
       if (!item.Active ||
           !EqualsIgnoringLatin1Case(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), name))
         continue;
-      // Every match records a view; the last one is shown.
-      double x = item.Positions[0].x, y = item.Positions[0].y;
-      view.Views().ZoomToRect(view.ImageWidth(), view.ImageHeight(), view.MainContext(), x - kToponymHalfSide,
-                              x + kToponymHalfSide, y - kToponymHalfSide, y + kToponymHalfSide);
-      moved = true;
+      views.push_back(WorldRect::Around(item.Positions[0].x, item.Positions[0].y, kToponymHalfSide));
     }
   }
-  return moved;
+  return views;
 }
 
-bool CentreOnName(MapView& view, PvMap& map, const std::string& name) {
+std::optional<WorldRect> NameView(PvMap& map, const std::string& name) {
   Box box;
   for (int c = 0; c < map.CoverCount; ++c) {
     PvCover* cover = map.Cover(c);
@@ -150,13 +147,13 @@ bool CentreOnName(MapView& view, PvMap& map, const std::string& name) {
         box.Add(xMin, xMax, yMin, yMax);
     });
   }
-  return ZoomToBox(view, box);
+  return box.View();
 }
 
-bool CentreOnComuna(MapView& view, PvMap& map, const ComunaTable& comunas, const std::string& name) {
+std::optional<WorldRect> ComunaView(PvMap& map, const ComunaTable& comunas, const std::string& name) {
   // The comuna polygons are those of the region's coverage "Comunas".
   PvCover* cover = map.Cover(map.FindCover("Comunas"));
-  if (!cover) return false;
+  if (!cover) return std::nullopt;
   PvArcLayer& arcs = cover->Arcs();
   Box box;
   for (const ComunaEntry& entry : comunas.entries) {
@@ -165,35 +162,33 @@ bool CentreOnComuna(MapView& view, PvMap& map, const ComunaTable& comunas, const
     double xMin, xMax, yMin, yMax;
     if (polygon && arcs.Bounds(polygon, xMin, xMax, yMin, yMax)) box.Add(xMin, xMax, yMin, yMax);
   }
-  return ZoomToBox(view, box);
+  return box.View();
 }
 
-void CentreOnCandidate(MapView& view, PvMap& map, const ComunaTable& comunas, const std::string& entry) {
-  if (view.Views().HasCurrent()) view.ToggleOverviewFrame();
+std::vector<WorldRect> CandidateViews(PvMap& map, const ComunaTable& comunas, const std::string& entry) {
   std::string name = First50(entry);
   Trim(name);
   std::string kind = entry.size() > kPlaceNameWidth ? entry.substr(kPlaceNameWidth) : std::string();
-  if (kind.find("(Toponimo)") != std::string::npos)
-    CentreOnToponym(view, map, name);
-  else if (kind.find("(Nombre)") != std::string::npos)
-    CentreOnName(view, map, name);
+  if (kind.find("(Toponimo)") != std::string::npos) return ToponymViews(map, name);
+  std::optional<WorldRect> box;
+  if (kind.find("(Nombre)") != std::string::npos)
+    box = NameView(map, name);
   else if (kind.find("(Comuna)") != std::string::npos)
-    CentreOnComuna(view, map, comunas, name);
-  view.DrawMap();
-  view.ToggleOverviewFrame();
+    box = ComunaView(map, comunas, name);
+  if (!box) return {};
+  return {*box};
 }
 
-void SearchPlace(MapView& view, PvMap& map, const ComunaTable& comunas, Ui& ui) {
-  if (!view.RegionLoaded()) return;
+std::optional<std::vector<WorldRect>> SearchPlace(PvMap& map, const ComunaTable& comunas, Ui& ui) {
   std::string text;
-  if (ui.AskText("Texto Buscar", "", text) < 1) return;
+  if (ui.AskText("Texto Buscar", "", text) < 1) return std::nullopt;
   if (text.size() > kSearchTextSize - 1) text.resize(kSearchTextSize - 1);
   std::string search = NormalizeSearchText(text);
 
   std::vector<std::string> candidates = CollectPlaceCandidates(map, comunas, search);
   if (candidates.empty()) {
     ui.ShowMessage("TEXTO NO ENCONTRADO", search);
-    return;
+    return std::nullopt;
   }
   std::string choice;
   if (candidates.size() == 1) {
@@ -202,11 +197,10 @@ void SearchPlace(MapView& view, PvMap& map, const ComunaTable& comunas, Ui& ui) 
     int chosen = -1;
     if (ui.ChooseFromList("SELECCIONE TEXTO", candidates, chosen) != 1 || chosen < 0 ||
         chosen >= static_cast<int>(candidates.size()))
-      return;
+      return std::nullopt;
     choice = candidates[static_cast<size_t>(chosen)];
   }
-  candidates.clear();  // released before the redraw
-  CentreOnCandidate(view, map, comunas, choice);
+  return CandidateViews(map, comunas, choice);
 }
 
 }  // namespace atacor

@@ -1,18 +1,18 @@
 // Place search: every name containing a typed text among the annotations of
 // every coverage, the arc names of every coverage's TAA file and the comuna
-// table; the user's choice is brought into view by one of the three centring
-// operations.
+// table; for the user's choice it finds what to show, and the caller shows it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/layouts.h"
 #include "platform/ui.h"
+#include "viewer/drawing/worldrect.h"
 #include "viewer/mapdata/map.h"
-#include "viewer/mapview/mapview.h"
 #include "viewer/query/tables.h"
 
 namespace atacor {
@@ -42,17 +42,22 @@ std::string NormalizeSearchText(std::string text);
 // search must already be normalised.
 std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search);
 
-// Zoom onto a name; each records views in the view history as it goes and
-// returns whether it moved the view. The caller redraws.
-bool CentreOnToponym(MapView& view, PvMap& map, const std::string& name);
-bool CentreOnName(MapView& view, PvMap& map, const std::string& name);
-bool CentreOnComuna(MapView& view, PvMap& map, const ComunaTable& comunas, const std::string& name);
+// What to show of a name, in map coordinates. A toponym gives 40 km around
+// every active annotation of that text, in map order (each is recorded as a
+// view, the last one shown); a name gives the box around the arcs of that name
+// in every TAA file, and a comuna the box around its polygons in "Comunas",
+// each widened by 1 km; none when nothing matches.
+std::vector<WorldRect> ToponymViews(PvMap& map, const std::string& name);
+std::optional<WorldRect> NameView(PvMap& map, const std::string& name);
+std::optional<WorldRect> ComunaView(PvMap& map, const ComunaTable& comunas, const std::string& name);
 
-// Brings a candidate entry into view with the window-change protocol.
-void CentreOnCandidate(MapView& view, PvMap& map, const ComunaTable& comunas, const std::string& entry);
+// The views of a candidate entry by its kind.
+std::vector<WorldRect> CandidateViews(PvMap& map, const ComunaTable& comunas, const std::string& entry);
 
 // "Buscar Lugar": asks for the text, collects, lets the user choose when
-// there are several, and centres the map on the choice.
-void SearchPlace(MapView& view, PvMap& map, const ComunaTable& comunas, Ui& ui);
+// there are several, and returns the views of the choice (the view changes
+// even when the choice finds nothing to show); nothing when cancelled or
+// when no name contains the text.
+std::optional<std::vector<WorldRect>> SearchPlace(PvMap& map, const ComunaTable& comunas, Ui& ui);
 
 }  // namespace atacor

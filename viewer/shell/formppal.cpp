@@ -44,7 +44,7 @@ TFormPpal::TFormPpal(QWidget* parent) : QMainWindow(parent) {
   ImageMapa->hint = QString::fromUtf8("Elija una regi\u00f3n en Archivo \u2192 Seleccionar Region");
 
   ImageMapa->ResizeImageBitmap();
-  state_ = std::make_unique<MapWindow>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
+  state_ = std::make_unique<MapController>(ImageMapa->Canvas(), ImageEsquema->Canvas(), ImageLeyenda->Canvas());
   state_->SetStatusListener([this] {
     for (int i = 0; i < kStatusPanelCount; ++i) StatusPanels[i]->setText(FromLatin1(state_->StatusText(i)));
   });
@@ -277,8 +277,8 @@ void TFormPpal::BuildTabOrder() {
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TFormPpal::ButtonCommand(int command) {
-  state_->DispatchCommand(kSourceButton, command, 0, 0);
+void TFormPpal::ButtonCommand(Command command) {
+  state_->DispatchCommand(CommandSource::kButton, command, 0, 0);
   Refresh();
 }
 
@@ -293,10 +293,10 @@ void TFormPpal::Refresh() {
 }
 
 void TFormPpal::ShowToolState() {
-  const int mode = state_->InteractionMode();
-  BotonZoomVentana->setChecked(mode == kModeZoomArmed || mode == kModeZoomDragging);
-  BotonCentrarVista->setChecked(mode == kModeCentreArmed);
-  if (mode == kModeIdle)
+  const InteractionMode mode = state_->Mode();
+  BotonZoomVentana->setChecked(mode == InteractionMode::kZoomArmed || mode == InteractionMode::kZoomDragging);
+  BotonCentrarVista->setChecked(mode == InteractionMode::kCentreArmed);
+  if (mode == InteractionMode::kIdle)
     ImageMapa->unsetCursor();
   else
     ImageMapa->setCursor(Qt::CrossCursor);
@@ -346,7 +346,7 @@ void TFormPpal::ExitCommand() {
 void TFormPpal::Salir1Click() { ExitCommand(); }
 void TFormPpal::Salir2Click() { ExitCommand(); }
 
-void TFormPpal::ConfirmarValor1Click() { ButtonCommand(kCmdTypedPoint); }
+void TFormPpal::ConfirmarValor1Click() { ButtonCommand(Command::kTypedPoint); }
 
 void TFormPpal::Ayuda1Click() {
   if (showHelp) showHelp();
@@ -369,16 +369,16 @@ std::string TFormPpal::AboutText() {
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }
 
-void TFormPpal::BotonPanArribaClick() { ButtonCommand(kCmdPanUp); }
-void TFormPpal::BotonPanDerechaClick() { ButtonCommand(kCmdPanRight); }
-void TFormPpal::BotonPanAbajoClick() { ButtonCommand(kCmdPanDown); }
-void TFormPpal::BotonPanIzquierdaClick() { ButtonCommand(kCmdPanLeft); }
-void TFormPpal::BotonZoomAcercarClick() { ButtonCommand(kCmdZoomIn); }
-void TFormPpal::BotonZoomAlejarClick() { ButtonCommand(kCmdZoomOut); }
-void TFormPpal::BotonZoomVentanaClick() { ButtonCommand(kCmdZoomWindow); }
-void TFormPpal::BotonCentrarVistaClick() { ButtonCommand(kCmdCentre); }
-void TFormPpal::BotonVistaAnteriorClick() { ButtonCommand(kCmdPreviousView); }
-void TFormPpal::BotonVistaSiguienteClick() { ButtonCommand(kCmdNextView); }
+void TFormPpal::BotonPanArribaClick() { ButtonCommand(Command::kPanUp); }
+void TFormPpal::BotonPanDerechaClick() { ButtonCommand(Command::kPanRight); }
+void TFormPpal::BotonPanAbajoClick() { ButtonCommand(Command::kPanDown); }
+void TFormPpal::BotonPanIzquierdaClick() { ButtonCommand(Command::kPanLeft); }
+void TFormPpal::BotonZoomAcercarClick() { ButtonCommand(Command::kZoomIn); }
+void TFormPpal::BotonZoomAlejarClick() { ButtonCommand(Command::kZoomOut); }
+void TFormPpal::BotonZoomVentanaClick() { ButtonCommand(Command::kZoomWindow); }
+void TFormPpal::BotonCentrarVistaClick() { ButtonCommand(Command::kCentre); }
+void TFormPpal::BotonVistaAnteriorClick() { ButtonCommand(Command::kPreviousView); }
+void TFormPpal::BotonVistaSiguienteClick() { ButtonCommand(Command::kNextView); }
 void TFormPpal::BotonFullEditExtentClick() {
   state_->FullExtent();
   Refresh();
@@ -387,10 +387,11 @@ void TFormPpal::BotonRefrescarVistaClick() {
   state_->DrawMap();
   Refresh();
 }
-void TFormPpal::ButtonBuscarLugarClick() { ButtonCommand(kCmdPlaceSearch); }
-void TFormPpal::MedirDistancia1Click() { ButtonCommand(kCmdMeasure); }
+void TFormPpal::ButtonBuscarLugarClick() { ButtonCommand(Command::kPlaceSearch); }
+void TFormPpal::MedirDistancia1Click() { ButtonCommand(Command::kMeasure); }
 void TFormPpal::CancelTool() {
-  state_->DispatchCommand(kSourceMapImage, kCmdRightPress, state_->LastMouse().x, state_->LastMouse().y);
+  state_->DispatchCommand(CommandSource::kMapImage, Command::kRightPress, state_->LastMouse().x,
+                          state_->LastMouse().y);
   Refresh();
 }
 void TFormPpal::CheckBoxComunasClick() {
@@ -408,14 +409,14 @@ void TFormPpal::ImageMapaMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TFormPpal::ImageMapaMouseUp(Qt::MouseButton button, int x, int y) {
-  const bool dragging = state_->InteractionMode() == kModeZoomDragging;
+  const bool dragging = state_->Mode() == InteractionMode::kZoomDragging;
   state_->MouseUp(button == Qt::LeftButton, x, y);
   if (dragging) Refresh();
 }
 
 void TFormPpal::ImageMapaMouseMove(int x, int y) {
   state_->MouseMove(x, y);
-  if (state_->InteractionMode() == kModeZoomDragging || state_->InteractionMode() == kModeMeasuring)
+  if (state_->Mode() == InteractionMode::kZoomDragging || state_->Mode() == InteractionMode::kMeasuring)
     ImageMapa->update();
 }
 

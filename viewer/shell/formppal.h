@@ -1,5 +1,5 @@
 // The main window: layout, menu, buttons and status bar of the viewer. Every
-// handler forwards to the MapWindow it owns and repaints the images.
+// handler forwards to the MapController it owns and repaints the images.
 #pragma once
 
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "viewer/shell/glyphs.h"
-#include "viewer/mapview/mapwindow.h"
+#include "viewer/mapview/mapcontroller.h"
 #include "platform/qt/timage.h"
 
 class QAction;
@@ -28,7 +28,7 @@ class TFormPpal : public QMainWindow {
   explicit TFormPpal(QWidget* parent = nullptr);
   ~TFormPpal() override;
 
-  MapWindow& State() { return *state_; }
+  MapController& State() { return *state_; }
 
   // Menu handlers of the region table: index into kRegionTable.
   void RegionMenuClick(int index);
@@ -125,13 +125,13 @@ class TFormPpal : public QMainWindow {
   void BuildShortcuts();
   void BuildTabOrder();
   // A button or menu command through the dispatcher, then the repaint.
-  void ButtonCommand(int command);
+  void ButtonCommand(Command command);
   void FormResize();
   void ExitCommand();
   void Refresh();  // repaint the images and the status bar after a command
   void ShowToolState();  // an armed tool keeps its button down and a cross cursor on the map
 
-  std::unique_ptr<MapWindow> state_;
+  std::unique_ptr<MapController> state_;
   bool shown_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The point query over a fixture region: status texts, the thirty report
-// lines, the month order's tie rules, the warnings, and the typed-point command.
+// lines, the month order's tie rules and the warnings.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,10 +11,8 @@
 #include "tests/viewer/query/query_fixture.h"
 #include "viewer/batch/batchquery.h"
 #include "viewer/query/pointquery.h"
-#include "viewer/report/reporttext.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/reporttext.h"
-#include "viewer/mapview/typedpoint.h"
 
 namespace atacor {
 namespace {
@@ -226,47 +224,6 @@ TEST_F(PointQuery, MonthLineRounding) {
   TextReport fromRaster;
   ASSERT_EQ(ReportAtPoint(query, CellCentreX(column), CellCentreY(50), fromRaster, ui), PointStatus::kOk);
   EXPECT_NE(fromRaster.text.find("\nSeptiembre      102               1024"), std::string::npos);
-}
-
-// A view without a canvas: enough for the paths that end before drawing.
-class CountingView : public MapView {
- public:
-  bool RegionLoaded() const override { return loaded; }
-  DisplayContext& MainContext() override { return context; }
-  PvVistas& Views() override { return views; }
-  int ImageWidth() const override { return 400; }
-  int ImageHeight() const override { return 300; }
-  void DrawMap() override { ++draws; }
-  void ToggleOverviewFrame() override { ++toggles; }
-  bool loaded = true;
-  DisplayContext context;
-  PvVistas views;
-  int draws = 0;
-  int toggles = 0;
-};
-
-TEST_F(PointQuery, TypedPointEndsSilentlyWhenCancelledOrOutside) {
-  CountingView view;
-  view.context = data->displayContext;
-  TextReport report;
-  ui.dialogReplies.push_back({-1, "", 0});
-  QueryTypedPoint(view, Query(), report, ui);
-  ui.dialogReplies.push_back({0, "", 0});  // Escape
-  QueryTypedPoint(view, Query(), report, ui);
-  ScriptedDialog outside;
-  outside.x = UtmX(150000);
-  outside.y = UtmY(10000);
-  ui.dialogReplies.push_back(outside);
-  QueryTypedPoint(view, Query(), report, ui);
-  EXPECT_EQ(ui.coordinateDialogs, 3);
-  EXPECT_EQ(view.draws + view.toggles, 0);
-  EXPECT_EQ(view.views.count, 0);
-  EXPECT_EQ(report.showCount, 0);
-  EXPECT_TRUE(ui.messages.empty());
-
-  view.loaded = false;
-  QueryTypedPoint(view, Query(), report, ui);
-  EXPECT_EQ(ui.coordinateDialogs, 3) << "no dialog without a region";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Place search over the fixture region: the three sources, duplicates,
-// messages, the list, and where each kind of choice moves the view.
+// messages, the list, and what each kind of choice shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
-#include "viewer/drawing/vistas.h"
 #include "viewer/search/placesearch.h"
 #include "viewer/query/querydata.h"
 
@@ -21,51 +20,25 @@ std::string Entry(const std::string& name, const std::string& kind) {
   return name + std::string(50 - name.size(), ' ') + "   (" + kind + ")";
 }
 
-class RecordingView : public MapView {
- public:
-  bool RegionLoaded() const override { return true; }
-  DisplayContext& MainContext() override { return context; }
-  PvVistas& Views() override { return views; }
-  int ImageWidth() const override { return 400; }
-  int ImageHeight() const override { return 400; }
-  void DrawMap() override { events += "D"; }
-  void ToggleOverviewFrame() override { events += "T"; }
-  // Centre of the world window, map metres.
-  double CentreX() const { return (context.windowXMin + context.windowXMax) / 2; }
-  double CentreY() const { return (context.windowYMin + context.windowYMax) / 2; }
-  // The zoom keeps the rectangle's lower-left corner and fits the whole
-  // rectangle into the image.
-  void ExpectShows(double xMin, double xMax, double yMin, double yMax) const {
-    EXPECT_NEAR(context.windowXMin, xMin, 1.0);
-    EXPECT_NEAR(context.windowYMin, yMin, 1.0);
-    EXPECT_GE(context.windowXMax, xMax - 1.0);
-    EXPECT_GE(context.windowYMax, yMax - 1.0);
-  }
-  DisplayContext context;
-  PvVistas views;
-  std::string events;
-};
+using Views = std::optional<std::vector<WorldRect>>;
 
 class PlaceSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     data = std::make_unique<QueryData>();
     ASSERT_TRUE(data->LoadRegion(kRegion));
-    view.context = data->displayContext;
-    view.views.ShowFullExtent(view.ImageWidth(), view.ImageHeight(), view.context);
   }
   std::vector<std::string> Collect(const std::string& text) {
     return CollectPlaceCandidates(data->map, data->comunas, NormalizeSearchText(text));
   }
-  void Search(const std::string& text) {
+  Views Search(const std::string& text) {
     ui.dialogReplies.push_front({1, text});
-    SearchPlace(view, data->map, data->comunas, ui);
+    return SearchPlace(data->map, data->comunas, ui);
   }
 
   QueryFixture fixture;
   RecordingUi ui;
   std::unique_ptr<QueryData> data;
-  RecordingView view;
 };
 
 TEST_F(PlaceSearch, CollectsFromTheThreeSources) {
@@ -106,70 +79,73 @@ TEST_F(PlaceSearch, LatinLettersFoldAndOnlyTheRegionsComunasAreOffered) {
     for (unsigned char c : entry) EXPECT_FALSE(c >= 0xE0 && c != 0xF7 && c != 0xFF) << entry;
   }
 
-  Search("concepcion");  // one match: straight to ring 102, x 30000..70000
+  // One match: straight to ring 102, x 30000..70000, widened by 1000 m.
+  EXPECT_EQ(Search("concepcion"), Views({{29000, -1000, 71000, 61000}}));
   EXPECT_TRUE(ui.listsShown.empty());
-  view.ExpectShows(29000, 71000, 0, 60000);
 }
 
 TEST_F(PlaceSearch, SingleMatchZoomsWithoutList) {
-  Search("lluta");
-  EXPECT_TRUE(ui.listsShown.empty());
-  EXPECT_EQ(view.events, "TDT");
   // Both Lluta arcs, widened by 1000 m: x 39000..66000, y 4000..46000.
-  view.ExpectShows(39000, 66000, 4000, 46000);
-  EXPECT_EQ(view.views.count, 2);
+  EXPECT_EQ(Search("lluta"), Views({{39000, 4000, 66000, 46000}}));
+  EXPECT_TRUE(ui.listsShown.empty());
 }
 
 TEST_F(PlaceSearch, SeveralMatchesGoThroughTheList) {
   ui.dialogReplies.push_back({1, "", 1});  // the second entry: ARICA (Comuna)
-  Search("ARICA");
+  // Comuna 101's ring, x 0..30000 and y 0..60000, widened by 1000 m (the
+  // toponym would give 40 km around its anchor).
+  EXPECT_EQ(Search("ARICA"), Views({{-1000, -1000, 31000, 61000}}));
   ASSERT_EQ(ui.listsShown.size(), 1u);
   EXPECT_EQ(ui.listsShown[0], (std::vector<std::string>{Entry("ARICA", "Toponimo"), Entry("ARICA", "Comuna")}));
-  // Comuna 101's ring, x 0..30000 and y 0..60000, widened by 1000 m and kept
-  // inside the map: the whole 60 km height (the toponym would show 40 km).
-  EXPECT_NEAR(view.context.windowXMin, 0, 1.0);
-  EXPECT_NEAR(view.context.windowYMin, 0, 1.0);
-  EXPECT_NEAR(view.context.windowYMax, 60000, 1.0);
+  ui.dialogReplies.push_back({1, "", 0});  // the first entry: ARICA (Toponimo)
+  EXPECT_EQ(Search("ARICA"), Views({{-10000, -10000, 30000, 30000}}));
 
-  ui.dialogReplies.push_back({-1, "", 0});  // the list cancelled: the view stays
-  view.events.clear();
-  int views = view.views.count;
-  Search("ARICA");
-  EXPECT_EQ(view.events, "");
-  EXPECT_EQ(view.views.count, views);
+  ui.dialogReplies.push_back({-1, "", 0});  // the list cancelled: nothing to show
+  EXPECT_EQ(Search("ARICA"), std::nullopt);
+  for (int outOfRange : {-1, 2}) {
+    ui.dialogReplies.push_back({1, "", outOfRange});
+    EXPECT_EQ(Search("ARICA"), std::nullopt) << outOfRange;
+  }
 }
 
-TEST_F(PlaceSearch, ToponymInTwoCoveragesRecordsTwoViews) {
-  int before = view.views.count;
-  Search("PUTRE");
-  EXPECT_EQ(view.views.count, before + 2);
-  // The later coverage ("Toponimo", after "Hidro") gives the view shown.
-  EXPECT_NEAR(view.CentreX(), 20000, 1.0);
-  EXPECT_NEAR(view.CentreY(), 20000, 1.0);
+TEST_F(PlaceSearch, ToponymInTwoCoveragesGivesAViewForEach) {
+  // 40 km around each anchor in map order: "Hidro" (60000, 30000) first, the
+  // later coverage "Toponimo" (20000, 20000) last, the view shown.
+  EXPECT_EQ(Search("PUTRE"), Views({{40000, 10000, 80000, 50000}, {0, 0, 40000, 40000}}));
 }
 
 TEST_F(PlaceSearch, NothingFoundAndCancelledText) {
-  Search("  zzz ");
+  EXPECT_EQ(Search("  zzz "), std::nullopt);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0], (RecordedMessage{"TEXTO NO ENCONTRADO", "ZZZ"}));
-  EXPECT_EQ(view.events, "");
 
   ui.dialogReplies.push_back({-1, "", 0});
-  SearchPlace(view, data->map, data->comunas, ui);
+  EXPECT_EQ(SearchPlace(data->map, data->comunas, ui), std::nullopt);
   EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(view.events, "");
 
   // 49 characters are kept; a longer answer is cut before searching.
-  Search(std::string(49, 'q') + "ARICA");
+  EXPECT_EQ(Search(std::string(49, 'q') + "ARICA"), std::nullopt);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, std::string(49, 'Q'));
 }
 
-TEST_F(PlaceSearch, ChoiceThatNoLongerMatchesStillRedraws) {
-  int before = view.views.count;
-  CentreOnCandidate(view, data->map, data->comunas, Entry("NOWHERE", "Nombre"));
-  EXPECT_EQ(view.views.count, before);
-  EXPECT_EQ(view.events, "TDT");
+// An entry's kind picks the source; an entry that matches nothing there, or
+// of no known kind, gives no view.
+TEST_F(PlaceSearch, CandidateViewsByKind) {
+  const struct {
+    std::string entry;
+    std::vector<WorldRect> views;
+  } cases[] = {
+      {Entry("ARICA", "Toponimo"), {{-10000, -10000, 30000, 30000}}},
+      {Entry("arica", "Comuna"), {{-1000, -1000, 31000, 61000}}},
+      {Entry("RIO LLUTA", "Nombre"), {{39000, 4000, 66000, 46000}}},
+      {Entry("RIO LLUTA", "Toponimo"), {}},
+      {Entry("ARICA", "Nombre"), {}},
+      {Entry("NOWHERE", "Comuna"), {}},
+      {Entry("ARICA", "Otro"), {}},
+      {"ARICA", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CandidateViews(data->map, data->comunas, c.entry), c.views) << c.entry;
 }
 
 TEST(ArcNames, ReadsRecordsAndIgnoresATruncatedTail) {

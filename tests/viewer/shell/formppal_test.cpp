@@ -56,7 +56,7 @@ class FormTest : public ::testing::Test {
   }
   void TearDown() override { form.reset(); }
 
-  MapWindow& state() { return form->State(); }
+  MapController& state() { return form->State(); }
   QImage MapImage() { return form->ImageMapa->Canvas().Image().copy(); }
   QImage OverviewImage() { return form->ImageEsquema->Canvas().Image().copy(); }
   void LoadFirstRegion() { form->RegionItems[0]->trigger(); }
@@ -154,7 +154,7 @@ TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   EXPECT_EQ(legend.PixelAt(6, 50 - 4), 0xFFFFFF);       // white swatch background above the line
   EXPECT_EQ(legend.PixelAt(100, 140), 0xE0E0E0);        // legend background
   // Its labels: "Hidrografía" is written in full, accented letter included.
-  EXPECT_EQ(MapWindow::LegendLabels()[2], "Hidrograf\xED" "a");
+  EXPECT_EQ(MapController::LegendLabels()[2], "Hidrograf\xED" "a");
 
   // Map: white land inside the extent, grey beyond it; the lake is blue.
   QImage map = MapImage();
@@ -218,13 +218,13 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   Point b = WorldToPixel(40000, 50000, c);
 
   Click(form->BotonZoomVentana);
-  EXPECT_EQ(state().InteractionMode(), 2);
+  EXPECT_EQ(state().Mode(), InteractionMode::kZoomArmed);
   MapClick(Qt::LeftButton, b.x, b.y);  // drag from bottom-right to top-left
-  EXPECT_EQ(state().InteractionMode(), 3);
+  EXPECT_EQ(state().Mode(), InteractionMode::kZoomDragging);
   QTest::mouseMove(form->ImageMapa, QPoint(a.x, a.y));
   double oldScale = c.scaleX;
   MapClick(Qt::LeftButton, a.x, a.y);
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   // The dragged 20 km rectangle (to within the pixel it was drawn at) is shown
   // in full, one axis exactly.
   double pixel = 1 / oldScale;
@@ -239,11 +239,11 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   // Centre on a point: that point moves to the middle of the image.
   Point p = WorldToPixel(30000, 60000, c);
   Click(form->BotonCentrarVista);
-  EXPECT_EQ(state().InteractionMode(), 5);
+  EXPECT_EQ(state().Mode(), InteractionMode::kCentreArmed);
   double wx = 0, wy = 0;
   PixelToWorld(p.x + 10, p.y, c, wx, wy);
   MapClick(Qt::LeftButton, p.x + 10, p.y);
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   EXPECT_NEAR((c.windowXMin + c.windowXMax) / 2, wx, 1e-6);
   EXPECT_NEAR((c.windowYMin + c.windowYMax) / 2, wy, 1e-6);
 }
@@ -268,7 +268,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_EQ(form->StatusPanels[1]->text(), "");
 
   MapClick(Qt::RightButton, 10, 10);
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   Click(form->BotonPanDerecha);
   EXPECT_FALSE(SameWindow(WindowOf(c), before));
 
@@ -280,7 +280,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   EXPECT_NE(MapImage(), image);
   MapClick(Qt::RightButton, 80, 70);
   EXPECT_EQ(MapImage(), image);
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
 
   form->Salir1->trigger();
   QCoreApplication::processEvents();
@@ -480,9 +480,9 @@ TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   Click(form->BotonZoomVentana);
   QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x, a.y));
   QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(a.x + 1, a.y));  // a click, not a drag
-  EXPECT_EQ(state().InteractionMode(), 3);
+  EXPECT_EQ(state().Mode(), InteractionMode::kZoomDragging);
   QTest::mouseClick(form->ImageMapa, Qt::RightButton, {}, QPoint(a.x, a.y));
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   EXPECT_EQ(MapImage(), whole) << "cancelled without a trace";
 
   Click(form->BotonZoomVentana);
@@ -491,7 +491,7 @@ TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   QTest::mouseMove(form->ImageMapa, QPoint(b.x, b.y));
   const double oldScale = c.scaleX;
   QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(b.x, b.y));
-  EXPECT_EQ(state().InteractionMode(), 0);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   const double pixel = 1 / oldScale;
   EXPECT_NEAR(c.windowXMin, 20000, pixel);
   EXPECT_NEAR(c.windowYMin, 50000, pixel);
@@ -530,7 +530,7 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
   EXPECT_NE(form->StatusPanels[0]->text(), first);
 
   const QString beforeZoom = form->StatusPanels[0]->text();
-  state().DispatchCommand(kSourceButton, kCmdZoomIn, 0, 0);
+  state().DispatchCommand(CommandSource::kButton, Command::kZoomIn, 0, 0);
   form->ImageMapaMouseMove(60, 50);
   EXPECT_EQ(form->StatusPanels[0]->text(), expected(60, 50));
   EXPECT_NE(form->StatusPanels[0]->text(), beforeZoom);

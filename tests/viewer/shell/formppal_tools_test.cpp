@@ -50,7 +50,7 @@ class ToolsTest : public ::testing::Test {
   }
   void TearDown() override { form.reset(); }
 
-  MapWindow& state() { return form->State(); }
+  MapController& state() { return form->State(); }
   const DisplayContext& context() { return state().MainContext(); }
   void Load() { form->RegionItems[0]->trigger(); }
   // What the map control paints on screen.
@@ -81,7 +81,7 @@ TEST_F(ToolsTest, GeographicPanelShowsTheLatitudeAndLongitudeUnderThePointer) {
     double x = 0, y = 0;
     MapPointOf(place.lon, place.lat, x, y);
     // Zoomed in so far that one pixel is well under a second of arc.
-    state().ZoomToWindow(x - 100, x + 100, y - 100, y + 100);
+    state().ZoomTo(WorldRect::Around(x, y, 100));
     ASSERT_GT(context().scaleX, 2.0);
     Point p = WorldToPixel(x, y, context());
     MoveTo(Point{p.x + 3, p.y + 3});  // the panels follow moves to another pixel
@@ -149,17 +149,17 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   const struct {
     const char* name;
     std::function<void()> arm;
-    int mode;
+    InteractionMode mode;
   } tools[] = {
-      {"zoom window", [&] { form->BotonZoomVentana->click(); }, kModeZoomArmed},
-      {"centre", [&] { form->BotonCentrarVista->click(); }, kModeCentreArmed},
-      {"measure", [&] { form->MedirDistancia1->trigger(); }, kModeMeasuring},
+      {"zoom window", [&] { form->BotonZoomVentana->click(); }, InteractionMode::kZoomArmed},
+      {"centre", [&] { form->BotonCentrarVista->click(); }, InteractionMode::kCentreArmed},
+      {"measure", [&] { form->MedirDistancia1->trigger(); }, InteractionMode::kMeasuring},
   };
   for (const auto& tool : tools) {
     tool.arm();
-    ASSERT_EQ(state().InteractionMode(), tool.mode) << tool.name;
+    ASSERT_EQ(state().Mode(), tool.mode) << tool.name;
     Key(Qt::Key_Escape);
-    EXPECT_EQ(state().InteractionMode(), kModeIdle) << tool.name;
+    EXPECT_EQ(state().Mode(), InteractionMode::kIdle) << tool.name;
   }
   // Escape while dragging the zoom rectangle removes it from the picture.
   const QImage before = Painted();
@@ -167,11 +167,11 @@ TEST_F(ToolsTest, EscapeCancelsArmedToolsAndKeysOpenSearchAndHelp) {
   Point a = WorldToPixel(20000, 70000, context()), b = WorldToPixel(40000, 50000, context());
   Press(Qt::LeftButton, a);
   MoveTo(b);
-  if (state().InteractionMode() == kModeZoomDragging) {
+  if (state().Mode() == InteractionMode::kZoomDragging) {
     EXPECT_NE(Painted(), before);
   }
   Key(Qt::Key_Escape);
-  EXPECT_EQ(state().InteractionMode(), kModeIdle);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   EXPECT_EQ(Painted(), before);
 
   int helps = 0;
@@ -295,7 +295,7 @@ TEST_F(ToolsTest, MeasuredDistanceIsGeodesicAndTheLineLeavesNoTrace) {
   const QImage beforeBitmap = Bitmap();
 
   form->MedirDistancia1->trigger();
-  EXPECT_EQ(state().InteractionMode(), kModeMeasuring);
+  EXPECT_EQ(state().Mode(), InteractionMode::kMeasuring);
   EXPECT_EQ(form->StatusPanels[2]->text(), "Distancia: 0.00 km");
   Press(Qt::LeftButton, a);
   MoveTo(Point{(a.x + b.x) / 2, (a.y + b.y) / 2});
@@ -321,7 +321,7 @@ TEST_F(ToolsTest, MeasuredDistanceIsGeodesicAndTheLineLeavesNoTrace) {
   form->BotonRefrescarVista->click();
   EXPECT_EQ(Painted(), drawn);
   Press(Qt::RightButton, b);
-  EXPECT_EQ(state().InteractionMode(), kModeIdle);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   EXPECT_EQ(Painted(), before);
   EXPECT_EQ(Bitmap(), beforeBitmap);
   EXPECT_NEAR(StatusKilometres(form->StatusPanels[2]->text()), measured, 0.005);

@@ -1,19 +1,21 @@
 // Behaviour of the main window that does not depend on widgets.
-#include "viewer/mapview/mapwindow.h"
+#include "viewer/mapview/mapcontroller.h"
 
 #include <algorithm>
 #include <cmath>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/query/geographic.h"
-#include "viewer/search/placesearch.h"
+#include "viewer/mapview/centretool.h"
+#include "viewer/mapview/measuretool.h"
+#include "viewer/query/typedpoint.h"
+#include "viewer/mapview/zoomwindowtool.h"
 #include "viewer/report/reporttext.h"
-#include "viewer/mapview/typedpoint.h"
+#include "viewer/search/placesearch.h"
 
 namespace atacor {
 
@@ -23,12 +25,6 @@ constexpr Colour Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 constexpr Colour kWhite = Rgb(255, 255, 255);
 constexpr Colour kOverviewFrameColour = Rgb(255, 255, 48);
-
-Rect Normalized(int x1, int y1, int x2, int y2) {
-  Rect r;
-  InitRect(r, x1, y1, x2, y2);
-  return r;
-}
 
 }  // namespace
 
@@ -48,18 +44,18 @@ const std::array<RegionEntry, 13> kRegionTable = {{
     {"Todo Chile", "Chile", "CHILE"},
 }};
 
-MapWindow::MapWindow(Canvas& map, Canvas& overview, Canvas& legend)
+MapController::MapController(Canvas& map, Canvas& overview, Canvas& legend)
     : mapCanvas_(map), overviewCanvas_(overview), legendCanvas_(legend) {
   InitDisplayContexts();
   vistas_.Reset();
 }
 
-MapWindow::~MapWindow() {
+MapController::~MapController() {
   if (data_.map.IsOpen) data_.map.Close();
 }
 
-void MapWindow::InitDisplayContexts() {
-  interactionMode_ = kModeIdle;
+void MapController::InitDisplayContexts() {
+  tool_.reset();
   DisplayContext& main = data_.displayContext;
   InitDisplayContext(main, &mapCanvas_, mapCanvas_.Width(), mapCanvas_.Height());
   overviewContext_ = main;
@@ -71,7 +67,7 @@ void MapWindow::InitDisplayContexts() {
       data_.drawingSettings.closureTolerance * data_.drawingSettings.closureTolerance;
 }
 
-bool MapWindow::LoadRegion(const std::string& directory) {
+bool MapController::LoadRegion(const std::string& directory) {
   if (Busy()) return regionLoaded_;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
@@ -94,30 +90,35 @@ bool MapWindow::LoadRegion(const std::string& directory) {
   return true;
 }
 
-void MapWindow::SetFill(MapFill fill) {
+void MapController::SetFill(MapFill fill) {
   fill_ = fill;
   DrawMap();
 }
 
-void MapWindow::ZoomToWindow(double xMin, double xMax, double yMin, double yMax) {
+void MapController::ZoomTo(const WorldRect& rect) { ZoomTo(std::span(&rect, 1)); }
+
+void MapController::ZoomTo(std::span<const WorldRect> rects) {
   if (!regionLoaded_) return;
   ChangeView([&] {
-    vistas_.ZoomToRect(Width(), Height(), data_.displayContext, xMin, xMax, yMin, yMax);
+    for (const WorldRect& r : rects) vistas_.ZoomToRect(Width(), Height(), MainContext(), r.xMin, r.xMax, r.yMin, r.yMax);
     return true;
   });
 }
 
-void MapWindow::DrawMap() {
+void MapController::CentreOn(double x, double y) {
+  ChangeView([&] { return vistas_.CentreOn(Width(), Height(), MainContext(), x, y); });
+}
+
+void MapController::DrawMap() {
   if (!regionLoaded_) return;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
   DrawLayers();
   scaleBar_ = showScaleBar_ ? DrawScaleBar(MainContext()) : ScaleBar{};
-  // The measuring line went with the old picture; it is drawn again on the new one.
-  if (interactionMode_ == kModeMeasuring) measure_.Draw(MainContext());
+  if (tool_) tool_->Redrawn();
 }
 
-bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
+bool MapController::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
   if (!regionLoaded_ || !(sizeMetres > 0)) return false;
   DisplayContext& main = data_.displayContext;
   double x = 0, y = 0;
@@ -140,7 +141,7 @@ bool MapWindow::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetre
   return drawn;
 }
 
-void MapWindow::DrawLayers() {
+void MapController::DrawLayers() {
   DisplayContext& main = data_.displayContext;
   ClearImage(*main.canvas, kBackgroundColour);
   FillWorldRect(main, kWhite, main.extentXMin, main.extentXMax, main.extentYMin, main.extentYMax);
@@ -162,7 +163,7 @@ void MapWindow::DrawLayers() {
       if (PvCover* c = map.Cover(index)) c->Draw(kRegionCovers[index].outline);
 }
 
-void MapWindow::DrawOverview() {
+void MapController::DrawOverview() {
   ClearImage(overviewCanvas_, kBackgroundColour);
   FillWorldRect(overviewContext_, kWhite, overviewContext_.extentXMin, overviewContext_.extentXMax,
                 overviewContext_.extentYMin, overviewContext_.extentYMax);
@@ -171,7 +172,7 @@ void MapWindow::DrawOverview() {
                  overviewContext_.gridXMax, overviewContext_.gridYMin, overviewContext_.gridYMax);
 }
 
-void MapWindow::ToggleOverviewFrame() {
+void MapController::ToggleOverviewFrame() {
   // Before any region there is no frame to show (only a degenerate one in a corner).
   if (!regionLoaded_) return;
   const DisplayContext& main = data_.displayContext;
@@ -179,11 +180,11 @@ void MapWindow::ToggleOverviewFrame() {
                  main.windowXMax, main.windowYMin, main.windowYMax);
 }
 
-void MapWindow::ShowWholeRegion() {
+void MapController::ShowWholeRegion() {
   ChangeView([this] { return vistas_.ShowFullExtent(Width(), Height(), data_.displayContext); });
 }
 
-void MapWindow::DrawLegend() {
+void MapController::DrawLegend() {
   // One entry every 20 pixels (of the legend at 100 %; DrawLegendEntry scales
   // them to the canvas), in the loader's order of the covers that have one.
   int y = 10;
@@ -194,14 +195,14 @@ void MapWindow::DrawLegend() {
   }
 }
 
-std::vector<std::string> MapWindow::LegendLabels() {
+std::vector<std::string> MapController::LegendLabels() {
   std::vector<std::string> labels;
   for (const RegionCover& cover : kRegionCovers)
     if (cover.legendLabel) labels.push_back(cover.legendLabel);
   return labels;
 }
 
-void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label) {
+void MapController::DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label) {
   Canvas& c = legendCanvas_;
   // A canvas of device pixels (twice as many at 200 %) gets the same legend
   // drawn at its own resolution; the text keeps its size through the canvas.
@@ -230,148 +231,92 @@ void MapWindow::DrawLegendEntry(int x, int y, bool box, Colour colour, const std
   c.TextOut(px(x + 18), px(y - 10), label);
 }
 
-void MapWindow::ChangeView(const std::function<bool()>& op) {
+void MapController::ChangeView(const std::function<bool()>& op) {
   if (vistas_.HasCurrent()) ToggleOverviewFrame();
   if (op()) DrawMap();
   ToggleOverviewFrame();
 }
 
-void MapWindow::DrawFocus(const Rect& rect) {
-  mapCanvas_.SetBrushColour(kWhite);
-  mapCanvas_.DrawFocusRect(Normalized(rect.left, rect.top, rect.right, rect.bottom));
-}
-
-void MapWindow::DispatchCommand(int source, int command, int x, int y) {
+void MapController::DispatchCommand(CommandSource source, Command command, int x, int y) {
   if (!regionLoaded_) return;
+  const bool fromMap = source == CommandSource::kMapImage;
+  if (tool_) {
+    if (command == Command::kLeftPress && fromMap)
+      DisarmWhenDone(tool_->Press(x, y));
+    else if (command == Command::kMouseMove && fromMap)
+      DisarmWhenDone(tool_->Move(x, y));
+    else if (command == Command::kRightPress)
+      Cancel();
+    return;
+  }
   const int W = Width(), H = Height();
-  const bool fromMap = source == kSourceMapImage;
-  switch (interactionMode_) {
-    case kModeIdle:
-      switch (command) {
-        case kCmdPanUp: ChangeView([&] { return vistas_.PanUp(W, H, MainContext()); }); break;
-        case kCmdPanRight: ChangeView([&] { return vistas_.PanRight(W, H, MainContext()); }); break;
-        case kCmdPanDown: ChangeView([&] { return vistas_.PanDown(W, H, MainContext()); }); break;
-        case kCmdPanLeft: ChangeView([&] { return vistas_.PanLeft(W, H, MainContext()); }); break;
-        case kCmdZoomIn:
-          ChangeView([&] {
-            vistas_.ZoomIn(W, H, MainContext());
-            return true;
-          });
-          break;
-        case kCmdZoomOut: ChangeView([&] { return vistas_.ZoomOut(W, H, MainContext()); }); break;
-        case kCmdPreviousView: ChangeView([&] { return vistas_.PreviousView(W, H, MainContext()); }); break;
-        case kCmdNextView: ChangeView([&] { return vistas_.NextView(W, H, MainContext()); }); break;
-        case kCmdZoomWindow: interactionMode_ = kModeZoomArmed; break;
-        case kCmdCentre: interactionMode_ = kModeCentreArmed; break;
-        case kCmdMeasure:
-          measure_.Clear();
-          interactionMode_ = kModeMeasuring;
-          SetStatus(2, DistanceMeasure::StatusText(0));
-          break;
-        case kCmdLeftPress: {
-          if (!fromMap) break;
-          double X = 0, Y = 0;
-          if (!PixelToUtm(x, y, MainContext(), X, Y)) break;
-          DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
-          PresentNow();
-          if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
-          DrawCrossMarker(x, y, MainContext(), kCrossMarkerColour);
-          break;
-        }
-        case kCmdPlaceSearch:
-          PresentNow();
-          SearchPlace(*this, data_.map, data_.comunas, CurrentUi());
-          break;
-        case kCmdTypedPoint:
-          if (reportWriter_) QueryTypedPoint(*this, Query(), *reportWriter_, CurrentUi());
-          break;
-        default: break;
-      }
-      break;
-    case kModeZoomArmed:
-      if (command == kCmdLeftPress && fromMap) {
-        rubberBand_ = {x, y, x, y};
-        interactionMode_ = kModeZoomDragging;
-        DrawFocus(rubberBand_);
-      } else if (command == kCmdRightPress) {
-        interactionMode_ = kModeIdle;
-      }
-      break;
-    case kModeZoomDragging:
-      if (command == kCmdMouseMove && fromMap) {
-        DrawFocus(rubberBand_);
-        rubberBand_.right = x;
-        rubberBand_.bottom = y;
-        DrawFocus(rubberBand_);
-      } else if (command == kCmdLeftPress && fromMap) {
-        DrawFocus(rubberBand_);
-        Rect r = Normalized(rubberBand_.left, rubberBand_.top, x, y);
-        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-        PixelToWorld(r.left, r.bottom, MainContext(), xMin, yMin);
-        PixelToWorld(r.right, r.top, MainContext(), xMax, yMax);
-        ChangeView([&] {
-          vistas_.ZoomToRect(W, H, MainContext(), xMin, xMax, yMin, yMax);
-          return true;
-        });
-        interactionMode_ = kModeIdle;
-      } else if (command == kCmdRightPress) {
-        DrawFocus(rubberBand_);
-        interactionMode_ = kModeIdle;
-      }
-      break;
-    case kModeMeasuring: MeasureCommand(command, fromMap, x, y); break;
-    case kModeCentreArmed:
-      if (command == kCmdLeftPress && fromMap) {
-        double wx = 0, wy = 0;
-        PixelToWorld(x, y, MainContext(), wx, wy);
-        ChangeView([&] { return vistas_.CentreOn(W, H, MainContext(), wx, wy); });
-        interactionMode_ = kModeIdle;
-      } else if (command == kCmdRightPress) {
-        interactionMode_ = kModeIdle;
-      }
-      break;
-    default: break;
-  }
-}
-
-void MapWindow::MeasureCommand(int command, bool fromMap, int x, int y) {
-  DisplayContext& main = data_.displayContext;
-  double wx = 0, wy = 0;
+  ToolHost& host = *this;  // what an armed tool is given
   switch (command) {
-    case kCmdLeftPress:
-      if (!fromMap) return;
-      PixelToWorld(x, y, main, wx, wy);
-      measure_.Draw(main);
-      measure_.AddPoint(wx, wy);
-      measure_.SetPointer(wx, wy);
-      measure_.Draw(main);
+    case Command::kPanUp: ChangeView([&] { return vistas_.PanUp(W, H, MainContext()); }); break;
+    case Command::kPanRight: ChangeView([&] { return vistas_.PanRight(W, H, MainContext()); }); break;
+    case Command::kPanDown: ChangeView([&] { return vistas_.PanDown(W, H, MainContext()); }); break;
+    case Command::kPanLeft: ChangeView([&] { return vistas_.PanLeft(W, H, MainContext()); }); break;
+    case Command::kZoomIn:
+      ChangeView([&] {
+        vistas_.ZoomIn(W, H, MainContext());
+        return true;
+      });
       break;
-    case kCmdMouseMove:
-      if (!fromMap || measure_.Points().empty()) return;
-      PixelToWorld(x, y, main, wx, wy);
-      measure_.Draw(main);
-      measure_.SetPointer(wx, wy);
-      measure_.Draw(main);
+    case Command::kZoomOut: ChangeView([&] { return vistas_.ZoomOut(W, H, MainContext()); }); break;
+    case Command::kPreviousView: ChangeView([&] { return vistas_.PreviousView(W, H, MainContext()); }); break;
+    case Command::kNextView: ChangeView([&] { return vistas_.NextView(W, H, MainContext()); }); break;
+    case Command::kZoomWindow: tool_ = std::make_unique<ZoomWindowTool>(host); break;
+    case Command::kCentre: tool_ = std::make_unique<CentreTool>(host); break;
+    case Command::kMeasure: tool_ = std::make_unique<MeasureTool>(host); break;
+    case Command::kLeftPress: {
+      double X = 0, Y = 0;
+      if (fromMap && PixelToUtm(x, y, MainContext(), X, Y)) ReportMarked({x, y}, X, Y);
       break;
-    case kCmdRightPress:
-      measure_.Draw(main);  // removes the line
-      measure_.ClearPointer();
-      interactionMode_ = kModeIdle;
-      SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, false)));
-      return;
-    default: return;
+    }
+    case Command::kPlaceSearch: {
+      PresentNow();
+      std::optional<std::vector<WorldRect>> views = SearchPlace(data_.map, data_.comunas, CurrentUi());
+      if (views) ZoomTo(*views);
+      break;
+    }
+    case Command::kTypedPoint: QueryTypedPoint(); break;
+    case Command::kMouseMove:
+    case Command::kRightPress: break;
   }
-  SetStatus(2, DistanceMeasure::StatusText(measure_.LengthMetres(main, true)));
 }
 
-void MapWindow::FullExtent() {
-  if (vistas_.HasCurrent()) ToggleOverviewFrame();
-  vistas_.ShowFullExtent(Width(), Height(), MainContext());
-  DrawMap();
-  ToggleOverviewFrame();
+void MapController::DisarmWhenDone(ToolState state) {
+  if (state == ToolState::kDone) tool_.reset();
 }
 
-void MapWindow::WheelZoom(int x, int y, int steps) {
+void MapController::Cancel() {
+  tool_->Cancel();
+  tool_.reset();
+}
+
+void MapController::ReportMarked(Point pixel, double X, double Y) {
+  DrawCrossMarker(pixel.x, pixel.y, MainContext(), kCrossMarkerColour);
+  PresentNow();
+  if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
+  DrawCrossMarker(pixel.x, pixel.y, MainContext(), kCrossMarkerColour);
+}
+
+void MapController::QueryTypedPoint() {
+  if (!reportWriter_) return;
+  std::optional<TypedPoint> point = AskTypedPoint(MainContext(), CurrentUi());
+  if (!point) return;
+  ZoomTo(WorldRect::Around(point->x, point->y, kTypedPointHalfSide));
+  ReportMarked(WorldToPixel(point->x, point->y, MainContext()), point->X, point->Y);
+}
+
+void MapController::FullExtent() {
+  ChangeView([this] {
+    vistas_.ShowFullExtent(Width(), Height(), MainContext());
+    return true;
+  });
+}
+
+void MapController::WheelZoom(int x, int y, int steps) {
   if (!regionLoaded_ || Busy() || steps == 0 || MainContext().scaleX <= 0 || MainContext().scaleY <= 0) return;
   double px = 0, py = 0;
   PixelToWorld(x, y, MainContext(), px, py);
@@ -385,19 +330,16 @@ void MapWindow::WheelZoom(int x, int y, int steps) {
   if (steps < 0 && MainContext().windowXMin <= MainContext().extentXMin && MainContext().windowXMax >= MainContext().extentXMax &&
       MainContext().windowYMin <= MainContext().extentYMin && MainContext().windowYMax >= MainContext().extentYMax)
     return;  // already showing everything
-  ChangeView([&] {
-    vistas_.ZoomToRect(Width(), Height(), MainContext(), xMin, xMin + w, yMin, yMin + h);
-    return true;
-  });
+  ZoomTo(WorldRect{.xMin = xMin, .yMin = yMin, .xMax = xMin + w, .yMax = yMin + h});
 }
 
-void MapWindow::SetStatus(int panel, const std::string& text) {
+void MapController::SetStatus(int panel, const std::string& text) {
   if (statusPanels_[panel] == text) return;
   statusPanels_[panel] = text;
   if (statusChanged_) statusChanged_();
 }
 
-void MapWindow::MouseMove(int x, int y) {
+void MapController::MouseMove(int x, int y) {
   if (!regionLoaded_) return;
   double X = 0, Y = 0;
   bool inside = PixelToUtm(x, y, MainContext(), X, Y);
@@ -414,11 +356,11 @@ void MapWindow::MouseMove(int x, int y) {
     }
     lastMouseX_ = x;
     lastMouseY_ = y;
-    DispatchCommand(kSourceMapImage, kCmdMouseMove, x, y);
+    DispatchCommand(CommandSource::kMapImage, Command::kMouseMove, x, y);
   }
-  if (interactionMode_ == kModeMeasuring) {
-    SetStatus(1, "");  // panel 2 holds the distance
-  } else if (interactionMode_ != kModeIdle) {
+  if (Mode() == InteractionMode::kMeasuring) {
+    SetStatus(1, "");  // the distance panel keeps the distance
+  } else if (tool_) {
     SetStatus(1, "");
     SetStatus(2, "");
   } else if (inside) {
@@ -428,38 +370,33 @@ void MapWindow::MouseMove(int x, int y) {
   }
 }
 
-void MapWindow::ForgetMousePosition() {
+void MapController::ForgetMousePosition() {
   lastMouseX_ = INT_MIN;
   lastMouseY_ = INT_MIN;
 }
 
-void MapWindow::MouseUp(bool left, int x, int y) {
-  constexpr int kDragPixels = 3;  // a release this close to the press is part of a click
-  if (!left || interactionMode_ != kModeZoomDragging) return;
-  if (std::abs(x - rubberBand_.left) <= kDragPixels && std::abs(y - rubberBand_.top) <= kDragPixels) return;
-  DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
+void MapController::MouseUp(bool left, int x, int y) {
+  if (left && tool_) DisarmWhenDone(tool_->Release(x, y));
 }
 
-void MapWindow::MouseDown(bool left, bool right, int x, int y) {
+void MapController::MouseDown(bool left, bool right, int x, int y) {
   if (left)
-    DispatchCommand(kSourceMapImage, kCmdLeftPress, x, y);
+    DispatchCommand(CommandSource::kMapImage, Command::kLeftPress, x, y);
   else if (right)
-    DispatchCommand(kSourceMapImage, kCmdRightPress, x, y);
+    DispatchCommand(CommandSource::kMapImage, Command::kRightPress, x, y);
 }
 
-void MapWindow::Resize() {
+void MapController::Resize() {
   WaitCursor wait(CurrentUi());
   MainContext().pixelHeight = mapCanvas_.Height();
   MainContext().pixelWidth = mapCanvas_.Width();
-  if (data_.map.IsOpen) {
-    if (vistas_.HasCurrent()) ToggleOverviewFrame();
-    vistas_.RescaleViews(Width(), Height(), MainContext());
-    DrawMap();
-    ToggleOverviewFrame();
-  }
+  if (data_.map.IsOpen) ChangeView([this] {
+      vistas_.RescaleViews(Width(), Height(), MainContext());
+      return true;
+    });
 }
 
-void MapWindow::SetShowComunas(bool checked) {
+void MapController::SetShowComunas(bool checked) {
   if (checked)
     fill_ = MapFill::kComunas;
   else if (fill_ == MapFill::kComunas)
@@ -467,7 +404,7 @@ void MapWindow::SetShowComunas(bool checked) {
   DrawMap();
 }
 
-void MapWindow::SetShowZonas(bool checked) {
+void MapController::SetShowZonas(bool checked) {
   if (checked)
     fill_ = MapFill::kZonas;
   else if (fill_ == MapFill::kZonas)

@@ -1,13 +1,14 @@
-// The main window's state and behaviour without widgets: region loading, the
-// three redraw routines, the legend, the command dispatcher with its
-// interaction modes, the mouse read-out and the resize. The Qt form
-// (TFormPpal) owns one MapWindow and forwards its events here; atacor-cli
-// render draws through the same object, so screen and file show the same map.
+// The main window's controller, without widgets: region loading, the three
+// redraw routines, the legend, the command dispatcher with the armed tool,
+// the view change, the mouse read-out and the resize. The Qt form (TFormPpal)
+// owns one MapController and forwards its events here; atacor-cli render
+// draws through the same object, so screen and file show the same map.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@
 #include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/map.h"
-#include "viewer/query/distancemeasure.h"
-#include "viewer/mapview/mapview.h"
+#include "viewer/mapview/commands.h"
+#include "viewer/mapview/tool.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/reportwriter.h"
@@ -33,72 +34,52 @@ struct RegionEntry {
 // The twelve regions of "Seleccionar Region" then "Todo Chile".
 extern const std::array<RegionEntry, 13> kRegionTable;
 
-// Command sources and codes of the dispatcher.
-enum CommandSource { kSourceButton = 0, kSourceMapImage = 2 };
-enum CommandCode {
-  kCmdMouseMove = 2,
-  kCmdPanUp = 3,
-  kCmdPanRight = 4,
-  kCmdPanDown = 5,
-  kCmdPanLeft = 6,
-  kCmdZoomIn = 7,
-  kCmdZoomOut = 8,
-  kCmdZoomWindow = 9,
-  kCmdCentre = 10,
-  kCmdPreviousView = 11,
-  kCmdNextView = 12,
-  kCmdLeftPress = 14,
-  kCmdRightPress = 15,
-  kCmdPlaceSearch = 71,
-  kCmdTypedPoint = 72,
-  kCmdMeasure = 73,  // "Medir distancia"
-};
-enum InteractionMode {
-  kModeIdle = 0,
-  kModeZoomArmed = 2,
-  kModeZoomDragging = 3,
-  kModeCentreArmed = 5,
-  kModeMeasuring = 7,
-};
-// The status bar panels MapWindow fills: coordinates in km, zone, comuna (or
+// The status bar panels MapController fills: coordinates in km, zone, comuna (or
 // the measured distance while measuring), latitude and longitude.
 constexpr int kStatusPanelCount = 4;
 constexpr int kGeographicPanel = 3;
 
 constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
-constexpr Colour kCrossMarkerColour = 0x800080;
+constexpr Colour kCrossMarkerColour = 0x800080;  // purple (128, 0, 128), where a point is reported
 
 // What the map image fills under the outlines: nothing, the comunas or the
 // zones by their palettes (the two check boxes).
 enum class MapFill { kNone, kComunas, kZonas };
 
-class MapWindow : public MapView {
+class MapController : private ToolHost {
  public:
   // Builds the state in the start-up order: the query data (map, raster,
   // then the zone and comuna tables with their messages), display contexts
   // and view history. The three canvases belong to the images of the window;
   // they must outlive this object and keep their size unless Resize is called.
-  MapWindow(Canvas& map, Canvas& overview, Canvas& legend);
-  ~MapWindow() override;
-  MapWindow(const MapWindow&) = delete;
-  MapWindow& operator=(const MapWindow&) = delete;
+  MapController(Canvas& map, Canvas& overview, Canvas& legend);
+  ~MapController() override;
+  MapController(const MapController&) = delete;
+  MapController& operator=(const MapController&) = delete;
 
   // What atacor-cli render needs: load a region (legend, overview and the
   // whole region drawn; false when it cannot be opened), choose the fill
-  // (redraws a loaded region) and the scale bar, show a map-coordinate window
-  // fitted as a zoom to that rectangle, and draw the map image again.
+  // (redraws a loaded region) and the scale bar, and draw the map image again.
   bool LoadRegion(const std::string& directory);
   void SetFill(MapFill fill);
   MapFill Fill() const { return fill_; }
   void SetScaleBarShown(bool shown) { showScaleBar_ = shown; }
-  void ZoomToWindow(double xMin, double xMax, double yMin, double yMax);
-  void DrawMap() override;
+  void DrawMap();
+  // Shows at least the map-coordinate rectangle, fitted to the image, as a
+  // view recorded in the history (nothing without a region). Every change of
+  // the view takes the same steps (ChangeView): the overview frame is erased,
+  // the view changes through the history, the map is redrawn and the frame
+  // drawn at the new window.
+  void ZoomTo(const WorldRect& rect) override;
+  // Records each rectangle as a view in turn and shows the last; redraws even
+  // when there is none.
+  void ZoomTo(std::span<const WorldRect> rects);
   // The scale bar as last drawn on the map image.
   const ScaleBar& LastScaleBar() const { return scaleBar_; }
   // Paints the images on screen at once (the window sets it); called before
   // every modal window the map window's commands open.
   void SetPresenter(std::function<void()> present) { presentNow_ = std::move(present); }
-  void PresentNow() override {
+  void PresentNow() {
     if (presentNow_) presentNow_();
   }
   // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
@@ -116,17 +97,20 @@ class MapWindow : public MapView {
   const std::string& StatusText(int panel) const { return statusPanels_[panel]; }
 
   // The main window's events.
-  bool Busy() const { return interactionMode_ != kModeIdle; }
-  int InteractionMode() const { return interactionMode_; }
-  void DispatchCommand(int source, int command, int x, int y);
+  bool Busy() const { return tool_ != nullptr; }
+  InteractionMode Mode() const { return tool_ ? tool_->Mode() : InteractionMode::kIdle; }
+  // Without a region every command is ignored. Idle, the navigation commands
+  // change the view, the tool commands arm their tool, a left press on the
+  // map reports the point. An armed tool receives the map image's presses
+  // and moves; a right press cancels it; every other command is ignored.
+  void DispatchCommand(CommandSource source, Command command, int x, int y);
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
   void MouseDown(bool left, bool right, int x, int y);
   // Where the pointer was last seen over the map image.
   Point LastMouse() const { return {lastMouseX_, lastMouseY_}; }
-  // A left button release: while the rubber band is out, a release away
-  // from where it started completes the rectangle as a second click would
-  // (press, drag, release); at the starting pixel the band stays for the click.
+  // A left button release goes to the armed tool (the zoom window completes
+  // a dragged rectangle).
   void MouseUp(bool left, int x, int y);
   // Mouse wheel over the map: each step in halves (out doubles) the window
   // around the pointer, keeping the ground under it in place; recorded in the
@@ -138,17 +122,16 @@ class MapWindow : public MapView {
   // when this one is checked. Redraws.
   void SetShowComunas(bool checked);
   void SetShowZonas(bool checked);
-  void ToggleOverviewFrame() override;
+  void ToggleOverviewFrame();
 
   // The labels of the legend entries, top to bottom.
   static std::vector<std::string> LegendLabels();
 
-  // What the point query and the place search see of the window.
-  bool RegionLoaded() const override { return regionLoaded_; }
-  DisplayContext& MainContext() override { return data_.displayContext; }
-  PvVistas& Views() override { return vistas_; }
-  int ImageWidth() const override { return Width(); }
-  int ImageHeight() const override { return Height(); }
+  bool RegionLoaded() const { return regionLoaded_; }
+  DisplayContext& MainContext() { return data_.displayContext; }
+  PvVistas& Views() { return vistas_; }
+  int ImageWidth() const { return Width(); }
+  int ImageHeight() const { return Height(); }
   // The map, raster and tables the queries read.
   QueryData& Data() { return data_; }
   QueryContext Query() { return data_.Context(); }
@@ -159,18 +142,30 @@ class MapWindow : public MapView {
   void ShowWholeRegion();
   void DrawLegend();
   void DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label);
-  // Runs op between the erase and the redraw of the overview frame; redraws
-  // the map when op returns true.
+  // The view change: runs op, an operation on the view history, between the
+  // erase and the redraw of the overview frame; redraws the map when op
+  // returns true.
   void ChangeView(const std::function<bool()>& op);
-  void SetStatus(int panel, const std::string& text);
-  void DrawFocus(const Rect& rect);
+  // What the tools see.
+  const DisplayContext& View() const override { return data_.displayContext; }
+  Canvas& MapCanvas() override { return mapCanvas_; }
+  void CentreOn(double x, double y) override;
+  void SetStatus(int panel, const std::string& text) override;
+  // The armed tool's answer to an event: done, it leaves and the window is idle.
+  void DisarmWhenDone(ToolState state);
+  // The right press while a tool is armed.
+  void Cancel();
+  // The point query of a left press and of "Confirmar Valor": the cross
+  // marker on the pixel while the report of the UTM point is open.
+  void ReportMarked(Point pixel, double X, double Y);
+  // "Confirmar Valor": asks for a point, zooms to 40 km around it and reports it.
+  void QueryTypedPoint();
   // Forgets the last mouse position, so the next move updates the coordinate
   // panel even at the same pixel; done at every region load and redraw, as
   // the pixel then stands for another point.
   void ForgetMousePosition();
   // The coverages on the main context's canvas.
   void DrawLayers();
-  void MeasureCommand(int command, bool fromMap, int x, int y);
   int Width() const { return mapCanvas_.Width(); }
   int Height() const { return mapCanvas_.Height(); }
 
@@ -183,14 +178,12 @@ class MapWindow : public MapView {
   ReportWriter* reportWriter_ = nullptr;
   std::function<void()> statusChanged_;
   std::function<void()> presentNow_;
-  int interactionMode_ = kModeIdle;
+  std::unique_ptr<Tool> tool_;  // the armed mode; none while idle
   bool regionLoaded_ = false;
   MapFill fill_ = MapFill::kNone;
-  Rect rubberBand_;
   std::string statusPanels_[kStatusPanelCount];
   bool showScaleBar_ = true;
   ScaleBar scaleBar_;
-  DistanceMeasure measure_;
   int lastMouseX_ = 0;
   int lastMouseY_ = 0;
 };

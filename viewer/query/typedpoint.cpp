@@ -1,0 +1,15 @@
+// "Confirmar Valor": the typed point.
+#include "viewer/query/typedpoint.h"
+
+#include "viewer/drawing/graphtools.h"
+
+namespace atacor {
+
+std::optional<TypedPoint> AskTypedPoint(const DisplayContext& view, Ui& ui) {
+  TypedPoint point;
+  if (ui.AskCoordinates(point.X, point.Y) != 1) return std::nullopt;
+  if (!UtmToMap(point.X, point.Y, view, point.x, point.y)) return std::nullopt;
+  return point;
+}
+
+}  // namespace atacor
