@@ -1,5 +1,5 @@
-// Point and annotation layers: the disc rule, the class table, the text size
-// rules and the two annotation record sizes.
+// Point and annotation layers: the disc rule, the class table and the text
+// size rules (both annotation record sizes: tests/formats/layer_writer_test).
 #include <gtest/gtest.h>
 
 #include "tests/viewer/mapdata/support.h"
@@ -122,36 +122,6 @@ TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
       EXPECT_EQ(texts[0].points[0], (Point{static_cast<int>(c.scale * 1000 + 0.5), 1000 - static_cast<int>(c.scale * 2000 + 0.5)}));
     }
   }
-}
-
-TEST(AnnotLayerTest, BothRecordSizesLoadToTheSameRecords) {
-  fixtures::TempDirectory dir;
-  std::vector<fx::AnnotFileRecord> items(3);
-  for (int i = 0; i < 3; ++i) {
-    items[i].type = i + 1;
-    items[i].anchor = {1.5f * i, 2.5f * i};
-    items[i].otherPositions = {{{1, 2}, {3, 4}, {5, 6}}};
-    items[i].text = std::string(i == 2 ? 100 : 5, static_cast<char>('A' + i));  // 100: fills the field
-    items[i].textHeight = 250.0f * i;
-    items[i].tail = std::string(21, 'z');
-  }
-  TestView view;
-  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V98", items, 98));
-  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V99", items, 99));
-  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "V105", items, 105));
-  PvAnnotLayer v98(view.ctx, view.settings, dir.path(), "V98", 2000);
-  PvAnnotLayer v99(view.ctx, view.settings, dir.path(), "V99", 2000);
-  PvAnnotLayer v105(view.ctx, view.settings, dir.path(), "V105", 2000);
-  ASSERT_EQ(v98.Count(), 3);
-  ASSERT_EQ(v99.Count(), 3);
-  ASSERT_EQ(v105.Count(), 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(v98.Item(i) == v99.Item(i));
-    EXPECT_TRUE(v105.Item(i) == v99.Item(i));
-  }
-  EXPECT_EQ(std::string(v99.Item(2).Text), items[2].text);
-  EXPECT_EQ(std::string(v98.Item(0).Tail), items[0].tail);
-  EXPECT_FLOAT_EQ(v98.Item(1).Positions[0].y, 2.5f);
 }
 
 }  // namespace
