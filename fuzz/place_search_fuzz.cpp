@@ -13,6 +13,7 @@
 
 #include "common/texttools.h"
 #include "fuzz/mapdata_fuzz_support.h"
+#include "tests/fixtures/memory_stream.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/search/placesearch.h"
 
@@ -50,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::MountInput("Toponimo.TAA", data + anoSize, taaSize);
   // The coverage's other files are empty (no arcs, no points).
   for (const char* name : {"Toponimo.LIN", "Toponimo.CAD", "Toponimo.PTS"}) fuzzing::MountInput(name, data, 0);
-  const uint8_t* rest = data + anoSize + taaSize;
+  FilePtr comunaFile = fixtures::OpenMemoryStream(data + anoSize + taaSize, size - anoSize - taaSize);
+  if (!comunaFile) std::abort();
   ComunaTable comunas;
-  ParseComunaTable(std::string_view(reinterpret_cast<const char*>(rest), size - anoSize - taaSize), comunas);
+  ReadComunaTable(comunas, comunaFile.get());
 
   // One open map for the whole run; the coverage is made anew from each input.
   static PvMap map(view.ctx, view.settings);

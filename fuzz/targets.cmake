@@ -19,7 +19,8 @@ set_target_properties(atacor_fuzz_engine PROPERTIES AUTOMOC OFF)
 target_compile_options(atacor_fuzz_engine PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp ${fuzz_flags})
 
 # One target per <name>_fuzz.cpp that no other fuzz/*.cmake declares; its
-# seed corpus lives in corpus/<name>/.
+# seed corpus lives in corpus/<name>/. The fixtures library gives the targets
+# the memory streams and scratch files that their inputs are handed in.
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
 foreach(source ${fuzz_target_sources})
   get_filename_component(target ${source} NAME_WE)
@@ -28,7 +29,7 @@ foreach(source ${fuzz_target_sources})
   endif()
   add_executable(${target} ${source})
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
-  target_link_libraries(${target} PRIVATE atacor_fuzz_engine)
+  target_link_libraries(${target} PRIVATE atacor_fuzz_engine atacor_fixtures)
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${fuzz_flags})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer ${fuzz_flags})
 endforeach()

@@ -19,18 +19,7 @@ namespace {
 // the cap keeps a damaged file from growing one token without end).
 constexpr std::size_t kMaxNumberLength = 4096;
 
-// Character sources with one character of look-ahead; -1 at the end.
-class TextSource {
- public:
-  explicit TextSource(std::string_view text) : text_(text.substr(0, std::min<std::size_t>(text.size(), kMaxTableBytes))) {}
-  int Peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1; }
-  void Next() { ++at_; }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
+// The characters of a file with one character of look-ahead; -1 at the end.
 class FileSource {
  public:
   explicit FileSource(std::FILE* file) : file_(file), current_(std::fgetc(file)) {}
@@ -52,8 +41,7 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 // no number, as a matching failure does in C. The characters are taken from
 // the stream here; their value comes from ScanFloat, so that a decimal comma
 // of the user's locale never changes what the file means.
-template <typename Source>
-bool ScanNumber(Source& in, float& value) {
+bool ScanNumber(FileSource& in, float& value) {
   while (IsSpace(in.Peek())) in.Next();
   bool negative = false;
   if (in.Peek() == '+' || in.Peek() == '-') {
@@ -96,8 +84,7 @@ bool ScanNumber(Source& in, float& value) {
   return true;
 }
 
-template <typename Source>
-int FillZoneTable(Source& in, ZoneTable& table) {
+int FillZoneTable(FileSource& in, ZoneTable& table) {
   for (auto& row : table) row.fill(0.0f);
   int read = 0;
   for (auto& row : table) {
@@ -111,11 +98,6 @@ int FillZoneTable(Source& in, ZoneTable& table) {
   return read;
 }
 
-// A piece of a line as a C string holds it: up to the first NUL byte.
-std::string AsCString(std::string_view piece) {
-  return std::string(piece.substr(0, std::min(piece.find('\0'), piece.size())));
-}
-
 }  // namespace
 
 const ComunaEntry* ComunaTable::FindByCode(std::int32_t code) const {
@@ -125,8 +107,8 @@ const ComunaEntry* ComunaTable::FindByCode(std::int32_t code) const {
   return nullptr;
 }
 
-int ParseZoneTable(std::string_view text, ZoneTable& table) {
-  TextSource in(text);
+int ReadZoneTable(ZoneTable& table, std::FILE* file) {
+  FileSource in(file);
   return FillZoneTable(in, table);
 }
 
@@ -137,8 +119,7 @@ bool ReadZoneTable(ZoneTable& table, const std::string& path) {
     CurrentUi().ShowMessage("", "Error al Leer tabla de zonas");
     return false;
   }
-  FileSource in(file.get());
-  FillZoneTable(in, table);
+  ReadZoneTable(table, file.get());
   return true;
 }
 
@@ -156,18 +137,14 @@ bool AddComunaLine(ComunaTable& table, std::string line) {
   return true;
 }
 
-void ParseComunaTable(std::string_view text, ComunaTable& table) {
+void ReadComunaTable(ComunaTable& table, std::FILE* file) {
   table.entries.clear();
-  std::size_t at = 0;
-  // Pieces as a 200-byte line buffer takes them: up to 199 characters, or
-  // through the line feed when it comes first.
-  std::size_t end = std::min<std::size_t>(text.size(), kMaxTableBytes);
-  while (at < end && table.Count() < kMaxComunas) {
-    std::size_t length = std::min<std::size_t>(kComunaLinePiece, text.size() - at);
-    std::size_t feed = text.substr(at, length).find('\n');
-    if (feed != std::string_view::npos) length = feed + 1;
-    AddComunaLine(table, AsCString(text.substr(at, length)));
-    at += length;
+  char buffer[kComunaLinePiece + 1];
+  // Pieces are counted by where they start, so that lines of NUL bytes (which
+  // add no entry) still bring the limit nearer.
+  while (table.Count() < kMaxComunas && std::ftell(file) < kMaxTableBytes &&
+         std::fgets(buffer, sizeof buffer, file)) {
+    AddComunaLine(table, std::string(buffer, std::strlen(buffer)));
   }
 }
 
@@ -178,13 +155,7 @@ bool ReadComunaTable(ComunaTable& table, const std::string& path) {
     CurrentUi().ShowMessage("", "Error al Leer tabla de comunas");
     return false;
   }
-  char buffer[kComunaLinePiece + 1];
-  // Pieces are counted by where they start, so that lines of NUL bytes (which
-  // add no entry) still bring the limit nearer.
-  while (table.Count() < kMaxComunas && std::ftell(file.get()) < kMaxTableBytes &&
-         std::fgets(buffer, sizeof buffer, file.get())) {
-    AddComunaLine(table, std::string(buffer, std::strlen(buffer)));
-  }
+  ReadComunaTable(table, file.get());
   return true;
 }
 

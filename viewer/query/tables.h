@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace atacor {
@@ -42,11 +42,11 @@ struct ComunaTable {
   const ComunaEntry* FindByCode(std::int32_t code) const;
 };
 
-// Fills the zone table from text: 132 numbers separated by white space,
-// zone 1's twelve months first. The first value that cannot be read (end of
-// text, or text that is not a number) leaves its place and all later places
-// at 0. Returns how many values were read.
-int ParseZoneTable(std::string_view text, ZoneTable& table);
+// Fills the zone table from an open zone table file: 132 numbers separated
+// by white space, zone 1's twelve months first. The first value that cannot
+// be read (end of file, or text that is not a number) leaves its place and
+// all later places at 0. Returns how many values were read.
+int ReadZoneTable(ZoneTable& table, std::FILE* file);
 
 // Reads "evapo.txt" (or the file given). When it cannot be opened, shows
 // "Error al Leer tabla de zonas" with an empty caption and returns false with
@@ -59,8 +59,8 @@ bool ReadZoneTable(ZoneTable& table, const std::string& path = kZoneTableFile);
 // after the table is full are ignored. False when the line adds no entry.
 bool AddComunaLine(ComunaTable& table, std::string line);
 
-// Fills the table from the text of a comuna file, line by line.
-void ParseComunaTable(std::string_view text, ComunaTable& table);
+// Fills the table from an open comuna file, line by line.
+void ReadComunaTable(ComunaTable& table, std::FILE* file);
 
 // Reads "Comunas.txt" (or the file given). When it cannot be opened, shows
 // "Error al Leer tabla de comunas" with an empty caption and returns false

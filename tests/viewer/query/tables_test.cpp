@@ -12,6 +12,7 @@
 #include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/decimal_comma_locale.h"
 #include "formats/layer_writer.h"
+#include "tests/fixtures/memory_stream.h"
 #include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "viewer/query/tables.h"
@@ -26,6 +27,13 @@ std::vector<float> Flat(const ZoneTable& table) {
   std::vector<float> values;
   for (const auto& row : table) values.insert(values.end(), row.begin(), row.end());
   return values;
+}
+
+// The zone table read from an open file holding text; returns how many
+// values were read.
+int ReadZoneText(const std::string& text, ZoneTable& table) {
+  FilePtr file = fixtures::OpenMemoryStream(text);
+  return ReadZoneTable(table, file.get());
 }
 
 // The values expected at the start of the table; every later place is 0.
@@ -96,7 +104,7 @@ TEST(ZoneTable, NumbersAreReadAsPercentFReadsThemAndTheFirstFailureEndsTheTable)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ZoneTable table;
-    EXPECT_EQ(ParseZoneTable(c.text, table), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(ReadZoneText(c.text, table), static_cast<int>(c.expected.size()));
     EXPECT_EQ(Flat(table), Padded(c.expected));
   }
 }
@@ -105,7 +113,7 @@ TEST(ZoneTable, StopsAfter132Values) {
   std::string text;
   for (int i = 0; i < 140; ++i) text += std::to_string(i) + " ";
   ZoneTable table;
-  EXPECT_EQ(ParseZoneTable(text, table), 132);
+  EXPECT_EQ(ReadZoneText(text, table), 132);
   EXPECT_EQ(table[10][11], 131.0f);
 }
 
@@ -113,7 +121,7 @@ TEST(ZoneTable, DecimalPointMeansTheSameInACommaLocale) {
   fixtures::DecimalCommaLocale comma;
   ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
   ZoneTable table;
-  EXPECT_EQ(ParseZoneTable("12.5 3.75e1 2,5 9", table), 3);
+  EXPECT_EQ(ReadZoneText("12.5 3.75e1 2,5 9", table), 3);
   EXPECT_EQ(Flat(table), Padded({12.5f, 37.5f, 2.0f}));
 }
 
@@ -127,9 +135,11 @@ TEST(ZoneTable, MissingFileShowsTheMessageAndLeavesTheTableEmpty) {
   EXPECT_EQ(Flat(table), Padded({}));
 }
 
-ComunaTable Parse(const std::string& text) {
+// The comuna table read from an open file holding text.
+ComunaTable Read(const std::string& text) {
   ComunaTable table;
-  ParseComunaTable(text, table);
+  FilePtr file = fixtures::OpenMemoryStream(text);
+  ReadComunaTable(table, file.get());
   return table;
 }
 
@@ -142,7 +152,7 @@ void ExpectEntries(const ComunaTable& table, const std::vector<ComunaEntry>& exp
 }
 
 TEST(ComunaTable, ShortLinesAreSkipped) {
-  ExpectEntries(Parse("\n  \n42\n101 Abcdef\n12345\n"), {{101, "Abcdef"}});
+  ExpectEntries(Read("\n  \n42\n101 Abcdef\n12345\n"), {{101, "Abcdef"}});
 }
 
 TEST(ComunaTable, EachLineGivesACodeAndATrimmedName) {
@@ -168,7 +178,7 @@ TEST(ComunaTable, EachLineGivesACodeAndATrimmedName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectEntries(Parse(c.line), c.expected);
+    ExpectEntries(Read(c.line), c.expected);
   }
 }
 
@@ -177,8 +187,6 @@ TEST(ComunaTable, LongLinesAreReadInPiecesOf199Characters) {
   // line of its own.
   std::string text = "101 " + std::string(195, 'A') + "   202 Segunda\n303 Tercera\n";
   std::vector<ComunaEntry> expected = {{101, std::string(59, 'A')}, {202, "Segunda"}, {303, "Tercera"}};
-  ExpectEntries(Parse(text), expected);
-
   TempDirectory dir;
   ASSERT_TRUE(WriteBytes(dir.File("Comunas.txt"), text));
   ComunaTable fromFile;
@@ -186,36 +194,35 @@ TEST(ComunaTable, LongLinesAreReadInPiecesOf199Characters) {
   ExpectEntries(fromFile, expected);
 }
 
-TEST(ComunaTable, FileAndTextReadersAgreeOnAWholeTable) {
+TEST(ComunaTable, AWholeFileInTheOrderOfItsLines) {
   std::string text = "\xEF\n1101 Iquique\r\n\n 1107 Alto Hospicio \n";
-  for (int i = 0; i < 30; ++i) text += std::to_string(2000 + i) + (i % 2 ? "\t" : "  ") + "Comuna " + std::to_string(i) + "\n";
+  std::vector<ComunaEntry> expected = {{1101, "Iquique"}, {1107, "Alto Hospicio"}};
+  for (int i = 0; i < 30; ++i) {
+    text += std::to_string(2000 + i) + (i % 2 ? "\t" : "  ") + "Comuna " + std::to_string(i) + "\n";
+    expected.push_back({2000 + i, "Comuna " + std::to_string(i)});
+  }
+  // A line of 450 letters is three pieces, each an entry of code 0 without a name.
   text += std::string(450, 'x') + "\n9999 Final";  // no line feed at the end
+  expected.insert(expected.end(), {{0, ""}, {0, ""}, {0, ""}, {9999, "Final"}});
   TempDirectory dir;
   ASSERT_TRUE(WriteBytes(dir.File("Comunas.txt"), text));
-  ComunaTable fromFile;
+  ComunaTable table;
   RecordingUi ui;
-  EXPECT_TRUE(ReadComunaTable(fromFile, dir.File("Comunas.txt")));
+  EXPECT_TRUE(ReadComunaTable(table, dir.File("Comunas.txt")));
   EXPECT_TRUE(ui.messages.empty());
-  ComunaTable fromText = Parse(text);
-  ASSERT_EQ(fromFile.Count(), fromText.Count());
-  for (int i = 0; i < fromText.Count(); ++i) {
-    EXPECT_EQ(fromFile.entries[i].code, fromText.entries[i].code);
-    EXPECT_EQ(fromFile.entries[i].name, fromText.entries[i].name);
-  }
-  EXPECT_EQ(fromText.entries.back().code, 9999);
-  EXPECT_EQ(fromText.entries[1].name, "Alto Hospicio");
+  ExpectEntries(table, expected);
 }
 
 TEST(ComunaTable, HoldsAtMost400Entries) {
   std::string text;
   for (int i = 1; i <= 450; ++i) text += std::to_string(100000 + i) + " Comuna\n";
-  ComunaTable table = Parse(text);
+  ComunaTable table = Read(text);
   ASSERT_EQ(table.Count(), kMaxComunas);
   EXPECT_EQ(table.entries.back().code, 100400);
 }
 
 TEST(ComunaTable, FindByCodeGivesTheFirstEntryWithTheCode) {
-  ComunaTable table = Parse("101 Primera\n202 Segunda\n101 Repetida\n");
+  ComunaTable table = Read("101 Primera\n202 Segunda\n101 Repetida\n");
   ASSERT_NE(table.FindByCode(101), nullptr);
   EXPECT_EQ(table.FindByCode(101)->name, "Primera");
   EXPECT_EQ(table.FindByCode(202)->name, "Segunda");
@@ -225,7 +232,7 @@ TEST(ComunaTable, FindByCodeGivesTheFirstEntryWithTheCode) {
 TEST(ComunaTable, MissingFileShowsTheMessageAndLeavesTheTableEmpty) {
   TempDirectory dir;
   RecordingUi ui;
-  ComunaTable table = Parse("101 Vieja\n");
+  ComunaTable table = Read("101 Vieja\n");
   EXPECT_FALSE(ReadComunaTable(table, dir.File("Comunas.txt")));
   EXPECT_EQ(ui.messages, (std::vector<RecordedMessage>{{"", "Error al Leer tabla de comunas"}}));
   EXPECT_EQ(table.Count(), 0);
