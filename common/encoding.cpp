@@ -16,6 +16,23 @@ std::string Latin1ToUtf8(const std::string& latin1) {
   return out;
 }
 
+size_t Utf8Length(const std::string& utf8) {
+  size_t characters = 0;
+  for (unsigned char c : utf8) characters += (c & 0xC0) != 0x80;
+  return characters;
+}
+
+size_t Utf8CharacterSize(const std::string& utf8, size_t at) {
+  if (at >= utf8.size()) return 0;
+  unsigned char c = static_cast<unsigned char>(utf8[at]);
+  size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+  if (at + length > utf8.size()) return 1;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(utf8[at + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
 std::string Utf8ToLatin1(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());

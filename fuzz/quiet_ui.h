@@ -13,6 +13,7 @@ namespace atacor::fuzzing {
 class QuietUi : public Ui {
  public:
   void ShowMessage(const std::string&, const std::string&) override { ++messages; }
+  void ShowUtf8Message(const std::string&, const std::string&) override { ++messages; }
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
   void PushWaitCursor() override {}
   void PopWaitCursor() override {}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/encoding.h"
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -39,10 +40,10 @@ std::optional<std::string> Substitute(const std::string& text, const Placeholder
                                       Accept accept) {
   std::string result = text;
   Trim(result);
-  if (result.size() > kSubstitutionInputLength) return std::nullopt;
+  if (Utf8Length(result) > kSubstitutionInputLength) return std::nullopt;
   SubstituteFirst(result, kProgramPlaceholder, table.programDirectory, accept);
   SubstituteFirst(result, kDataPlaceholder, table.dataDirectory, accept);
-  if (result.size() > kSubstitutionResultLength) return std::nullopt;
+  if (Utf8Length(result) > kSubstitutionResultLength) return std::nullopt;
   return result;
 }
 
@@ -122,8 +123,9 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
   FindSetting(lines, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
   FindSetting(lines, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
   FindSetting(lines, "THIS_MEDIA", "=", s.thisMedia, 8);
-  s.systemDefDirectory = ExpandHomeIn(s.systemDefDirectory, home);
-  s.dataDefDirectory = ExpandHomeIn(s.dataDefDirectory, home);
+  s.backImage = Latin1ToUtf8(s.backImage);
+  s.systemDefDirectory = ExpandHomeIn(Latin1ToUtf8(s.systemDefDirectory), home);
+  s.dataDefDirectory = ExpandHomeIn(Latin1ToUtf8(s.dataDefDirectory), home);
   // DRIVE_A ... DRIVE_Z in one pass: for each letter the first line, and in it
   // the first place, that holds its key, as FindSetting would find it.
   std::array<bool, 26> found{};
@@ -139,7 +141,7 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
       if (sep != std::string::npos) valueStart = sep + 1;
       s.drives[i] = line.substr(valueStart, 260);
       Trim(s.drives[i]);
-      s.drives[i] = ExpandHomeIn(s.drives[i], home);
+      s.drives[i] = ExpandHomeIn(Latin1ToUtf8(s.drives[i]), home);
     }
   }
   return s;
@@ -231,6 +233,22 @@ int FieldsOfRecord(RecordKind kind) {
 
 std::string ExpandHome(const std::string& directory, const std::string& home) {
   return ExpandHomeIn(directory, home);
+}
+
+std::string AbsoluteDirectory(const std::string& directory, const std::string& home,
+                              const std::string& base) {
+  std::string expanded = ExpandHomeIn(directory, home);
+  bool drive = expanded.size() >= 2 && expanded[1] == ':' &&
+               ((expanded[0] >= 'A' && expanded[0] <= 'Z') || (expanded[0] >= 'a' && expanded[0] <= 'z'));
+  if (expanded.empty() || IsSeparator(expanded[0]) || drive || base.empty()) {
+    return expanded;
+  }
+  for (char& c : expanded) {
+    if (c == '\\') c = '/';
+  }
+  std::string joined = std::filesystem::path(base + "/" + expanded).lexically_normal().string();
+  while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+  return joined;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -1,6 +1,8 @@
 // The installation description file INSTALL.DAT: keyed settings for the
 // installer's windows and directories, and the bracketed records (PFC, DFC,
-// CFG) that the installation procedure carries out. Texts are Latin-1 bytes.
+// CFG) that the installation procedure carries out. The file is Latin-1 text;
+// what in it names a file or a directory is converted to UTF-8 once, where it
+// is read, and is the file system's bytes from there on.
 #pragma once
 
 #include <array>
@@ -24,16 +26,19 @@ inline constexpr size_t kFieldTextLength = 200;
 inline constexpr size_t kSubstitutionInputLength = 300;
 inline constexpr size_t kSubstitutionResultLength = 499;
 
+// The limits count the characters of the file's Latin-1 text. Captions,
+// titles and the medium are Latin-1; the picture and the directories are
+// names (UTF-8), a leading "~" of a directory being the home directory.
 struct InstallSettings {
-  std::string backImage;           // BACKIMAGE, at most 260
+  std::string backImage;           // BACKIMAGE, at most 260 (name)
   std::string backTitle;           // BACKTITLE, at most 100
   std::string backSubtitle;        // BACK_SUBTITLE, at most 100
   std::string mainFormCaption;     // MAIN_FORM_CAPTION, at most 100
-  std::string systemDefDirectory;  // SYSTEM_DEF_DIRECTORY, at most 260
-  std::string dataDefDirectory;    // DATA_DEF_DIRECTORY, at most 260
+  std::string systemDefDirectory;  // SYSTEM_DEF_DIRECTORY, at most 260 (name)
+  std::string dataDefDirectory;    // DATA_DEF_DIRECTORY, at most 260 (name)
   std::string thisMedia;           // THIS_MEDIA, at most 8
   // DRIVE_A ... DRIVE_Z: the directory a drive letter stands for on a system
-  // without drive letters; empty when the key is missing.
+  // without drive letters; empty when the key is missing (names).
   std::array<std::string, 26> drives;
 };
 
@@ -50,7 +55,8 @@ bool ReadSetting(std::FILE* file, const std::string& key, const std::string& sep
                  std::string& destination, size_t atMost);
 
 // All settings of an open file, and of the named file (missing values when it
-// cannot be opened). A leading "~" of a proposed directory stands for home.
+// cannot be opened). A leading "~" of a proposed directory stands for home
+// (the file system's bytes, as the environment gives it).
 InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home);
 InstallSettings ReadInstallSettings(const std::string& path, const std::string& home);
 
@@ -69,7 +75,9 @@ struct PlaceholderTable {
 
 // Substitutes the first occurrence of each placeholder where a path may hold
 // it (at the end, at the start before "\", or between two "\"). No result for
-// a text longer than 300 characters or a result longer than 499.
+// a text longer than 300 characters or a result longer than 499. The text and
+// the directories are UTF-8 (a record's text converted from Latin-1), and
+// the limits count characters.
 std::optional<std::string> SubstitutePathPlaceholders(const std::string& text,
                                                       const PlaceholderTable& table);
 // The same for configuration records: the first occurrence wherever it stands.
@@ -88,6 +96,13 @@ int FieldsOfRecord(RecordKind kind);
 // "~" or a leading "~/" ("~\\") of a directory replaced by home (when home is
 // not empty); any other text unchanged.
 std::string ExpandHome(const std::string& directory, const std::string& home);
+
+// A chosen directory as the installation writes it: "~" expanded, and a
+// relative one (no leading separator or drive letter) joined to base,
+// the directory the installer was started in, and normalised ("inst/../x"
+// gives base/x, with "/" separators). Absolute ones are kept as written.
+std::string AbsoluteDirectory(const std::string& directory, const std::string& home,
+                              const std::string& base);
 
 // A regular file (following links); special files such as pipes, which
 // would block a reader, are not.

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "common/encoding.h"
 #include "common/texttools.h"
 #include "platform/fileops.h"
@@ -32,34 +35,39 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
          EqualsIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
-bool GlobMatch(const char* name, const char* pattern) {
-  // Iterative matcher with one back-tracking point for the last "*".
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern == '?' || (*pattern && UpperLetter(*pattern) == UpperLetter(*name))) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
+bool GlobMatch(const std::string& name, const std::string& pattern) {
+  // Iterative matcher with one back-tracking point for the last "*"; "?"
+  // takes one UTF-8 character, the other letters are compared byte by byte.
+  size_t n = 0, p = 0;
+  size_t star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += Utf8CharacterSize(name, n);
+    } else if (p < pattern.size() && UpperLetter(pattern[p]) == UpperLetter(name[n])) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      resume += Utf8CharacterSize(name, resume);
+      n = resume;
     } else {
       return false;
     }
   }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
-// Names that a native entry has as system text: the Latin-1 form, when the
-// name has one that converts back to the same bytes.
-std::optional<std::string> SystemName(const std::string& native) {
-  std::string latin1 = Utf8ToLatin1(native);
-  if (Latin1ToUtf8(latin1) != native) return std::nullopt;
-  return latin1;
+// A native path as the copy log writes it: absolute, without "." steps.
+std::string LoggedPath(const std::string& native) {
+  std::error_code ec;
+  std::filesystem::path path(native);
+  if (path.is_relative()) path = std::filesystem::current_path(ec) / path;
+  return path.lexically_normal().string();
 }
 
 std::string WithoutTrailingSeparator(const std::string& directory) {
@@ -107,11 +115,11 @@ std::string OptionsForSubdirectories(const CopyOptions& o) {
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   if (name.empty() || pattern.empty() || pattern == ".") return false;
-  if (GlobMatch(name.c_str(), pattern.c_str())) return true;
+  if (GlobMatch(name, pattern)) return true;
   // "NAME.*" and "*.*" also take names that have no extension at all.
   if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
       name.find('.') == std::string::npos) {
-    return GlobMatch(name.c_str(), pattern.substr(0, pattern.size() - 2).c_str());
+    return GlobMatch(name, pattern.substr(0, pattern.size() - 2));
   }
   return false;
 }
@@ -145,11 +153,13 @@ struct Installation::RecordContext {
 Installation::Installation(InstallSettings settings, Ui& ui, InstallerView* view, std::string home)
     : settings_(std::move(settings)), ui_(ui), view_(view), home_(std::move(home)) {
   currentMedium = settings_.thisMedia;
+  std::error_code ec;
+  launchDirectory = std::filesystem::current_path(ec).string();
 }
 
 void Installation::Fail(const std::string& text) {
   failures_.push_back(text);
-  if (echoFailures) std::fprintf(stderr, "atacor-install: %s\n", Latin1ToUtf8(text).c_str());
+  if (echoFailures) std::fprintf(stderr, "atacor-install: %s\n", text.c_str());
 }
 
 std::optional<std::string> Installation::NativePath(const std::string& path, char mediumDrive) const {
@@ -169,7 +179,7 @@ std::optional<std::string> Installation::NativePath(const std::string& path, cha
     rest = home_ + path.substr(1);
   }
   if (rest.empty()) return std::nullopt;
-  return ResolvePath(Latin1ToUtf8(rest));
+  return ResolvePath(rest);
 }
 
 void Installation::RunInstallation() {
@@ -178,7 +188,7 @@ void Installation::RunInstallation() {
   ConfigPass();
   if (!failures_.empty()) {
     std::string text = "No se pudieron completar " + std::to_string(failures_.size()) +
-                       " operaciones de la instalaci\xF3n:\n";
+                       " operaciones de la instalaci\xC3\xB3n:\n";
     size_t shown = 0;
     for (const auto& line : failures_) {
       if (++shown > 10) {
@@ -187,7 +197,7 @@ void Installation::RunInstallation() {
       }
       text += line + "\n";
     }
-    ui_.ShowMessage("INSTALACION INCOMPLETA", text);
+    ui_.ShowUtf8Message("INSTALACION INCOMPLETA", text);
   }
   const std::string& thisMedia = settings_.thisMedia;
   if (!EqualsIgnoringCase(thisMedia, "CD1") && !EqualsIgnoringCase(currentMedium, thisMedia) &&
@@ -225,12 +235,13 @@ void Installation::CopyPass(bool installData) {
     if (view_) view_->ShowAction(fields[3]);
     int count = SplitCopySpec(fields[4], parts, 3);
     if (count >= 2) {
-      auto source = SubstitutePathPlaceholders(parts[0], Table());
-      auto destination = SubstitutePathPlaceholders(parts[1], Table());
+      // The record's paths are names: from here on UTF-8, as the directories.
+      auto source = SubstitutePathPlaceholders(Latin1ToUtf8(parts[0]), Table());
+      auto destination = SubstitutePathPlaceholders(Latin1ToUtf8(parts[1]), Table());
       if (!source || !destination) {
-        Fail("registro rechazado (ruta demasiado larga): " + fields[4]);
+        Fail("registro rechazado (ruta demasiado larga): " + Latin1ToUtf8(fields[4]));
       } else if (source->empty() || destination->empty()) {
-        Fail("registro rechazado (falta el origen o el destino): " + fields[4]);
+        Fail("registro rechazado (falta el origen o el destino): " + Latin1ToUtf8(fields[4]));
       } else {
         CopyFiles(*source, *destination, count > 2 ? parts[2] : std::string());
       }
@@ -248,13 +259,13 @@ void Installation::CopyFiles(const std::string& source, const std::string& desti
   SplitSystemPath(destination, destinationDirectory, unused);
   auto sourceRoot = NativePath(sourceDirectory.empty() ? "." : sourceDirectory, record.mediumDrive);
   if (!sourceRoot) {
-    Fail("la unidad de " + source + " no corresponde a ning\xFAn directorio");
+    Fail("la unidad de " + source + " no corresponde a ning\xC3\xBAn directorio");
     return;
   }
   record.sourceRoot = *sourceRoot;
   CopyTree(record, source, destination, options, 0);
   if (record.matched == 0 && !record.reported && pattern != ".") {
-    Fail("ning\xFAn archivo coincide con " + source);
+    Fail("ning\xC3\xBAn archivo coincide con " + source);
   }
 }
 
@@ -277,7 +288,7 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
   auto nativeDestination = NativePath(destinationDirectory.empty() ? "." : destinationDirectory,
                                       record.mediumDrive);
   if (!nativeDestination) {
-    Fail("la unidad de " + destination + " no corresponde a ning\xFAn directorio");
+    Fail("la unidad de " + destination + " no corresponde a ning\xC3\xBAn directorio");
     record.reported = true;
     return;
   }
@@ -304,50 +315,42 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
   for (const DirectoryEntry& entry : entries) {
     if (entry.kind == DirectoryEntry::Kind::Directory) continue;
     if (!options.hidden && entry.name[0] == '.') continue;
-    auto name = SystemName(entry.name);
-    if (!name || !MatchesPattern(*name, pattern)) {
-      if (!name) Fail("nombre no representable, no se copia: " + Utf8ToLatin1(entry.name));
-      continue;
-    }
+    if (!MatchesPattern(entry.name, pattern)) continue;
     ++record.matched;
-    std::string sourceFile = sourceDirectory + *name;
+    std::string sourceFile = sourceDirectory + entry.name;
     if (entry.kind != DirectoryEntry::Kind::File) {
       Fail(sourceFile + ": no es un archivo regular, no se copia");
       continue;
     }
     if (entry.symbolicLink && !IsInsideDirectory(*nativeSource + "/" + entry.name, record.sourceRoot)) {
-      Fail(sourceFile + ": enlace simb\xF3lico fuera del origen, no se copia");
+      Fail(sourceFile + ": enlace simb\xC3\xB3lico fuera del origen, no se copia");
       continue;
     }
-    CopyOneFile(record, options, sourceFile, destinationDirectory + *name, *nativeDestination);
+    CopyOneFile(record, options, sourceFile, destinationDirectory + entry.name, *nativeDestination);
   }
   if (!options.recurse) return;
   for (const DirectoryEntry& entry : entries) {
     if (entry.kind != DirectoryEntry::Kind::Directory) continue;
     if (!options.hidden && entry.name[0] == '.') continue;
-    auto name = SystemName(entry.name);
-    std::string nativeChild = *nativeSource + "/" + entry.name;
-    if (!name) {
-      Fail("nombre no representable, no se copia: " + Utf8ToLatin1(entry.name));
-      continue;
-    }
+    const std::string& name = entry.name;
+    std::string nativeChild = *nativeSource + "/" + name;
     if (entry.symbolicLink) {
-      Fail(sourceDirectory + *name + ": enlace simb\xF3lico a un directorio, no se sigue");
+      Fail(sourceDirectory + name + ": enlace simb\xC3\xB3lico a un directorio, no se sigue");
       continue;
     }
     if (SameFile(nativeChild, record.destinationRoot)) continue;  // the copy's own destination
     if (depth + 1 > kMaxDepth) {
-      Fail(sourceDirectory + *name + ": demasiados niveles de directorios");
+      Fail(sourceDirectory + name + ": demasiados niveles de directorios");
       continue;
     }
-    std::string childDestination = destinationDirectory + *name;
+    std::string childDestination = destinationDirectory + name;
     auto nativeChildDestination = NativePath(childDestination, record.mediumDrive);
     std::string made;
     if (!nativeChildDestination || !MakeDirectory(*nativeChildDestination, made)) {
       Fail("no se pudo crear el directorio " + childDestination + ": " + made);
       continue;
     }
-    CopyTree(record, sourceDirectory + *name + "\\" + pattern, childDestination + "\\", subOptions,
+    CopyTree(record, sourceDirectory + name + "\\" + pattern, childDestination + "\\", subOptions,
              depth + 1);
   }
 }
@@ -363,12 +366,14 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
   if (outcome == CopyOutcome::Failed) {
     Fail("no se pudo copiar " + sourceFile + " a " + destinationFile + ": " + error);
   }
-  if (outcome == CopyOutcome::Copied && options.log) AppendLogLine(sourceFile, destinationFile);
+  if (outcome == CopyOutcome::Copied && options.log) {
+    AppendLogLine(LoggedPath(*nativeSource), LoggedPath(*nativeDestination));
+  }
   if (options.archiveOnly) MakeOwnerWritable(*nativeDestination);
   if (options.run && EndsWithIgnoringCase(destinationFile, "EXE") && IsExecutableFile(*nativeDestination)) {
     std::string name, directory;
     SplitSystemPath(destinationFile, directory, name);
-    if (RunProgramAndWait(*nativeDestination, {Latin1ToUtf8(name)}, error) < 0) {
+    if (RunProgramAndWait(*nativeDestination, {name}, error) < 0) {
       Fail("no se pudo ejecutar " + destinationFile + ": " + error);
     }
   }
@@ -381,10 +386,10 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
     } else {
       UnpackResult result = UnpackZip(*nativeDestination, nativeDirectory);
       if (!result.opened) {
-        std::string why = result.problems.empty() ? std::string() : ": " + Utf8ToLatin1(result.problems[0]);
+        std::string why = result.problems.empty() ? std::string() : ": " + result.problems[0];
         Fail("no se pudo leer el archivo comprimido " + destinationFile + why);
       } else {
-        for (const auto& problem : result.problems) Fail(Utf8ToLatin1(problem));
+        for (const auto& problem : result.problems) Fail(problem);
       }
     }
   }
@@ -410,24 +415,25 @@ void Installation::ConfigPass() {
     if (KindOfRecord(line) != RecordKind::Config) continue;
     if (SplitBracketFields(line, fields, 4) != 4) continue;
     if (!EqualsIgnoringCase(fields[0], role)) continue;
-    auto path = SubstituteLinePlaceholders(fields[2], Table());
-    auto text = SubstituteLinePlaceholders(fields[3], Table());
+    // The file is a name, and the line names directories: both UTF-8.
+    auto path = SubstituteLinePlaceholders(Latin1ToUtf8(fields[2]), Table());
+    auto text = SubstituteLinePlaceholders(Latin1ToUtf8(fields[3]), Table());
     if (!path || !text) {
-      Fail("registro rechazado (texto demasiado largo): " + fields[2]);
+      Fail("registro rechazado (texto demasiado largo): " + Latin1ToUtf8(fields[2]));
       continue;
     }
     auto native = NativePath(*path);
     if (!native) {
-      Fail("la unidad de " + *path + " no corresponde a ning\xFAn directorio");
+      Fail("la unidad de " + *path + " no corresponde a ning\xC3\xBAn directorio");
       continue;
     }
     std::string error;
     if (text->find("@DELETE") != std::string::npos) {
       if (PathExists(*native) && !DeleteFile(*native, error)) {
-        Fail("no se pudo borrar el archivo de configuraci\xF3n " + *path + ": " + error);
+        Fail("no se pudo borrar el archivo de configuraci\xC3\xB3n " + *path + ": " + error);
       }
     } else if (!AppendToFile(*native, *text + "\n", error)) {
-      Fail("no se pudo abrir el archivo de configuraci\xF3n " + *path + ": " + error);
+      Fail("no se pudo abrir el archivo de configuraci\xC3\xB3n " + *path + ": " + error);
     }
   }
 }

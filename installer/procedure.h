@@ -9,6 +9,12 @@
 // DRIVE_X; without that setting the drive of the record's source and "A:" are
 // the installer's current directory, and any other drive is not available.
 // A leading "~" is the home directory; absolute POSIX paths work as they are.
+//
+// Names of files and directories are the file system's bytes (UTF-8) all the
+// way: the chosen directories, the records' paths (converted from INSTALL.DAT's
+// Latin-1 where they are read), the entries found, the copy log, the lines
+// written into configuration files and the failures. Descriptions, captions
+// and questions stay Latin-1.
 #pragma once
 
 #include <optional>
@@ -49,8 +55,8 @@ CopyOptions ReadCopyOptions(const std::string& text);
 // The options text handed to subdirectories: logging, but no new log.
 std::string OptionsForSubdirectories(const CopyOptions& options);
 
-// A file name pattern with "*" and "?", letter case ignored; "*.*" also
-// matches names without an extension.
+// A file name pattern with "*" and "?" ("?" is one UTF-8 character), letter
+// case (a to z) ignored; "*.*" also matches names without an extension.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
 // Directory part of a system path, up to and including its last separator
@@ -66,6 +72,9 @@ class Installation {
   // The dialog's state.
   std::string programDirectory;  // without a trailing backslash
   std::string dataDirectory;     // without a trailing backslash
+  // Relative directories are taken from here (the directory the installer
+  // was started in; the current directory when the installation is made).
+  std::string launchDirectory;
   bool server = false;
   bool privileged = false;
   std::string currentMedium;  // starts as the THIS_MEDIA setting
@@ -86,15 +95,17 @@ class Installation {
   // directory. mediumDrive is the drive letter of the record's source (0: none).
   std::optional<std::string> NativePath(const std::string& path, char mediumDrive = 0) const;
 
-  // Everything that failed so far, one line each (Latin-1).
+  // Everything that failed so far, one line each (UTF-8).
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
   struct RecordContext;
   // The directories as they are substituted: a typed "~" is the home
-  // directory, so that configuration lines name the real place.
+  // directory and a relative directory is made absolute, so that
+  // configuration lines name the real place.
   PlaceholderTable Table() const {
-    return {ExpandHome(programDirectory, home_), ExpandHome(dataDirectory, home_)};
+    return {AbsoluteDirectory(programDirectory, home_, launchDirectory),
+            AbsoluteDirectory(dataDirectory, home_, launchDirectory)};
   }
   void Fail(const std::string& text);
   void CopyTree(RecordContext& record, const std::string& source, const std::string& destination,

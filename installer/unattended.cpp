@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "common/encoding.h"
 #include "installer/dialogrules.h"
 #include "installer/installdat.h"
 #include "installer/procedure.h"
@@ -46,15 +45,8 @@ bool ParseUnattendedOptions(const std::vector<std::string>& arguments, Unattende
         error = a + " needs a directory";
         return false;
       }
-      const std::string& directory = arguments[++i];
-      std::string latin1 = Utf8ToLatin1(directory);
-      // The installer's texts are Latin-1; a name it cannot hold would be
-      // installed under another name.
-      if (Latin1ToUtf8(latin1) != directory) {
-        error = a + " " + directory + ": the name has characters outside Latin-1";
-        return false;
-      }
-      (a == "--program" ? options.program : options.data) = latin1;
+      // A name: the bytes as given, whatever characters they hold.
+      (a == "--program" ? options.program : options.data) = arguments[++i];
     } else {
       error = "unknown option " + a;
       return false;

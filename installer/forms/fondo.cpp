@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "common/encoding.h"
 #include "installer/installdat.h"
 #include "platform/files.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/native_name.h"
 
 namespace atacor {
 
@@ -63,7 +63,7 @@ TFormFondo::TFormFondo(const InstallSettings& settings, QWidget* dialog)
   ImageFondo = new TImageFondo(this);
   ImageFondo->setGeometry(rect());
   if (IsRegularFile(settings.backImage)) {
-    QImageReader reader(QString::fromStdString(ResolvePath(Latin1ToUtf8(settings.backImage))));
+    QImageReader reader(FromNativeName(ResolvePath(settings.backImage)));
     reader.setAutoTransform(true);
     ImageFondo->picture = reader.read();  // a null image when it cannot be read
   }

@@ -20,6 +20,7 @@
 #include "common/texttools.h"
 #include "installer/dialogrules.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/native_name.h"
 
 namespace atacor {
 
@@ -179,8 +180,8 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
 
   const InstallSettings& s = Settings();
   setWindowTitle(FromLatin1(s.mainFormCaption));
-  if (s.systemDefDirectory.size() > 1) EditDirectorioRaiz->setText(FromLatin1(s.systemDefDirectory));
-  if (s.dataDefDirectory.size() > 1) EditDirectorioDatos->setText(FromLatin1(s.dataDefDirectory));
+  if (s.systemDefDirectory.size() > 1) EditDirectorioRaiz->setText(FromNativeName(s.systemDefDirectory));
+  if (s.dataDefDirectory.size() > 1) EditDirectorioDatos->setText(FromNativeName(s.dataDefDirectory));
   installation_.programDirectory = s.systemDefDirectory;
   RefreshState();
 }
@@ -199,11 +200,11 @@ QString TInstallFRM::BrowserDirectory() const {
 }
 
 void TInstallFRM::RefreshState() {
-  RefreshedState state = RefreshDirectories(ToLatin1(EditDirectorioRaiz->text()),
-                                            ToLatin1(EditDirectorioDatos->text()),
+  RefreshedState state = RefreshDirectories(ToNativeName(EditDirectorioRaiz->text()),
+                                            ToNativeName(EditDirectorioDatos->text()),
                                             installation_.programDirectory,
                                             RadioButtonServidor->isChecked());
-  if (RadioButtonServidor->isChecked()) EditDirectorioDatos->setText(FromLatin1(state.dataEdit));
+  if (RadioButtonServidor->isChecked()) EditDirectorioDatos->setText(FromNativeName(state.dataEdit));
   EditDirectorioDatos->setEnabled(state.dataControlsEnabled);
   ButtonBuscarDatos->setEnabled(state.dataControlsEnabled);
   ButtonContinuar->setEnabled(state.continueEnabled);
@@ -219,7 +220,7 @@ void TInstallFRM::MarkTarget(int target) {
 void TInstallFRM::SetBrowserDirectory(const std::string& directory) {
   // The nearest directory that exists, as an absolute native path.
   auto native = installation_.NativePath(BrowserDirectoryFor(directory));
-  QString path = native ? QString::fromStdString(*native) : QDir::currentPath();
+  QString path = native ? FromNativeName(*native) : QDir::currentPath();
   QFileInfo info(path);
   while (!info.isDir() && !info.absoluteFilePath().isEmpty() && info.absoluteFilePath() != QDir::rootPath()) {
     info = QFileInfo(info.absolutePath());
@@ -254,13 +255,13 @@ void TInstallFRM::ButtonBuscarDirectorioClick() { OpenBrowser(0, installation_.p
 void TInstallFRM::ButtonBuscarDatosClick() { OpenBrowser(1, installation_.dataDirectory); }
 
 void TInstallFRM::ButtonSelDirACCEPTClick() {
-  std::string chosen = ToLatin1(BrowserDirectory());
+  std::string chosen = ToNativeName(BrowserDirectory());
   if (browseTarget_ == 0) {
     installation_.programDirectory = chosen;
-    EditDirectorioRaiz->setText(FromLatin1(chosen));
+    EditDirectorioRaiz->setText(FromNativeName(chosen));
   } else if (browseTarget_ == 1) {
     installation_.dataDirectory = chosen;
-    EditDirectorioDatos->setText(FromLatin1(chosen));
+    EditDirectorioDatos->setText(FromNativeName(chosen));
   }
   CloseBrowser();
 }
@@ -268,7 +269,7 @@ void TInstallFRM::ButtonSelDirACCEPTClick() {
 void TInstallFRM::ButtonSelDirCANCELClick() { CloseBrowser(); }
 
 void TInstallFRM::EditDirectorioRaizExit() {
-  installation_.programDirectory = ToLatin1(EditDirectorioRaiz->text());
+  installation_.programDirectory = ToNativeName(EditDirectorioRaiz->text());
   RefreshState();
 }
 
@@ -276,7 +277,7 @@ void TInstallFRM::EditDirectorioDatosExit() { RefreshState(); }
 
 bool TInstallFRM::EditDirectorioRaizKeyPress(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  installation_.programDirectory = ToLatin1(EditDirectorioRaiz->text());
+  installation_.programDirectory = ToNativeName(EditDirectorioRaiz->text());
   if (Panel2->isVisible()) {
     MarkTarget(0);
     browseTarget_ = 0;
@@ -288,7 +289,7 @@ bool TInstallFRM::EditDirectorioRaizKeyPress(int key) {
 
 bool TInstallFRM::EditDirectorioDatosKeyPress(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  installation_.dataDirectory = ToLatin1(EditDirectorioDatos->text());
+  installation_.dataDirectory = ToNativeName(EditDirectorioDatos->text());
   if (Panel2->isVisible()) {
     MarkTarget(1);
     browseTarget_ = 1;
@@ -316,16 +317,6 @@ void TInstallFRM::RadioButtonAdministradorClick() { RefreshState(); }
 
 void TInstallFRM::ButtonContinuarClick() {
   MarkTarget(-1);
-  // The installer's texts are Latin-1: a directory name it cannot hold would
-  // be installed under another name.
-  for (QLineEdit* edit : {EditDirectorioRaiz, EditDirectorioDatos}) {
-    if (FromLatin1(ToLatin1(edit->text())) != edit->text()) {
-      ui_.ShowMessage("DIRECTORIO NO VALIDO",
-                      "El nombre del directorio tiene caracteres que el instalador no puede usar: " +
-                          ToLatin1(edit->text()));
-      return;
-    }
-  }
   installation_.server = RadioButtonServidor->isChecked();
   installation_.privileged = RadioButtonAdministrador->isChecked();
   installation_.RunInstallation();

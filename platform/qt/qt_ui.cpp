@@ -38,10 +38,20 @@ void FitCaption(QMessageBox& box) {
                 grid->columnCount());
 }
 
-void QtUi::ShowMessage(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), QMessageBox::Ok, parent_);
+namespace {
+void ShowBox(QWidget* parent, const std::string& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), text, QMessageBox::Ok, parent);
   FitCaption(box);
   box.exec();
+}
+}  // namespace
+
+void QtUi::ShowMessage(const std::string& caption, const std::string& text) {
+  ShowBox(parent_, caption, FromLatin1(text));
+}
+
+void QtUi::ShowUtf8Message(const std::string& caption, const std::string& utf8Text) {
+  ShowBox(parent_, caption, QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
 }
 
 bool QtUi::AskYesNo(const std::string& caption, const std::string& text) {

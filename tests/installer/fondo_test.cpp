@@ -85,6 +85,20 @@ TEST_F(Background, StretchesThePictureOverTheWindow) {
   EXPECT_TRUE(Near(image.pixelColor(41, 561), QColor(0, 0, 200), 8));  // no subtitle box
 }
 
+TEST_F(Background, ThePictureMayHaveAnAccentedName) {
+  // INSTALL.DAT names it in Latin-1 (so only with Latin-1 letters); on disk
+  // the names are UTF-8.
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(QColor(0, 150, 0));
+  const std::string directory = "medium/Im\xC3\xA1genes";
+  std::filesystem::create_directories(At(directory));
+  ASSERT_TRUE(picture.save(QString::fromUtf8(At(directory + "/fondo \xC3\xB1.png"))));
+  WriteInstallDat("BACKIMAGE = Im\xE1genes\\fondo \xF1.png\n");
+  InstallSettings s = ReadInstallSettings("INSTALL.DAT", "");
+  QImage image = Paint(s);
+  EXPECT_TRUE(Near(image.pixelColor(400, 300), QColor(0, 150, 0), 8));
+}
+
 TEST_F(Background, EveryEventBringsTheDialogBack) {
   WriteInstallDat("SYSTEM_DEF_DIRECTORY = /x\n");
   TInstallFRM dialog("");

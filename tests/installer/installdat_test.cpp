@@ -98,6 +98,48 @@ TEST_F(InstallSettingsFile, ReadsEveryKeyWithItsLimitAndHome) {
   EXPECT_EQ(s.drives['C' - 'A'], "");
 }
 
+TEST_F(InstallSettingsFile, NamesAreUtf8AndHomeIsItsBytes) {
+  // The file is Latin-1 ("\xF3" is o with an accent); names leave it as UTF-8,
+  // and a home directory is taken as the environment gives it, whatever
+  // characters it holds. Captions stay Latin-1.
+  WriteInstallDat(
+      "BACKIMAGE = Im\xE1genes\\fondo.png\n"
+      "MAIN_FORM_CAPTION = Instalaci\xF3n\n"
+      "SYSTEM_DEF_DIRECTORY = ~/Programas de evapotranspiraci\xF3n\n"
+      "DATA_DEF_DIRECTORY = ~/a\xF1o\n"
+      "DRIVE_E = ~\n");
+  const char* homes[] = {"/home/Jos\xC3\xA9", "/home/\xE7\x94\xA8\xE6\x88\xB7", "/home/\xF0\x9F\x98\x80"};
+  for (const char* home : homes) {
+    InstallSettings s = ReadInstallSettings("INSTALL.DAT", home);
+    EXPECT_EQ(s.backImage, "Im\xC3\xA1genes\\fondo.png");
+    EXPECT_EQ(s.mainFormCaption, "Instalaci\xF3n");
+    EXPECT_EQ(s.systemDefDirectory, std::string(home) + "/Programas de evapotranspiraci\xC3\xB3n");
+    EXPECT_EQ(s.dataDefDirectory, std::string(home) + "/a\xC3\xB1o");
+    EXPECT_EQ(s.drives['E' - 'A'], home);
+  }
+}
+
+TEST(AbsoluteDirectory, RelativeDirectoriesStartWhereTheInstallerWasStarted) {
+  const std::string base = "/media/medio \xC3\xB1";
+  const std::tuple<const char*, const char*> cases[] = {
+      {"inst", "/media/medio \xC3\xB1/inst"},
+      {"inst/datos", "/media/medio \xC3\xB1/inst/datos"},
+      {"..\\inst\\datos", "/media/inst/datos"},
+      {"./a/./b/", "/media/medio \xC3\xB1/a/b"},
+      {"\xE6\x95\xB0\xE6\x8D\xAE", "/media/medio \xC3\xB1/\xE6\x95\xB0\xE6\x8D\xAE"},
+      {"/opt/../x", "/opt/../x"},  // absolute: kept as written
+      {"\\opt\\x", "\\opt\\x"},
+      {"C:\\SISTEMA", "C:\\SISTEMA"},
+      {"~/atacor", "/home/jos\xC3\xA9/atacor"},
+      {"~", "/home/jos\xC3\xA9"},
+      {"~ana", "/media/medio \xC3\xB1/~ana"},
+      {"", ""},
+  };
+  for (const auto& [directory, absolute] : cases) {
+    EXPECT_EQ(AbsoluteDirectory(directory, "/home/jos\xC3\xA9", base), absolute) << directory;
+  }
+}
+
 TEST_F(InstallSettingsFile, MissingFileGivesTheMissingValues) {
   InstallSettings s = ReadInstallSettings("INSTALL.DAT", "/home/ana");
   EXPECT_EQ(s.backImage, "");
@@ -223,6 +265,20 @@ TEST(Substitution, RejectsAResultLongerThan499) {
   auto fits = SubstitutePathPlaceholders("@PROGRAMM_DIRECTORY\\@DATA_DIRECTORY", shorter);
   ASSERT_TRUE(fits.has_value());
   EXPECT_EQ(fits->size(), 301u);
+}
+
+TEST(Substitution, LimitsCountCharactersOfUtf8Names) {
+  // 200 three-byte characters are 200 characters, not 600.
+  std::string wide;
+  for (int i = 0; i < 200; ++i) wide += "\xE6\x95\xB0";
+  const PlaceholderTable table{wide, "/d"};
+  auto fits = SubstitutePathPlaceholders("@PROGRAMM_DIRECTORY\\" + wide, table);
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_EQ(*fits, wide + "\\" + wide);
+  std::string tooWide;
+  for (int i = 0; i < 301; ++i) tooWide += "\xC3\xB1";
+  EXPECT_EQ(SubstitutePathPlaceholders(tooWide, table), std::nullopt);
+  EXPECT_EQ(SubstitutePathPlaceholders(tooWide.substr(2), table), tooWide.substr(2));
 }
 
 TEST(RolesAndRecords, CodesKindsAndMedia) {

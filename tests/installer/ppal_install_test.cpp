@@ -231,16 +231,39 @@ TEST_F(InstallDialog, ContinuingInstallsAndClosesTheDialog) {
   EXPECT_EQ(closed.count(), 1);
 }
 
-TEST_F(InstallDialog, ADirectoryNameOutsideLatin1IsRefused) {
-  WriteSettings();
+TEST_F(InstallDialog, DirectoriesWithAnyCharactersAreInstalledAsTyped) {
+  Write("medium/P/prog.bin", "p");
+  Write("medium/D/data.dat", "d");
+  WriteInstallDat("SYSTEM_DEF_DIRECTORY = ~/atacor\n"
+                  "DATA_DEF_DIRECTORY = ~/atacor/datos\n"
+                  "PFC [CL-NP] [1] [CD1] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+                  "DFC [CL-NP] [1] [CD1] [d] [D\\*.*;@DATA_DIRECTORY\\]\n"
+                  "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  // A home with an accent: the proposed directories read as the user's.
+  const std::string home = At("Jos\xC3\xA9");
+  {
+    TInstallFRM proposed(home);
+    EXPECT_EQ(proposed.EditDirectorioRaiz->text(), QString::fromUtf8(home + "/atacor"));
+    EXPECT_EQ(proposed.EditDirectorioDatos->text(), QString::fromUtf8(home + "/atacor/datos"));
+    EXPECT_EQ(proposed.Engine().programDirectory, home + "/atacor");
+  }
   auto dialog = Show();
-  dialog->EditDirectorioDatos->setText(QString::fromUtf8("/srv/数据"));
-  QString text;
-  AnswerNextBox(QMessageBox::Ok, &text);
+  const QString program = QString::fromStdString(Target()) + QString::fromUtf8("/Programa a\xC3\xB1o \xE7\xA8\x8B\xE5\xBA\x8F");
+  const QString data = QString::fromStdString(Target()) + QString::fromUtf8("/\xF0\x9F\x8C\xB5 evapotranspiraci\xC3\xB3n");
+  // Typed (the test's keyboard has no such keys, so the text is set) and left.
+  for (auto [edit, text] : {std::pair{dialog->EditDirectorioRaiz, program}, std::pair{dialog->EditDirectorioDatos, data}}) {
+    edit->setFocus();
+    edit->setText(text);
+    dialog->ButtonCancelar->setFocus();
+  }
+  AnswerNextBox(QMessageBox::Yes, nullptr);
   QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
-  EXPECT_TRUE(text.startsWith("El nombre del directorio")) << text.toStdString();
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_TRUE(Files("target").empty());
+  const std::string programBytes = program.toStdString(), dataBytes = data.toStdString();
+  EXPECT_EQ(Read(programBytes.substr(root_.string().size() + 1) + "/prog.bin"), "p");
+  EXPECT_EQ(Read(dataBytes.substr(root_.string().size() + 1) + "/data.dat"), "d");
+  EXPECT_EQ(Read(programBytes.substr(root_.string().size() + 1) + "/atacor.conf"),
+            "DATA_DIRECTORY=" + dataBytes + "\n");
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(InstallDialog, CancellingFromADisketteAsksForTheFirstOne) {

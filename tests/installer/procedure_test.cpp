@@ -167,11 +167,12 @@ TEST_F(Procedure, RecursiveCopyOverwritesAndLogsEveryFile) {
   EXPECT_EQ(Read("target/prog/x.exe"), "new x");
   EXPECT_EQ(Read("target/prog/SUB/y.dat"), "y");
   EXPECT_EQ(Read("target/prog/SUB/DEEP/z.txt"), "z");
-  const std::string p = Target() + "/prog";
+  // The log names the files copied as they are on disk: absolute paths.
+  const std::string m = At("medium/PROG"), p = Target() + "/prog";
   EXPECT_EQ(Read("medium/COPYLOG.TXT"),
-            "COPY A:\\PROG\\x.exe  TO " + p + "\\x.exe\n"
-            "COPY A:\\PROG\\SUB\\y.dat  TO " + p + "\\SUB\\y.dat\n"
-            "COPY A:\\PROG\\SUB\\DEEP\\z.txt  TO " + p + "\\SUB\\DEEP\\z.txt\n");
+            "COPY " + m + "/x.exe  TO " + p + "/x.exe\n"
+            "COPY " + m + "/SUB/y.dat  TO " + p + "/SUB/y.dat\n"
+            "COPY " + m + "/SUB/DEEP/z.txt  TO " + p + "/SUB/DEEP/z.txt\n");
   EXPECT_TRUE(installation->Failures().empty());
 }
 
@@ -184,7 +185,7 @@ TEST_F(Procedure, WithoutOverwriteAnExistingFileIsKeptSilently) {
   installation->CopyPass(false);
   EXPECT_EQ(Read("target/prog/x.exe"), "old x");
   EXPECT_EQ(Read("target/prog/w.exe"), "w");
-  EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY PROG\\w.exe  TO " + Target() + "/prog\\w.exe\n");
+  EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY " + At("medium/PROG/w.exe") + "  TO " + Target() + "/prog/w.exe\n");
   EXPECT_TRUE(installation->Failures().empty());
 }
 
@@ -198,8 +199,8 @@ TEST_F(Procedure, NewLogKeepsOnlyItsRecordAndTheOnesAfter) {
       "PFC [CL-NP] [1] [CD1] [b] [P\\b;@PROGRAMM_DIRECTORY\\;/nL]\n"
       "PFC [CL-NP] [1] [CD1] [c] [P\\c;@PROGRAMM_DIRECTORY\\;/l]\n");
   Make()->CopyPass(false);
-  const std::string p = Target() + "/prog";
-  EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY P\\b  TO " + p + "\\b\nCOPY P\\c  TO " + p + "\\c\n");
+  const std::string m = At("medium/P"), p = Target() + "/prog";
+  EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY " + m + "/b  TO " + p + "/b\nCOPY " + m + "/c  TO " + p + "/c\n");
 }
 
 TEST_F(Procedure, ConfigRecordsDeleteAndAppendInFileOrder) {
@@ -237,6 +238,80 @@ TEST_F(Procedure, AHomeDirectoryTypedAsTildeIsWrittenOut) {
   EXPECT_EQ(Read("home/atacor/a"), "a");
   EXPECT_EQ(Read("home/atacor/c.conf"), "DATA_DIRECTORY=" + At("home") + "\n");
   EXPECT_TRUE(installation.Failures().empty());
+}
+
+// Names with accents, a CJK name and an emoji, for directories and files.
+const std::string kAccented = "Datos de evapotranspiraci\xC3\xB3n";
+const std::string kCjk = "\xE6\x95\xB0\xE6\x8D\xAE";
+const std::string kEmoji = "\xF0\x9F\x8C\xB5";
+
+TEST_F(Procedure, NamesAreTheFileSystemsBytesEverywhere) {
+  // INSTALL.DAT is Latin-1: "\xF3" and "\xF1" name the UTF-8 entries on disk.
+  Write("medium/Programaci\xC3\xB3n/a\xC3\xB1o.txt", "ano");
+  Write("medium/Programaci\xC3\xB3n/" + kCjk + ".dat", "cjk");
+  Write("medium/Programaci\xC3\xB3n/" + kEmoji + ".txt", "emoji");
+  Write("medium/Programaci\xC3\xB3n/SUB " + kCjk + "/\xC3\x91" + "andu.txt", "deep");
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [p] [Programaci\xF3n\\*.*;@PROGRAMM_DIRECTORY\\;/S/L]\n"
+      "DFC [CL-NP] [1] [CD1] [d] [Programaci\xF3n\\a\xF1o.txt;@DATA_DIRECTORY\\;/L]\n"
+      "DFC [CL-NP] [1] [CD1] [d] [Programaci\xF3n\\?.txt;@DATA_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n"
+      "CFG [CL-NP] [1] [@DATA_DIRECTORY\\le\xED" "do.conf] [nota=a\xF1o]\n");
+  const std::string program = "target/" + kAccented + " " + kCjk;
+  const std::string data = "target/" + kEmoji + " a\xC3\xB1o";
+  ui.yesNoReplies = {true};
+  auto installation = Make();
+  installation->programDirectory = At(program);
+  installation->dataDirectory = At(data);
+  installation->RunInstallation();
+  EXPECT_TRUE(installation->Failures().empty()) << installation->Failures()[0];
+  EXPECT_EQ(Read(program + "/a\xC3\xB1o.txt"), "ano");
+  EXPECT_EQ(Read(program + "/" + kCjk + ".dat"), "cjk");
+  EXPECT_EQ(Read(program + "/" + kEmoji + ".txt"), "emoji");
+  EXPECT_EQ(Read(program + "/SUB " + kCjk + "/\xC3\x91" + "andu.txt"), "deep");
+  EXPECT_EQ(Read(data + "/a\xC3\xB1o.txt"), "ano");
+  // "?" is one character, however many bytes it takes.
+  EXPECT_EQ(Read(data + "/" + kEmoji + ".txt"), "emoji");
+  EXPECT_EQ(Read(program + "/atacor.conf"), "DATA_DIRECTORY=" + At(data) + "\n");
+  EXPECT_EQ(Read(data + "/le\xC3\xAD" "do.conf"), "nota=a\xC3\xB1o\n");
+  const std::string log = Read("medium/COPYLOG.TXT");
+  EXPECT_NE(log.find("COPY " + At("medium/Programaci\xC3\xB3n/" + kCjk + ".dat") + "  TO " + At(program) + "/" +
+                     kCjk + ".dat\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("TO " + At(data) + "/a\xC3\xB1o.txt\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\\'), std::string::npos) << log;
+}
+
+TEST_F(Procedure, FailuresNameFilesInUtf8) {
+  WriteInstallDat("PFC [CL-NP] [1] [CD1] [x] [" + std::string("NADA\xF1\\*.*") + ";@PROGRAMM_DIRECTORY\\]\n");
+  ui.yesNoReplies = {true};
+  auto installation = Make();
+  installation->programDirectory = At("target/" + kCjk);
+  installation->RunInstallation();
+  ASSERT_EQ(installation->Failures().size(), 1u);
+  EXPECT_EQ(installation->Failures()[0].rfind("no se pudo leer el directorio NADA\xC3\xB1\\", 0), 0u)
+      << installation->Failures()[0];
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_TRUE(ui.messages[1].utf8);
+  EXPECT_NE(ui.messages[1].text.find("NADA\xC3\xB1\\"), std::string::npos);
+}
+
+TEST_F(Procedure, RelativeDirectoriesAreWrittenAbsolute) {
+  Write("medium/P/a", "a");
+  fs::create_directories(At("start"));
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  auto installation = Make();
+  installation->launchDirectory = At("start");
+  installation->programDirectory = "../target/inst";
+  installation->dataDirectory = "inst\\datos";
+  installation->CopyPass(false);
+  installation->ConfigPass();
+  EXPECT_TRUE(installation->Failures().empty());
+  EXPECT_EQ(Read("target/inst/a"), "a");
+  EXPECT_EQ(Read("target/inst/atacor.conf"), "DATA_DIRECTORY=" + At("start/inst/datos") + "\n");
 }
 
 TEST_F(Procedure, ConfigFileThatCannotBeOpenedIsReported) {
@@ -443,8 +518,9 @@ TEST_F(Procedure, FailuresAreSummedUpInOneBoxAtTheEnd) {
   ASSERT_EQ(installation->Failures().size(), 3u);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].caption, "INSTALACION INCOMPLETA");
+  EXPECT_TRUE(ui.messages[1].utf8);
   EXPECT_NE(ui.messages[1].text.find("no se pudo leer el directorio NADA\\"), std::string::npos);
-  EXPECT_NE(ui.messages[1].text.find("ning\xFAn archivo coincide con .\\*.none"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("ning\xC3\xBAn archivo coincide con .\\*.none"), std::string::npos);
   EXPECT_NE(ui.messages[1].text.find("falta el origen o el destino"), std::string::npos);
 }
 
@@ -510,6 +586,8 @@ TEST(SystemPaths, PatternsAndDirectoryParts) {
       {"a.txt", "*.dat", false}, {"abc", "a?c", true},      {"abc", "a?", false},
       {"SETUP", "SETUP.*", true}, {"x.tar.gz", "*.gz", true}, {"x", ".", false},
       {"x", "", false},          {"a.b", "*", true},        {"ab", "*b*b", false},
+      {"a\xC3\xB1o", "a?o", true}, {"a\xC3\xB1o", "a??o", false}, {"\xE6\x95\xB0.txt", "?.TXT", true},
+      {"\xF0\x9F\x8C\xB5\xF0\x9F\x8C\xB5x", "*?x", true}, {"\xC3\x91", "\xC3\xB1", false},
   };
   for (const auto& [name, pattern, matches] : patterns) {
     EXPECT_EQ(MatchesPattern(name, pattern), matches) << name << " " << pattern;

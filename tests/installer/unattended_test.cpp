@@ -24,13 +24,16 @@ TEST(UnattendedOptions, ParsesRoleDirectoriesAndTheDataAnswer) {
   EXPECT_TRUE(o.noData);
   EXPECT_EQ(o.program, "/opt/a");
   EXPECT_EQ(o.data, "/srv/d");
-  UnattendedOptions accented;
-  ASSERT_TRUE(ParseUnattendedOptions({"--data", "/srv/a\xC3\xB1o"}, accented, error));
-  EXPECT_EQ(accented.data, "/srv/a\xF1o");  // kept as Latin-1
+  // Names are kept as their bytes, whatever characters they hold.
+  for (const char* name : {"/srv/a\xC3\xB1o", "/home/\xE7\x94\xA8/atacor", "/srv/\xF0\x9F\x8C\xB5", "/srv/\xFF"}) {
+    UnattendedOptions named;
+    ASSERT_TRUE(ParseUnattendedOptions({"--data", name, "--program", name}, named, error)) << name;
+    EXPECT_EQ(named.data, name);
+    EXPECT_EQ(named.program, name);
+  }
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--unattended", "--program"}, {"--unattended", "--verbose"}, {"--data"}, {"x"},
-      {"--program", "/home/\xE7\x94\xA8/atacor"}};
+      {"--unattended", "--program"}, {"--unattended", "--verbose"}, {"--data"}, {"x"}};
   for (const auto& arguments : bad) {
     UnattendedOptions ignored;
     EXPECT_FALSE(ParseUnattendedOptions(arguments, ignored, error)) << arguments.back();
@@ -98,8 +101,9 @@ TEST(DialogRules, RefreshAndBrowserDirectory) {
 
 #ifdef ATACOR_INSTALL
 // Runs atacor-install in the current directory; the exit status and stderr.
-std::pair<int, std::string> RunInstaller(const std::string& arguments) {
-  const fixtures::ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_INSTALL + "' " + arguments + " 2>&1");
+std::pair<int, std::string> RunInstaller(const std::string& arguments, const std::string& environment = "") {
+  const fixtures::ProgramRun run = fixtures::RunCommand("env " + environment + " " +
+                                                        fixtures::ShellQuote(ATACOR_INSTALL) + " " + arguments + " 2>&1");
   return {run.status, run.out};
 }
 
@@ -135,6 +139,36 @@ TEST_F(UnattendedProgram, InstallsWithoutAWindowAndWritesBoxesToStderr) {
             "SALIR DE INSTALACION: COLOQUE EL DISKETTE DE INSTALACION N\xC2\xBA" "1 EN EL DRIVE A:\n");
   EXPECT_EQ(Files("target/srv"), (std::vector<std::string>{"c.conf", "data", "prog"}));
   EXPECT_EQ(Read("target/srv/c.conf"), "D=" + Target() + "/srv\n");
+}
+
+TEST_F(UnattendedProgram, InstallsIntoAccentedAndNonLatinDirectoriesAndHomes) {
+  Write("medium/P/prog", "p");
+  Write("medium/D/data", "d");
+  WriteInstallDat(
+      "SYSTEM_DEF_DIRECTORY = ~/atacor\n"
+      "DATA_DEF_DIRECTORY = ~/atacor/datos\n"
+      "PFC [CL-NP] [1] [CD1] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\;/L]\n"
+      "DFC [CL-NP] [1] [CD1] [d] [D\\*.*;@DATA_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  const std::string names[] = {"Jos\xC3\xA9", "\xE7\x94\xA8\xE6\x88\xB7", "\xF0\x9F\x8C\xB5"};
+  // The proposed directories under homes whose names are not Latin-1 text.
+  for (const std::string& home : names) {
+    std::filesystem::create_directories(At(home));
+    auto [status, output] = RunInstaller("--unattended", "HOME=" + fixtures::ShellQuote(At(home)));
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(Read(home + "/atacor/prog"), "p") << home;
+    EXPECT_EQ(Read(home + "/atacor/datos/data"), "d") << home;
+    EXPECT_EQ(Read(home + "/atacor/atacor.conf"), "DATA_DIRECTORY=" + At(home) + "/atacor/datos\n");
+  }
+  // Directories given on the command line, with accents, CJK and an emoji.
+  const std::string program = "target/Evapotranspiraci\xC3\xB3n " + names[1];
+  const std::string data = "target/" + names[2] + " a\xC3\xB1o";
+  auto [status, output] = RunInstaller("--unattended --program " + fixtures::ShellQuote(At(program)) +
+                                       " --data " + fixtures::ShellQuote(At(data)));
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(Read(program + "/prog"), "p");
+  EXPECT_EQ(Read(data + "/data"), "d");
+  EXPECT_EQ(Read(program + "/atacor.conf"), "DATA_DIRECTORY=" + At(data) + "\n");
 }
 
 TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
