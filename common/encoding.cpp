@@ -69,4 +69,17 @@ std::string Utf8ToLatin1(const std::string& utf8) {
   return out;
 }
 
+bool HoldsUtf8Sequence(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0xC2 || lead > 0xF4) continue;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + length > bytes.size()) continue;
+    bool continued = true;
+    for (size_t k = 1; k < length; ++k) continued = continued && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    if (continued) return true;
+  }
+  return false;
+}
+
 }  // namespace atacor

@@ -8,7 +8,8 @@ file(GLOB fuzz_engine_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/common/*.cpp
      ${CMAKE_SOURCE_DIR}/platform/*.cpp
      ${CMAKE_SOURCE_DIR}/viewer/drawing/*.cpp
-     ${CMAKE_SOURCE_DIR}/viewer/mapdata/*.cpp)
+     ${CMAKE_SOURCE_DIR}/viewer/mapdata/*.cpp
+     ${CMAKE_SOURCE_DIR}/viewer/crop/*.cpp)
 list(APPEND fuzz_engine_sources
      ${CMAKE_SOURCE_DIR}/viewer/raster/tiff.cpp ${CMAKE_SOURCE_DIR}/viewer/query/tables.cpp
      ${CMAKE_SOURCE_DIR}/viewer/help/helpindex.cpp ${CMAKE_SOURCE_DIR}/viewer/report/rtfreader.cpp

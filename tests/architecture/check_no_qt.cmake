@@ -1,6 +1,6 @@
 # Fails, naming the files, when a file of an engine folder includes a Qt
 # header. Qt belongs only in platform/qt/ and in the forms/ folders.
-set(engine_dirs common platform formats viewer/mapdata viewer/drawing viewer/raster viewer/query viewer/report
+set(engine_dirs common platform formats viewer/mapdata viewer/drawing viewer/raster viewer/query viewer/crop viewer/report
                 viewer/search viewer/help viewer/batch viewer/mapview installer)
 set(offenders "")
 foreach(dir ${engine_dirs})
