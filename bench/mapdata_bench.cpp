@@ -87,15 +87,14 @@ struct Coverage {
         vertexCount += n + 1;
       }
     fx::WriteArcLayer(dir.path(), "Zonas", arcs);
-    ctx.canvas = &canvas;
-    ctx.pixelWidth = 1600;
-    ctx.pixelHeight = 1000;
+    job.pixelWidth = 1600;
+    job.pixelHeight = 1000;
     // Whole strip in view: 1000 px for 1000 km north-south.
-    ctx.scaleX = ctx.scaleY = 1000.0 / (kRows * kCell);
-    ctx.windowXMax = 1600 / ctx.scaleX;
-    ctx.windowYMax = 1000 / ctx.scaleY;
-    for (auto& b : ctx.cellMask) b = 0xFF;
-    layer = std::make_unique<PvArcLayer>(ctx, settings, dir.path(), "Zonas", 10000);
+    job.scaleX = job.scaleY = 1000.0 / (kRows * kCell);
+    job.window.xMax = 1600 / job.scaleX;
+    job.window.yMax = 1000 / job.scaleY;
+    for (auto& b : job.cellMask) b = 0xFF;
+    layer = std::make_unique<PvArcLayer>(dir.path(), "Zonas", 10000);
     std::uniform_real_distribution<float> ux(0, kColumns * kCell), uy(0, kRows * kCell);
     for (size_t i = 0; i < kProbes; ++i) probes.push_back({ux(rng), uy(rng)});
     // About one pixel per mouse event at the scale of the whole strip (1 km/px).
@@ -104,8 +103,7 @@ struct Coverage {
   }
   fixtures::TempDirectory dir;
   QtCanvas canvas;
-  DisplayContext ctx;
-  DrawingSettings settings;
+  RenderJob job;
   std::unique_ptr<PvArcLayer> layer;
   std::vector<Vertex> probes;
   std::vector<Vertex> path;
@@ -157,7 +155,7 @@ void BM_PolygonAt_PerRingFileReads(benchmark::State& state) {
     const Vertex& p = c.probes[i++ & (kProbes - 1)];
     int found = -1;
     for (int k = 0; k < c.layer->Count() && found < 0; ++k) {
-      const ArcRecord& a = c.layer->Arc(k);
+      const ArcRecord& a = c.layer->Item(k);
       std::fseek(file.get(), a.VertexOffset, SEEK_SET);
       if (std::fread(buffer.data(), 8, static_cast<size_t>(a.VertexCount), file.get()) !=
           static_cast<size_t>(a.VertexCount))
@@ -171,8 +169,8 @@ void BM_PolygonAt_PerRingFileReads(benchmark::State& state) {
 void BM_DrawAndFill_Layer(benchmark::State& state) {
   Coverage& c = Shared();
   for (auto _ : state) {
-    c.layer->FillByPalette();
-    c.layer->Draw(static_cast<Colour>(state.range(0) == 1 ? 0x000000 : 0x0000FF));
+    c.layer->FillByPalette(c.job, c.canvas);
+    c.layer->Draw(c.job, c.canvas, static_cast<Colour>(state.range(0) == 1 ? 0x000000 : 0x0000FF));
     benchmark::DoNotOptimize(c.canvas.Image().constBits());
   }
 }
@@ -185,11 +183,11 @@ void BM_DrawAndFill_PlainQPainter(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&image);
     for (int k = 0; k < c.layer->Count(); ++k) {
-      const ArcRecord& a = c.layer->Arc(k);
+      const ArcRecord& a = c.layer->Item(k);
       if (!c.layer->ReadVertices(k, buffer.data())) continue;
       points.clear();
       for (int v = 0; v < a.VertexCount; ++v) {
-        Point px = LayerPixel(buffer[static_cast<size_t>(v)].x, buffer[static_cast<size_t>(v)].y, c.ctx);
+        Point px = LayerPixel(buffer[static_cast<size_t>(v)].x, buffer[static_cast<size_t>(v)].y, c.job);
         points.emplace_back(px.x, px.y);
       }
       const QColor colour(192, 192, 192);
@@ -207,11 +205,11 @@ void BM_DrawAndFill_PlainQPainter(benchmark::State& state) {
 // Region "Chile" of the sample data: the zone and the comuna under a point, as
 // the status bar asks for them on every pointer move.
 struct ChileRegion {
-  explicit ChileRegion(const std::string& dataDir) : map(ctx, settings) {
+  explicit ChileRegion(const std::string& dataDir) {
     const std::string region = JoinPath(dataDir, "Chile");
     if (!map.Open(region)) return;
-    zones = std::make_unique<PvArcLayer>(ctx, settings, region, "Isoevapo", 10000);
-    comunas = std::make_unique<PvArcLayer>(ctx, settings, region, "Comunas", 10000);
+    zones = std::make_unique<PvArcLayer>(region, "Isoevapo", 10000);
+    comunas = std::make_unique<PvArcLayer>(region, "Comunas", 10000);
     if (zones->Count() == 0 || comunas->Count() == 0) return;
     auto onLand = [this](float x, float y) { return zones->PolygonAtPlain(x, y) >= 0 || comunas->PolygonAtPlain(x, y) >= 0; };
     std::mt19937 rng(11);
@@ -224,8 +222,6 @@ struct ChileRegion {
     path = MousePath(rng, probes.front(), map.Width, map.Height, 1000, 5000, onLand);
     ready = true;
   }
-  DisplayContext ctx;
-  DrawingSettings settings;
   PvMap map;
   std::unique_ptr<PvArcLayer> zones, comunas;
   std::vector<Vertex> probes, path;

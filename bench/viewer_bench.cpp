@@ -9,7 +9,7 @@
 //                     longer strokes, most of them running off the image, and
 //                     large fills
 //   LoadRegion        MapController::LoadRegion("Chile"), legend, overview and first redraw included
-//   StartUp           constructing MapController: display contexts, map, raster header, tables
+//   StartUp           constructing MapController: render jobs, map, raster header, tables
 //
 // Data folder: the first argument, else ATACOR_SAMPLE_DIR, else the build's
 // data/sample; the program says so and runs nothing when "Chile" is missing.
@@ -59,11 +59,11 @@ Window& Zoomed() {
     auto* created = new Window;
     MapController& window = created->window;
     window.LoadRegion("Chile");
-    const DisplayContext& ctx = window.MainContext();
-    const double before = ctx.scaleX;
-    const Point centre = LayerPixel(kSantiagoX - ctx.originX, kSantiagoY - ctx.originY, ctx);
+    const RenderJob& view = window.MainJob();
+    const double before = view.scaleX;
+    const Point centre = LayerPixel(kSantiagoX - view.originX, kSantiagoY - view.originY, view);
     window.WheelZoom(centre.x, centre.y, 4);
-    if (!(ctx.scaleX > 15 * before)) std::printf("viewer_bench: the zoom around Santiago did not happen\n");
+    if (!(view.scaleX > 15 * before)) std::printf("viewer_bench: the zoom around Santiago did not happen\n");
     return created;
   }();
   return *w;
@@ -85,23 +85,23 @@ QColor Qc(Colour c) { return ToQColor(c < 0 ? 0 : c); }
 // What DrawMap draws of the arcs, done the plain way.
 void DrawMapPlain(benchmark::State& state, Window& w) {
   PvMap& map = w.window.Data().map;
-  const DisplayContext& ctx = w.window.MainContext();
-  const DrawingSettings& settings = w.window.Data().drawingSettings;
+  const RenderJob& job = w.window.MainJob();
+  const DrawingSettings& settings = job.settings;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
   std::vector<QPoint> points;
   auto pixels = [&](PvArcLayer& arcs, int k) {
     points.clear();
     if (!arcs.ReadVertices(k, buffer.data())) return false;
-    for (int v = 0; v < arcs.Arc(k).VertexCount; ++v) {
-      const Point p = LayerPixel(buffer[static_cast<size_t>(v)].x, buffer[static_cast<size_t>(v)].y, ctx);
+    for (int v = 0; v < arcs.Item(k).VertexCount; ++v) {
+      const Point p = LayerPixel(buffer[static_cast<size_t>(v)].x, buffer[static_cast<size_t>(v)].y, job);
       points.emplace_back(p.x, p.y);
     }
     return true;
   };
   auto closed = [&](PvArcLayer& arcs, int k) {
     const Vertex& a = buffer[0];
-    const Vertex& b = buffer[static_cast<size_t>(arcs.Arc(k).VertexCount - 1)];
+    const Vertex& b = buffer[static_cast<size_t>(arcs.Item(k).VertexCount - 1)];
     return SquaredDistance(a.x, a.y, b.x, b.y) <= settings.squaredClosureTolerance;
   };
   // Fills: cover, colour (-2: palette), values (or none), as DrawMap fills
@@ -122,14 +122,15 @@ void DrawMapPlain(benchmark::State& state, Window& w) {
   for (auto _ : state) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(224, 224, 224));
-    const Point lo = LayerPixel(ctx.extentXMin, ctx.extentYMin, ctx), hi = LayerPixel(ctx.extentXMax, ctx.extentYMax, ctx);
+    const Point lo = LayerPixel(job.extent.xMin, job.extent.yMin, job);
+    const Point hi = LayerPixel(job.extent.xMax, job.extent.yMax, job);
     painter.fillRect(QRect(QPoint(lo.x, hi.y), QPoint(hi.x, lo.y)), Qt::white);
     for (const FillStep& f : fills) {
       PvCover* cover = map.Cover(f.cover);
       if (!cover) continue;
       PvArcLayer& arcs = cover->Arcs();
       for (int k = 0; k < arcs.Count(); ++k) {
-        const ArcRecord& a = arcs.Arc(k);
+        const ArcRecord& a = arcs.Item(k);
         if (f.byValue && static_cast<int>(a.Value) != f.a && static_cast<int>(a.Value) != f.b) continue;
         if (!pixels(arcs, k) || !closed(arcs, k)) continue;
         const QColor colour = Qc(f.colour == -2 ? arcs.Palette().ColourFor(a.Type, a.Subtype, a.Value) : f.colour);
@@ -144,7 +145,7 @@ void DrawMapPlain(benchmark::State& state, Window& w) {
       if (!cover) continue;
       PvArcLayer& arcs = cover->Arcs();
       for (int k = 0; k < arcs.Count(); ++k) {
-        const ArcRecord& a = arcs.Arc(k);
+        const ArcRecord& a = arcs.Item(k);
         if (!pixels(arcs, k)) continue;
         const int width = arcs.Palette().WidthFor(a.Type, a.Subtype, a.Value);
         QPen pen(Qc(colour), width > 1 ? width : 0);

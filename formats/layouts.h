@@ -48,7 +48,7 @@ struct ArcRecord {
   static constexpr int kValue = 24;
   static constexpr int kActive = 28;
   static constexpr int kCellMask = 30;
-  static constexpr int kVertexOffset = 38;  // in vertices from the start of the CAD file
+  static constexpr int kVertexOffset = 38;  // in bytes from the start of the CAD file (8 a vertex)
 };
 
 // CAD file: the vertices of every arc, one after another from offset 0.

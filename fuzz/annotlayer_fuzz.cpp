@@ -11,8 +11,8 @@ using namespace atacor;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
   fuzzing::MountInput("F.ANO", data, size);
-  PvAnnotLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
-  layer.Draw(0);
+  PvAnnotLayer layer(fuzzing::InputDirectory(), "F", 64);
+  layer.Draw(view.job, view.canvas);
   for (int i = 0; i < layer.Count(); ++i) {
     // Texts are terminated within their fields.
     if (std::strlen(layer.Item(i).Text) > 100 || std::strlen(layer.Item(i).Tail) > 21) std::abort();

@@ -20,16 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::MountInput("F.LIN", data, linSize);
   fuzzing::MountInput("F.CAD", data + linSize, size - linSize);
 
-  PvArcLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
-  layer.Draw(0x0000FF);
-  layer.FillByPalette();
-  layer.Fill(-1);
-  layer.FillWhereValue(0xFF0000, 7, 9);
-  double x0, x1, y0, y1;
+  PvArcLayer layer(fuzzing::InputDirectory(), "F", 64);
+  layer.Draw(view.job, view.canvas, 0x0000FF);
+  layer.FillByPalette(view.job, view.canvas);
+  layer.Fill(view.job, view.canvas, -1);
+  layer.FillWhereValue(view.job, view.canvas, 0xFF0000, 7, 9);
+  WorldRect bounds;
   for (int i = 0; i < layer.Count(); ++i) {
-    layer.Bounds(&layer.Arc(i), x0, x1, y0, y1);
-    layer.FindById(layer.Arc(i).Id);
-    layer.FindByValue(layer.Arc(i).Value);
+    layer.Bounds(&layer.Item(i), bounds);
+    layer.FindById(layer.Item(i).Id);
+    layer.FindByValue(layer.Item(i).Value);
   }
   // Probe points taken from the vertex bytes themselves, so that vertices,
   // edges and shared northings are hit often.

@@ -13,7 +13,7 @@
 #include "fuzz/quiet_ui.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor::fuzzing {
 
@@ -60,19 +60,16 @@ class NullCanvas : public Canvas {
 // A view of the map rectangle 0..100 km at 0.0064 px/m with every cell visible.
 struct FuzzView {
   FuzzView() {
-    ctx.canvas = &canvas;
-    ctx.pixelWidth = 640;
-    ctx.pixelHeight = 480;
-    ctx.windowXMax = 100000;
-    ctx.windowYMax = 75000;
-    ctx.scaleX = ctx.scaleY = 0.0064;
-    for (auto& b : ctx.cellMask) b = 0xFF;
+    job.pixelWidth = 640;
+    job.pixelHeight = 480;
+    job.window = {0, 0, 100000, 75000};
+    job.scaleX = job.scaleY = 0.0064;
+    for (auto& b : job.cellMask) b = 0xFF;
     SetCurrentUi(&ui);
   }
   NullCanvas canvas;
   QuietUi ui;
-  DisplayContext ctx;
-  DrawingSettings settings;
+  RenderJob job;
 };
 
 }  // namespace atacor::fuzzing

@@ -57,19 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadComunaTable(comunas, comunaFile.get());
 
   // One open map for the whole run; the coverage is made anew from each input.
-  static PvMap map(view.ctx, view.settings);
+  static PvMap map;
   if (!map.IsOpen && !map.Open(fuzzing::InputDirectory())) std::abort();
   if (!map.AddCover("Toponimo")) std::abort();
   std::vector<std::string> found = CollectPlaceCandidates(map, comunas, search);
   if (found.size() > static_cast<size_t>(kMaxPlaceCandidates)) std::abort();
   PvVistas views;
+  RenderJob job = RenderJobFor(map, view.job.pixelWidth, view.job.pixelHeight);
   for (size_t i = 0; i < found.size(); ++i) {
     if (FoldLatin1(found[i]).find(FoldLatin1(search)) == std::string::npos) std::abort();
     for (size_t j = 0; j < i; ++j)
       if (EqualsIgnoringLatin1Case(found[i], found[j])) std::abort();
     if (i >= 8) continue;
     for (const WorldRect& r : CandidateViews(map, comunas, found[i]))
-      views.ZoomToRect(view.ctx.pixelWidth, view.ctx.pixelHeight, view.ctx, r.xMin, r.xMax, r.yMin, r.yMax);
+      views.ZoomToRect(job, r);
   }
   map.RemoveCover(0);
   if (map.CoverCount != 0) std::abort();

@@ -9,10 +9,10 @@ using namespace atacor;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
   fuzzing::MountInput("F.PTS", data, size);
-  PvPointLayer layer(view.ctx, view.settings, fuzzing::InputDirectory(), "F", 64);
-  layer.Draw(0);
-  view.ctx.scaleX = view.ctx.scaleY = 1e30;  // radius far beyond the canvas
-  layer.Draw(0);
-  view.ctx.scaleX = view.ctx.scaleY = 0.0064;
+  PvPointLayer layer(fuzzing::InputDirectory(), "F", 64);
+  layer.Draw(view.job, view.canvas);
+  RenderJob close = view.job;
+  close.scaleX = close.scaleY = 1e30;  // radius far beyond the canvas
+  layer.Draw(close, view.canvas);
   return 0;
 }

@@ -21,7 +21,7 @@
 #include "formats/layouts.h"
 #include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/temp_directory.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/mapdata/map.h"
@@ -53,9 +53,7 @@ class LayerWriterRoundTrip : public ::testing::Test {
   fixtures::TempDirectory dir;
   std::string region = dir.MakeDirectory("REGIONES/1ERA");
   RecordingUi ui;
-  DisplayContext ctx;
-  DrawingSettings settings;
-  PvMap map{ctx, settings};
+  PvMap map;
 };
 
 void ExpectAnnotation(const AnnotRecord& read, const fx::AnnotFileRecord& written) {
@@ -141,7 +139,7 @@ TEST_F(LayerWriterRoundTrip, ARegionWrittenFileByFileReadsBackFieldByField) {
     offset += static_cast<int32_t>(written.vertices.size() * layout::Vertex::kSize);
     if (!written.active) continue;
     SCOPED_TRACE("arc " + std::to_string(written.id));
-    const ArcRecord& read = layer.Arc(index);
+    const ArcRecord& read = layer.Item(index);
     EXPECT_EQ(read.VertexCount, static_cast<int32_t>(written.vertices.size()));
     EXPECT_EQ(read.Id, written.id);
     EXPECT_EQ(read.Type, written.type);
@@ -207,7 +205,7 @@ TEST_F(LayerWriterRoundTrip, AnnotationsOfBothRecordSizesReadBackFieldByField) {
     EXPECT_EQ(FileVersion(path), version);
     EXPECT_EQ(std::filesystem::file_size(path),
               static_cast<uintmax_t>(layout::LayerHeader::kSize + 4 * layout::AnnotRecordSize(version)));
-    layers.push_back(std::make_unique<PvAnnotLayer>(ctx, settings, region, name, layout::kAnnotationCapacity));
+    layers.push_back(std::make_unique<PvAnnotLayer>(region, name, layout::kAnnotationCapacity));
     const PvAnnotLayer& layer = *layers.back();
     ASSERT_EQ(layer.Count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -259,7 +257,7 @@ TEST(CellMasks, AreTheCellsTheViewerMarksForTheSameBox) {
           for (size_t d = c; d < yStep.size(); ++d) {
             const float x0 = xs[a], x1 = xs[b], y0 = yStep[c], y1 = yStep[d];
             uint8_t viewer[8];
-            ComputeCellMask(x0, x1, y0, y1, f.xMin, f.xMax, f.yMin, f.yMax, viewer);
+            ComputeCellMask({x0, y0, x1, y1}, {f.xMin, f.yMin, f.xMax, f.yMax}, viewer);
             const fx::CellMask written = fx::CellMaskOf(x0, x1, y0, y1, f.xMin, f.xMax, f.yMin, f.yMax);
             ASSERT_EQ(MaskBytes(written), MaskBytes(viewer))
                 << "box " << x0 << ".." << x1 << " x " << y0 << ".." << y1 << " in frame " << f.xMin << ".."
@@ -275,7 +273,7 @@ TEST(CellMasks, AreTheCellsTheViewerMarksForTheSameBox) {
   // A vertex list's mask is its bounding box's; an empty list has no cell.
   const std::vector<fx::XY> zigzag = {{430, 120}, {90, 610}, {770, 300}, {250, 799}};
   uint8_t viewer[8];
-  ComputeCellMask(90, 770, 120, 799, 0, 800, 0, 800, viewer);
+  ComputeCellMask({90, 120, 770, 799}, {0, 0, 800, 800}, viewer);
   EXPECT_EQ(MaskBytes(fx::CellMaskOfVertices(zigzag, 0, 800, 0, 800)), MaskBytes(viewer));
   EXPECT_EQ(MaskBytes(fx::CellMaskOfVertices({}, 0, 800, 0, 800)), std::vector<uint8_t>(8, 0));
 }

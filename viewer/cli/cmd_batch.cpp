@@ -70,8 +70,7 @@ int Run(const std::vector<std::string>& args) {
   }
   QueryData data;
   // Messages go to stderr, which any thread may write to.
-  if (!data.LoadRegion(RegionDirectory(rest[0]), kPointQueryCoverNames, QueryData::CoverLoading::kSideBySide))
-    return kBadArguments;
+  if (!OpenRegionArgument(rest[0], data.map, kPointQueryCoverNames, CoverLoading::kSideBySide)) return kBadArguments;
 
   LonLatToUtmFunction toUtm;
   if (lonLat) toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };

@@ -13,11 +13,8 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: atacor-cli layers REGION\n");
     return kBadArguments;
   }
-  DisplayContext ctx;
-  DrawingSettings settings;
-  PvMap map(ctx, settings);
-  if (!OpenRegion(map, RegionDirectory(args[0]))) return kBadArguments;
-  for (const RegionCover& cover : kRegionCovers) map.AddCover(cover.name);
+  PvMap map;
+  if (!OpenRegionArgument(args[0], map)) return kBadArguments;
   for (int i = 0; i < map.CoverCount; ++i) {
     PvCover& cover = *map.Cover(i);
     std::printf("%s arcs=%d annotations=%d points=%d\n", cover.Name().c_str(), cover.Arcs().Count(),

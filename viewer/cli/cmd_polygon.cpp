@@ -15,10 +15,8 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: atacor-cli polygon REGION COVER X Y\n");
     return kBadArguments;
   }
-  DisplayContext ctx;
-  DrawingSettings settings;
-  PvMap map(ctx, settings);
-  if (!OpenRegion(map, RegionDirectory(args[0]))) return kBadArguments;
+  PvMap map;
+  if (!OpenRegionArgument(args[0], map, {})) return kBadArguments;
   if (!map.AddCover(args[1])) {
     std::fprintf(stderr, "atacor-cli: %s\n", map.LastError ? map.LastError : "cannot add the coverage");
     return kBadArguments;

@@ -1,12 +1,17 @@
 // atacor-cli render: the picture the map image shows after loading a region,
-// drawn by the main window's own drawing code into an offscreen bitmap.
+// drawn by the main window's own drawing code into an offscreen bitmap. The
+// command builds its job from its settings as the window does from its own:
+// the whole region at the given size, then the window as a zoom to it.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
-#include "viewer/mapview/mapcontroller.h"
+#include "viewer/drawing/scalebar.h"
+#include "viewer/drawing/vistas.h"
+#include "viewer/mapview/mappictures.h"
+#include "viewer/query/querydata.h"
 
 namespace atacor::cli {
 namespace {
@@ -18,15 +23,17 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          h <= 16384;
 }
 
-bool ParseWindow(const std::string& text, double v[4]) {
+// XMIN,XMAX,YMIN,YMAX in map coordinates.
+bool ParseWindow(const std::string& text, WorldRect& window) {
+  double* const fields[4] = {&window.xMin, &window.xMax, &window.yMin, &window.yMax};
   size_t start = 0;
   for (int i = 0; i < 4; ++i) {
     size_t comma = text.find(',', start);
     if ((i < 3) != (comma != std::string::npos)) return false;
-    if (!ParseDouble(text.substr(start, i < 3 ? comma - start : std::string::npos), v[i])) return false;
+    if (!ParseDouble(text.substr(start, i < 3 ? comma - start : std::string::npos), *fields[i])) return false;
     start = comma + 1;
   }
-  return v[1] > v[0] && v[3] > v[2];
+  return window.xMax > window.xMin && window.yMax > window.yMin;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -34,7 +41,7 @@ int Run(const std::vector<std::string>& args) {
   int width = 1200, height = 900;
   bool hasWindow = false;
   bool scaleBar = true;
-  double window[4] = {0, 0, 0, 0};
+  WorldRect window;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
@@ -82,16 +89,28 @@ int Run(const std::vector<std::string>& args) {
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
 
-  QtCanvas mapCanvas(width, height), overview(111, 146), legend(140, 144);
-  MapController state(mapCanvas, overview, legend);
-  state.SetFill(fill == "comunas" ? MapFill::kComunas : fill == "zonas" ? MapFill::kZonas : MapFill::kNone);
-  state.SetScaleBarShown(scaleBar);
-  if (!state.LoadRegion(RegionDirectory(region))) {
+  QtCanvas canvas(width, height);
+  QueryData data;  // the tables and the raster are read as the viewer reads them at start-up
+  if (!OpenRegionArgument(region, data.map)) {
     std::fprintf(stderr, "atacor-cli render: cannot open region %s\n", region.c_str());
     return kBadArguments;
   }
-  if (hasWindow) state.ZoomTo(WorldRect{.xMin = window[0], .yMin = window[2], .xMax = window[1], .yMax = window[3]});
-  if (!mapCanvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
+  UseRegionPalettes(data.map);
+  const MapFill fillChoice =
+      fill == "comunas" ? MapFill::kComunas : fill == "zonas" ? MapFill::kZonas : MapFill::kNone;
+  // The views the window goes through: the whole region, then the zoom.
+  RenderJob job = RenderJobFor(data.map, canvas.Width(), canvas.Height(), canvas.PixelRatio(), fillChoice);
+  PvVistas views;
+  bool drawn = views.ShowFullExtent(job);
+  if (hasWindow) {
+    views.ZoomToRect(job, window);
+    drawn = true;
+  }
+  if (drawn) {
+    DrawMapPicture(data.map, job, canvas);
+    if (scaleBar) DrawScaleBar(job, canvas);
+  }
+  if (!canvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
     std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
     return kBadArguments;
   }

@@ -18,7 +18,7 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
   QueryData data;
-  if (!data.LoadRegion(RegionDirectory(args[0]))) return kBadArguments;
+  if (!OpenRegionArgument(args[0], data.map)) return kBadArguments;
   TextReport report;
   switch (ReportAtPoint(data.Context(), x, y, report, CurrentUi())) {
     case PointStatus::kNoRasterValue:

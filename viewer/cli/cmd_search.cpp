@@ -16,7 +16,7 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
   QueryData data;
-  if (!data.LoadRegion(RegionDirectory(args[0]))) return kBadArguments;
+  if (!OpenRegionArgument(args[0], data.map)) return kBadArguments;
   std::string text = Utf8ToLatin1(args[1]);
   if (text.size() > kSearchTextSize - 1) text.resize(kSearchTextSize - 1);  // as the text entry cuts it
   std::string search = NormalizeSearchText(text);

@@ -16,7 +16,7 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
   QueryData data;
-  if (!data.LoadRegion(RegionDirectory(args[0]))) return kBadArguments;
+  if (!OpenRegionArgument(args[0], data.map)) return kBadArguments;
   QueryContext query = data.Context();
   std::printf("%s\n%s\n", Latin1ToUtf8(ZoneTextAt(query, x, y)).c_str(),
               Latin1ToUtf8(ComunaNameAt(query, x, y)).c_str());

@@ -1,8 +1,11 @@
 // atacor-cli commands register themselves here; each lives in its own file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
+
+#include "viewer/mapdata/map.h"
 
 namespace atacor::cli {
 
@@ -48,5 +51,12 @@ const std::string& LaunchDirectory();
 
 // Region argument as the region menu names it ("REGIONES\1ERA", "REGIONES/1ERA", "Chile").
 std::string RegionDirectory(const std::string& arg);
+
+// Opens the region the argument names (RegionDirectory) in map, as the viewer
+// loads it, with the named coverages (by default the loader's nine, in its
+// order); false, after the message, when it cannot be opened.
+bool OpenRegionArgument(const std::string& arg, PvMap& map,
+                        std::span<const char* const> coverNames = kRegionCoverNames,
+                        CoverLoading loading = CoverLoading::kInTurn);
 
 }  // namespace atacor::cli

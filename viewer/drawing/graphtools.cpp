@@ -23,31 +23,31 @@ int32_t TruncateToPixel(double value) {
   return static_cast<int32_t>(value);
 }
 
-Point WorldToPixel(double x, double y, const DisplayContext& ctx) {
+Point WorldToPixel(double x, double y, const RenderJob& job) {
   // The easting offset is cut to whole metres before scaling; the northing is not.
   Point p;
-  p.x = TruncateToPixel(std::trunc(x - ctx.windowXMin) * ctx.scaleX);
-  p.y = ctx.pixelHeight - TruncateToPixel((y - ctx.windowYMin) * ctx.scaleY);
+  p.x = TruncateToPixel(std::trunc(x - job.window.xMin) * job.scaleX);
+  p.y = job.pixelHeight - TruncateToPixel((y - job.window.yMin) * job.scaleY);
   return p;
 }
 
-bool PixelToWorld(int px, int py, const DisplayContext& ctx, double& x, double& y) {
-  x = px / ctx.scaleX + ctx.windowXMin;
-  y = (ctx.pixelHeight - py) / ctx.scaleY + ctx.windowYMin;
-  return ctx.windowXMin <= x && x <= ctx.windowXMax && ctx.windowYMin <= y && y <= ctx.windowYMax;
+bool PixelToWorld(int px, int py, const RenderJob& job, double& x, double& y) {
+  x = px / job.scaleX + job.window.xMin;
+  y = (job.pixelHeight - py) / job.scaleY + job.window.yMin;
+  return job.window.Contains(x, y);
 }
 
-bool PixelToUtm(int px, int py, const DisplayContext& ctx, double& X, double& Y) {
-  bool inside = PixelToWorld(px, py, ctx, X, Y);
-  X += ctx.originX;
-  Y += ctx.originY;
+bool PixelToUtm(int px, int py, const RenderJob& job, double& X, double& Y) {
+  bool inside = PixelToWorld(px, py, job, X, Y);
+  X += job.originX;
+  Y += job.originY;
   return inside;
 }
 
-bool UtmToMap(double X, double Y, const DisplayContext& ctx, double& x, double& y) {
-  x = X - ctx.originX;
-  y = Y - ctx.originY;
-  return ctx.gridXMin <= x && x <= ctx.gridXMax && ctx.gridYMin <= y && y <= ctx.gridYMax;
+bool UtmToMap(double X, double Y, const RenderJob& job, double& x, double& y) {
+  x = X - job.originX;
+  y = Y - job.originY;
+  return job.cellFrame.Contains(x, y);
 }
 
 void ClearImage(Canvas& canvas, Colour colour) {
@@ -56,45 +56,40 @@ void ClearImage(Canvas& canvas, Colour colour) {
   canvas.FillRect(Rect{0, 0, canvas.Width(), canvas.Height()});
 }
 
-void FillPixelRect(const DisplayContext& ctx, Colour colour, int left, int top, int right, int bottom) {
-  Rect rect;
-  InitRect(rect, left, top, right, bottom);
-  ClampRect(rect, Rect{0, 0, ctx.pixelWidth, ctx.pixelHeight});
-  if (ctx.canvas == nullptr) return;
-  ctx.canvas->SetBrushColour(colour);
-  ctx.canvas->FillRect(rect);
+void FillPixelRect(const RenderJob& job, Canvas& canvas, Colour colour, Rect rect) {
+  NormalizeRect(rect);
+  ClampRect(rect, Rect{0, 0, job.pixelWidth, job.pixelHeight});
+  canvas.SetBrushColour(colour);
+  canvas.FillRect(rect);
 }
 
-void FillWorldRect(const DisplayContext& ctx, Colour colour, double xMin, double xMax, double yMin,
-                   double yMax) {
-  Point lowerLeft = WorldToPixel(xMin, yMin, ctx);
-  Point upperRight = WorldToPixel(xMax, yMax, ctx);
-  FillPixelRect(ctx, colour, lowerLeft.x, upperRight.y, upperRight.x, lowerLeft.y);
+void FillWorldRect(const RenderJob& job, Canvas& canvas, Colour colour, const WorldRect& rect) {
+  Point lowerLeft = WorldToPixel(rect.xMin, rect.yMin, job);
+  Point upperRight = WorldToPixel(rect.xMax, rect.yMax, job);
+  FillPixelRect(job, canvas, colour, Rect{lowerLeft.x, upperRight.y, upperRight.x, lowerLeft.y});
 }
 
-void FrameWorldRect(const DisplayContext& ctx, Colour colour, PenStyle style, int width, PenMode mode,
-                    double xMin, double xMax, double yMin, double yMax) {
-  if (ctx.canvas == nullptr) return;
-  xMin = std::max(xMin, ctx.extentXMin);
-  xMax = std::min(xMax, ctx.extentXMax);
-  yMin = std::max(yMin, ctx.extentYMin);
-  yMax = std::min(yMax, ctx.extentYMax);
-  Point lowerLeft = WorldToPixel(xMin, yMin, ctx);
-  Point upperRight = WorldToPixel(xMax, yMax, ctx);
+void FrameWorldRect(const RenderJob& job, Canvas& c, const FramePen& pen, WorldRect rect) {
+  rect.xMin = std::max(rect.xMin, job.extent.xMin);
+  rect.xMax = std::min(rect.xMax, job.extent.xMax);
+  rect.yMin = std::max(rect.yMin, job.extent.yMin);
+  rect.yMax = std::min(rect.yMax, job.extent.yMax);
+  Point lowerLeft = WorldToPixel(rect.xMin, rect.yMin, job);
+  Point upperRight = WorldToPixel(rect.xMax, rect.yMax, job);
   int left = lowerLeft.x, bottom = lowerLeft.y, right = upperRight.x, top = upperRight.y;
 
   // Pull the west, north and south edges in by half the pen so that a wide
   // pen stays on the canvas; the east edge is left where it falls.
+  const int width = pen.width;
   int half = width / 2;
   left = std::max(left, half);
   top = std::max(top, half);
-  bottom = std::min(bottom, ctx.pixelHeight - half);
+  bottom = std::min(bottom, job.pixelHeight - half);
 
-  Canvas& c = *ctx.canvas;
-  c.SetPenColour(colour);
-  c.SetPenStyle(style);
+  c.SetPenColour(pen.colour);
+  c.SetPenStyle(pen.style);
   c.SetPenWidth(width);
-  c.SetPenMode(mode);
+  c.SetPenMode(pen.mode);
   // Four strokes, each stopping a pen width short of the next corner, so that
   // no pixel is painted twice and an exclusive-or frame drawn again vanishes.
   c.MoveTo(left, top);
@@ -107,9 +102,7 @@ void FrameWorldRect(const DisplayContext& ctx, Colour colour, PenStyle style, in
   c.LineTo(left, top + width);
 }
 
-void DrawCrossMarker(int x, int y, const DisplayContext& ctx, Colour colour) {
-  if (ctx.canvas == nullptr) return;
-  Canvas& c = *ctx.canvas;
+void DrawCrossMarker(Canvas& c, int x, int y, Colour colour) {
   c.SetPenColour(colour);
   c.SetPenMode(PenMode::Not);
   c.SetPenStyle(PenStyle::Solid);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
@@ -25,29 +25,34 @@ constexpr int32_t kPixelLimit = 1 << 30;
 int32_t TruncateToPixel(double value);
 
 // Map-relative world point to pixel (easting offset truncated to whole metres
-// first; no rounding and no clamping to the canvas).
-Point WorldToPixel(double x, double y, const DisplayContext& ctx);
+// first; no rounding and no clamping to the picture).
+Point WorldToPixel(double x, double y, const RenderJob& job);
 // Pixel to map-relative world point; returns inside = within the world window (inclusive).
-bool PixelToWorld(int px, int py, const DisplayContext& ctx, double& x, double& y);
+bool PixelToWorld(int px, int py, const RenderJob& job, double& x, double& y);
 // As PixelToWorld, plus the origin offset.
-bool PixelToUtm(int px, int py, const DisplayContext& ctx, double& X, double& Y);
+bool PixelToUtm(int px, int py, const RenderJob& job, double& X, double& Y);
 // UTM to map coordinates; inside = within the cell grid frame (inclusive).
-bool UtmToMap(double X, double Y, const DisplayContext& ctx, double& x, double& y);
+bool UtmToMap(double X, double Y, const RenderJob& job, double& x, double& y);
 
 // Fills the whole canvas with a solid brush of colour.
 void ClearImage(Canvas& canvas, Colour colour);
-// Normalises the rectangle and clamps it to the canvas before filling it (the
-// right and bottom edges are not painted).
-void FillPixelRect(const DisplayContext& ctx, Colour colour, int left, int top, int right, int bottom);
-void FillWorldRect(const DisplayContext& ctx, Colour colour, double xMin, double xMax, double yMin,
-                   double yMax);
+// Normalises the rectangle and clamps it to the job's picture before filling
+// it (the right and bottom edges are not painted).
+void FillPixelRect(const RenderJob& job, Canvas& canvas, Colour colour, Rect rect);
+void FillWorldRect(const RenderJob& job, Canvas& canvas, Colour colour, const WorldRect& rect);
+// The pen a frame is drawn with.
+struct FramePen {
+  Colour colour = 0;
+  PenStyle style = PenStyle::Solid;
+  int width = 1;
+  PenMode mode = PenMode::Copy;
+};
 // Outlines a world rectangle clamped to the map extent with four strokes that
 // never share a pixel, so that an exclusive-or frame drawn twice vanishes.
-void FrameWorldRect(const DisplayContext& ctx, Colour colour, PenStyle style, int width, PenMode mode,
-                    double xMin, double xMax, double yMin, double yMax);
+void FrameWorldRect(const RenderJob& job, Canvas& canvas, const FramePen& pen, WorldRect rect);
 // Inverting cross of two 50-pixel strokes centred on (x, y), pen width 3;
 // a second call with the same arguments removes it.
-void DrawCrossMarker(int x, int y, const DisplayContext& ctx, Colour colour);
+void DrawCrossMarker(Canvas& canvas, int x, int y, Colour colour);
 
 void InitRect(Rect& rect, int left, int top, int right, int bottom);
 void NormalizeRect(Rect& rect);

@@ -46,9 +46,7 @@ ScaleBar ChooseScaleBar(double pixelsPerMetre, int maxPixels) {
   return bar;
 }
 
-ScaleBar DrawScaleBar(const DisplayContext& ctx) {
-  if (!ctx.canvas) return {};
-  Canvas& c = *ctx.canvas;
+ScaleBar DrawScaleBar(const RenderJob& job, Canvas& c) {
   const int width = c.Width(), height = c.Height();
   c.SetFont("Liberation Sans", 8, false, false);
   const int textHeight = std::max(c.TextHeight("0"), 1);
@@ -59,7 +57,7 @@ ScaleBar DrawScaleBar(const DisplayContext& ctx) {
   const int maxPixels = std::min(width / 4, textHeight * 14);
   const int boxHeight = padding + textHeight + padding + barHeight + padding;
   if (maxPixels < 4 || boxHeight + 2 * margin > height) return {};
-  ScaleBar bar = ChooseScaleBar(ctx.scaleX, maxPixels);
+  ScaleBar bar = ChooseScaleBar(job.scaleX, maxPixels);
   if (bar.metres == 0) return bar;
 
   const int labelWidth = c.TextWidth(bar.label);

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "viewer/drawing/displaycontext.h"
+#include "platform/canvas.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
@@ -21,11 +22,11 @@ struct ScaleBar {
 // positive finite number or no round length between 1 m and 10 000 km fits.
 ScaleBar ChooseScaleBar(double pixelsPerMetre, int maxPixels);
 
-// Draws the bar for the context's scale on its canvas: a white box at the
+// Draws the bar for the job's scale on the canvas: a white box at the
 // lower left holding the label above a bar of two black and two white
 // quarters. Sizes follow the height of the label's text, so a canvas with
 // more pixels per point gets a proportionally larger bar. Returns what it
 // drew (metres 0: nothing, the canvas too small or the scale unset).
-ScaleBar DrawScaleBar(const DisplayContext& ctx);
+ScaleBar DrawScaleBar(const RenderJob& job, Canvas& canvas);
 
 }  // namespace atacor

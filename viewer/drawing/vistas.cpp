@@ -1,10 +1,10 @@
-// Window operations on a display context (fit a rectangle, place a view by
-// corner and scale, refit after a resize, the 8 x 8 cell mask) and the view
-// history PvVistas that the navigation commands drive.
+// Window operations on a render job (fit a rectangle, place a view by corner
+// and scale, refit after a resize, the 8 x 8 cell mask) and the view history
+// PvVistas that the navigation commands drive.
 //
 // Every operation keeps the window's lower-left corner inside the map extent
 // as far as the window's size allows; the window may reach past the extent's
-// east or north edge when the canvas's aspect differs from the extent's.
+// east or north edge when the picture's aspect differs from the extent's.
 #include "viewer/drawing/vistas.h"
 
 #include <algorithm>
@@ -30,70 +30,68 @@ int TruncateCell(float position) {
   return static_cast<int>(position);
 }
 
-void CurrentSize(int W, int H, const DisplayContext& ctx, double& w, double& h) {
-  w = W / ctx.scaleX;
-  h = H / ctx.scaleY;
+// Width and height in metres of the job's picture at its scale.
+double ShownWidth(const RenderJob& job) { return job.pixelWidth / job.scaleX; }
+double ShownHeight(const RenderJob& job) { return job.pixelHeight / job.scaleY; }
+
+// The window of the given size from the corner (xMin, yMin), kept inside the
+// extent as far as it goes, and the cell mask that follows.
+void SetWindow(RenderJob& job, double xMin, double yMin, double width, double height) {
+  job.window.xMin = PlaceCorner(xMin, width, job.extent.xMin, job.extent.xMax);
+  job.window.xMax = job.window.xMin + width;
+  job.window.yMin = PlaceCorner(yMin, height, job.extent.yMin, job.extent.yMax);
+  job.window.yMax = job.window.yMin + height;
+  UpdateCellMask(job);
 }
 
 }  // namespace
 
-void FitWindow(int W, int H, double xMin, double xMax, double yMin, double yMax, DisplayContext& ctx) {
-  xMin = std::max(xMin, ctx.extentXMin);
-  xMax = std::min(xMax, ctx.extentXMax);
-  yMin = std::max(yMin, ctx.extentYMin);
-  yMax = std::min(yMax, ctx.extentYMax);
+void FitWindow(RenderJob& job, WorldRect request) {
+  request.xMin = std::max(request.xMin, job.extent.xMin);
+  request.xMax = std::min(request.xMax, job.extent.xMax);
+  request.yMin = std::max(request.yMin, job.extent.yMin);
+  request.yMax = std::min(request.yMax, job.extent.yMax);
   // Written as !(d > 0) so that a NaN request is refused as well.
-  if (!(xMax - xMin > 0) || !(yMax - yMin > 0)) return;
-  // A canvas without pixels (a minimised window) would give scale 0 and a
+  if (!(request.Width() > 0) || !(request.Height() > 0)) return;
+  // A picture without pixels (a minimised window) would give scale 0 and a
   // window of 0/0 metres; keep the current view instead.
+  const int W = job.pixelWidth, H = job.pixelHeight;
   if (W <= 0 || H <= 0) return;
 
-  double s = std::min(W / (xMax - xMin), H / (yMax - yMin));
-  ctx.scaleX = s;
-  ctx.scaleY = s;
-  double width = W / s;
-  double height = H / s;
-  ctx.windowXMin = PlaceCorner(xMin, width, ctx.extentXMin, ctx.extentXMax);
-  ctx.windowXMax = ctx.windowXMin + width;
-  ctx.windowYMin = PlaceCorner(yMin, height, ctx.extentYMin, ctx.extentYMax);
-  ctx.windowYMax = ctx.windowYMin + height;
-  UpdateCellMask(ctx);
+  double s = std::min(W / request.Width(), H / request.Height());
+  job.scaleX = s;
+  job.scaleY = s;
+  SetWindow(job, request.xMin, request.yMin, W / s, H / s);
 }
 
-void PlaceWindow(int W, int H, double xMin, double yMin, double scaleX, double scaleY,
-                 DisplayContext& ctx) {
-  // A non-positive scale would divide by zero below; a canvas without pixels
+void PlaceWindow(RenderJob& job, double xMin, double yMin, double scaleX, double scaleY) {
+  // A non-positive scale would divide by zero below; a picture without pixels
   // cannot show the view. Both leave the current view as it is.
+  const int W = job.pixelWidth, H = job.pixelHeight;
   if (!(scaleX > 0) || !(scaleY > 0) || W <= 0 || H <= 0) return;
-  xMin = std::max(xMin, ctx.extentXMin);
-  yMin = std::max(yMin, ctx.extentYMin);
-  ctx.scaleX = scaleX;
-  ctx.scaleY = scaleY;
-  double width = W / scaleX;
-  double height = H / scaleY;
-  ctx.windowXMin = PlaceCorner(xMin, width, ctx.extentXMin, ctx.extentXMax);
-  ctx.windowXMax = ctx.windowXMin + width;
-  ctx.windowYMin = PlaceCorner(yMin, height, ctx.extentYMin, ctx.extentYMax);
-  ctx.windowYMax = ctx.windowYMin + height;
-  UpdateCellMask(ctx);
+  xMin = std::max(xMin, job.extent.xMin);
+  yMin = std::max(yMin, job.extent.yMin);
+  job.scaleX = scaleX;
+  job.scaleY = scaleY;
+  SetWindow(job, xMin, yMin, W / scaleX, H / scaleY);
 }
 
-void RefitWindow(int W, int H, DisplayContext& ctx) {
-  FitWindow(W, H, ctx.windowXMin, ctx.windowXMax, ctx.windowYMin, ctx.windowYMax, ctx);
-}
+void RefitWindow(RenderJob& job) { FitWindow(job, job.window); }
 
-void ComputeCellMask(float windowXMin, float windowXMax, float windowYMin, float windowYMax,
-                     float frameXMin, float frameXMax, float frameYMin, float frameYMax,
-                     uint8_t mask[8]) {
+void ComputeCellMask(const WorldRect& window, const WorldRect& frame, uint8_t mask[8]) {
   for (int r = 0; r < 8; ++r) mask[r] = 0;
-  float frameWidth = frameXMax - frameXMin;
-  float frameHeight = frameYMax - frameYMin;
+  const float frameXMin = static_cast<float>(frame.xMin), frameYMin = static_cast<float>(frame.yMin);
+  const float frameWidth = static_cast<float>(frame.xMax) - frameXMin;
+  const float frameHeight = static_cast<float>(frame.yMax) - frameYMin;
   // A frame without area has no cells (and would divide by zero).
   if (!(frameWidth > 0) || !(frameHeight > 0)) return;
-  int k0 = TruncateCell((windowXMin - frameXMin) * 8 / frameWidth);
-  int k1 = TruncateCell((windowXMax - frameXMin) * 8 / frameWidth) + 1;
-  int r0 = TruncateCell((windowYMin - frameYMin) * 8 / frameHeight);
-  int r1 = TruncateCell((windowYMax - frameYMin) * 8 / frameHeight) + 1;
+  auto cell = [](double edge, float origin, float size) {
+    return TruncateCell((static_cast<float>(edge) - origin) * 8 / size);
+  };
+  int k0 = cell(window.xMin, frameXMin, frameWidth);
+  int k1 = cell(window.xMax, frameXMin, frameWidth) + 1;
+  int r0 = cell(window.yMin, frameYMin, frameHeight);
+  int r1 = cell(window.yMax, frameYMin, frameHeight) + 1;
   for (int k = k0; k < k1 && k < 8; ++k) {
     for (int r = r0; r < r1 && r < 8; ++r) {
       if (k >= 0 && r >= 0) mask[r] |= static_cast<uint8_t>(1u << k);
@@ -101,12 +99,7 @@ void ComputeCellMask(float windowXMin, float windowXMax, float windowYMin, float
   }
 }
 
-void UpdateCellMask(DisplayContext& ctx) {
-  ComputeCellMask(static_cast<float>(ctx.windowXMin), static_cast<float>(ctx.windowXMax),
-                  static_cast<float>(ctx.windowYMin), static_cast<float>(ctx.windowYMax),
-                  static_cast<float>(ctx.gridXMin), static_cast<float>(ctx.gridXMax),
-                  static_cast<float>(ctx.gridYMin), static_cast<float>(ctx.gridYMax), ctx.cellMask);
-}
+void UpdateCellMask(RenderJob& job) { ComputeCellMask(job.window, job.cellFrame, job.cellMask); }
 
 // ---------------------------------------------------------------------------
 // PvVistas
@@ -116,13 +109,12 @@ void PvVistas::Reset() {
   current = -1;
 }
 
-void PvVistas::FitAndRecord(int W, int H, DisplayContext& ctx, double xMin, double xMax, double yMin,
-                            double yMax) {
-  FitWindow(W, H, xMin, xMax, yMin, yMax, ctx);
-  RecordView(W, H, ctx);
+void PvVistas::FitAndRecord(RenderJob& view, const WorldRect& rect) {
+  FitWindow(view, rect);
+  RecordView(view);
 }
 
-void PvVistas::RecordView(int W, int H, DisplayContext& ctx) {
+void PvVistas::RecordView(RenderJob& view) {
   if (current >= kCapacity - 1) {
     // Full: the oldest view gives way and the new one takes the last slot.
     std::move(entries + 1, entries + kCapacity, entries);
@@ -130,53 +122,48 @@ void PvVistas::RecordView(int W, int H, DisplayContext& ctx) {
   } else {
     current = std::max(current, -1) + 1;
   }
-  entries[current] = ViewEntry{ctx.windowXMin, ctx.windowYMin, ctx.scaleX, ctx.scaleY};
+  entries[current] = ViewEntry{view.window.xMin, view.window.yMin, view.scaleX, view.scaleY};
   count = current + 1;  // views that NextView could have reached are cut off
-  ApplyCurrentView(W, H, ctx);
+  ApplyCurrentView(view);
 }
 
-void PvVistas::ApplyCurrentView(int W, int H, DisplayContext& ctx) {
+void PvVistas::ApplyCurrentView(RenderJob& view) {
   if (count > 0 && current >= 0 && current < count && entries[current].scaleX != 0 &&
       entries[current].scaleY != 0) {
-    const ViewEntry& view = entries[current];
-    PlaceWindow(W, H, view.xMin, view.yMin, view.scaleX, view.scaleY, ctx);
+    const ViewEntry& entry = entries[current];
+    PlaceWindow(view, entry.xMin, entry.yMin, entry.scaleX, entry.scaleY);
   } else {
-    FitWindow(W, H, ctx.extentXMin, ctx.extentXMax, ctx.extentYMin, ctx.extentYMax, ctx);
+    FitWindow(view, view.extent);
   }
 }
 
-bool PvVistas::PreviousView(int W, int H, DisplayContext& ctx) {
+bool PvVistas::PreviousView(RenderJob& view) {
   if (current <= 0 || count <= 0) return false;
   --current;
-  ApplyCurrentView(W, H, ctx);
+  ApplyCurrentView(view);
   return true;
 }
 
-bool PvVistas::NextView(int W, int H, DisplayContext& ctx) {
+bool PvVistas::NextView(RenderJob& view) {
   if (current >= count - 1) return false;
   ++current;
-  ApplyCurrentView(W, H, ctx);
+  ApplyCurrentView(view);
   return true;
 }
 
-bool PvVistas::ShowFullExtent(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowXMin == ctx.extentXMin && ctx.windowXMax == ctx.extentXMax &&
-      ctx.windowYMin == ctx.extentYMin && ctx.windowYMax == ctx.extentYMax)
-    return false;
-  FitAndRecord(W, H, ctx, ctx.extentXMin, ctx.extentXMax, ctx.extentYMin, ctx.extentYMax);
+bool PvVistas::ShowFullExtent(RenderJob& view) {
+  if (view.window == view.extent) return false;
+  FitAndRecord(view, view.extent);
   return true;
 }
 
-void PvVistas::ZoomToRect(int W, int H, DisplayContext& ctx, double xMin, double xMax, double yMin,
-                          double yMax) {
-  FitAndRecord(W, H, ctx, xMin, xMax, yMin, yMax);
-}
+void PvVistas::ZoomToRect(RenderJob& view, const WorldRect& rect) { FitAndRecord(view, rect); }
 
-void PvVistas::RescaleViews(int W, int H, DisplayContext& ctx) {
-  if (ctx.scaleX == 0) return;
-  double old = ctx.scaleX;
-  RefitWindow(W, H, ctx);
-  double ratio = ctx.scaleX / old;
+void PvVistas::RescaleViews(RenderJob& view) {
+  if (view.scaleX == 0) return;
+  double old = view.scaleX;
+  RefitWindow(view);
+  double ratio = view.scaleX / old;
   for (int i = 0; i < count && i < kCapacity; ++i) {
     entries[i].scaleX *= ratio;
     entries[i].scaleY *= ratio;
@@ -186,75 +173,76 @@ void PvVistas::RescaleViews(int W, int H, DisplayContext& ctx) {
 // The pans move by 0.9 of the window so that a tenth of the old view stays at
 // the edge it came from, and stop at the extent's edge.
 
-bool PvVistas::PanUp(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowYMax >= ctx.extentYMax) return false;
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
-  double yMax = std::min(ctx.windowYMax + 0.9 * h, ctx.extentYMax);
-  FitAndRecord(W, H, ctx, ctx.windowXMin, ctx.windowXMax, yMax - h, yMax);
+bool PvVistas::PanUp(RenderJob& view) {
+  const WorldRect& w = view.window;
+  if (w.yMax >= view.extent.yMax) return false;
+  const double h = ShownHeight(view);
+  double yMax = std::min(w.yMax + 0.9 * h, view.extent.yMax);
+  FitAndRecord(view, {w.xMin, yMax - h, w.xMax, yMax});
   return true;
 }
 
-bool PvVistas::PanDown(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowYMin <= ctx.extentYMin) return false;
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
-  double yMin = std::max(ctx.windowYMin - 0.9 * h, ctx.extentYMin);
-  FitAndRecord(W, H, ctx, ctx.windowXMin, ctx.windowXMax, yMin, yMin + h);
+bool PvVistas::PanDown(RenderJob& view) {
+  const WorldRect& w = view.window;
+  if (w.yMin <= view.extent.yMin) return false;
+  const double h = ShownHeight(view);
+  double yMin = std::max(w.yMin - 0.9 * h, view.extent.yMin);
+  FitAndRecord(view, {w.xMin, yMin, w.xMax, yMin + h});
   return true;
 }
 
-bool PvVistas::PanRight(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowXMax >= ctx.extentXMax) return false;
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
-  double xMax = std::min(ctx.windowXMax + 0.9 * w, ctx.extentXMax);
-  FitAndRecord(W, H, ctx, xMax - w, xMax, ctx.windowYMin, ctx.windowYMax);
+bool PvVistas::PanRight(RenderJob& view) {
+  const WorldRect& w = view.window;
+  if (w.xMax >= view.extent.xMax) return false;
+  const double width = ShownWidth(view);
+  double xMax = std::min(w.xMax + 0.9 * width, view.extent.xMax);
+  FitAndRecord(view, {xMax - width, w.yMin, xMax, w.yMax});
   return true;
 }
 
-bool PvVistas::PanLeft(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowXMin <= ctx.extentXMin) return false;
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
-  double xMin = std::max(ctx.windowXMin - 0.9 * w, ctx.extentXMin);
-  FitAndRecord(W, H, ctx, xMin, xMin + w, ctx.windowYMin, ctx.windowYMax);
+bool PvVistas::PanLeft(RenderJob& view) {
+  const WorldRect& w = view.window;
+  if (w.xMin <= view.extent.xMin) return false;
+  const double width = ShownWidth(view);
+  double xMin = std::max(w.xMin - 0.9 * width, view.extent.xMin);
+  FitAndRecord(view, {xMin, w.yMin, xMin + width, w.yMax});
   return true;
 }
 
-void PvVistas::ZoomIn(int W, int H, DisplayContext& ctx) {
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
+void PvVistas::ZoomIn(RenderJob& view) {
+  const WorldRect& w = view.window;
+  const WorldRect& e = view.extent;
+  const double width = ShownWidth(view), h = ShownHeight(view);
   // Centre of the part of the window that lies inside the extent.
-  double cx = (std::max(ctx.windowXMin, ctx.extentXMin) + std::min(ctx.windowXMax, ctx.extentXMax)) * 0.5;
-  double cy = (std::max(ctx.windowYMin, ctx.extentYMin) + std::min(ctx.windowYMax, ctx.extentYMax)) * 0.5;
-  double xMin = std::max(cx - 0.25 * w, ctx.extentXMin);
-  double yMin = std::max(cy - 0.25 * h, ctx.extentYMin);
-  FitAndRecord(W, H, ctx, xMin, xMin + 0.5 * w, yMin, yMin + 0.5 * h);
+  double cx = (std::max(w.xMin, e.xMin) + std::min(w.xMax, e.xMax)) * 0.5;
+  double cy = (std::max(w.yMin, e.yMin) + std::min(w.yMax, e.yMax)) * 0.5;
+  double xMin = std::max(cx - 0.25 * width, e.xMin);
+  double yMin = std::max(cy - 0.25 * h, e.yMin);
+  FitAndRecord(view, {xMin, yMin, xMin + 0.5 * width, yMin + 0.5 * h});
 }
 
-bool PvVistas::ZoomOut(int W, int H, DisplayContext& ctx) {
-  if (ctx.windowXMin <= ctx.extentXMin && ctx.windowXMax >= ctx.extentXMax &&
-      ctx.windowYMin <= ctx.extentYMin && ctx.windowYMax >= ctx.extentYMax)
-    return false;
-  double w, h;
-  CurrentSize(W, H, ctx, w, h);
-  double xMin = std::max(ctx.windowXMin - 0.5 * w, ctx.extentXMin);
-  double xMax = std::min(ctx.windowXMax + 0.5 * w, ctx.extentXMax);
-  double yMin = std::max(ctx.windowYMin - 0.5 * h, ctx.extentYMin);
-  double yMax = std::min(ctx.windowYMax + 0.5 * h, ctx.extentYMax);
-  FitAndRecord(W, H, ctx, xMin, xMax, yMin, yMax);
+bool PvVistas::ZoomOut(RenderJob& view) {
+  const WorldRect& w = view.window;
+  const WorldRect& e = view.extent;
+  if (w.xMin <= e.xMin && w.xMax >= e.xMax && w.yMin <= e.yMin && w.yMax >= e.yMax) return false;
+  const double width = ShownWidth(view), h = ShownHeight(view);
+  double xMin = std::max(w.xMin - 0.5 * width, e.xMin);
+  double xMax = std::min(w.xMax + 0.5 * width, e.xMax);
+  double yMin = std::max(w.yMin - 0.5 * h, e.yMin);
+  double yMax = std::min(w.yMax + 0.5 * h, e.yMax);
+  FitAndRecord(view, {xMin, yMin, xMax, yMax});
   return true;
 }
 
-bool PvVistas::CentreOn(int W, int H, DisplayContext& ctx, double x, double y) {
-  double hw = W / (ctx.scaleX * 2);
-  double hh = H / (ctx.scaleY * 2);
+bool PvVistas::CentreOn(RenderJob& view, double x, double y) {
+  double hw = view.pixelWidth / (view.scaleX * 2);
+  double hh = view.pixelHeight / (view.scaleY * 2);
+  const WorldRect& e = view.extent;
   // The second clamp wins when the extent is narrower than the window.
-  x = std::max(std::min(x, ctx.extentXMax - hw), ctx.extentXMin + hw);
-  y = std::max(std::min(y, ctx.extentYMax - hh), ctx.extentYMin + hh);
-  if (x - hw == ctx.windowXMin && y - hh == ctx.windowYMin) return false;
-  FitAndRecord(W, H, ctx, x - hw, x + hw, y - hh, y + hh);
+  x = std::max(std::min(x, e.xMax - hw), e.xMin + hw);
+  y = std::max(std::min(y, e.yMax - hh), e.yMin + hh);
+  if (x - hw == view.window.xMin && y - hh == view.window.yMin) return false;
+  FitAndRecord(view, {x - hw, y - hh, x + hw, y + hh});
   return true;
 }
 

@@ -1,34 +1,30 @@
-// Window operations on a display context and the view history PvVistas.
-// W and H are the current pixel width and height of the target image (the
-// image control's size, not the context's pixel fields).
+// Window operations on a render job and the view history PvVistas. Each
+// works on the job it is given, at the job's pixel size.
 #pragma once
 
 #include <cstdint>
 
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
 // Shows at least the requested rectangle (clamped to the map extent) at one
 // scale for both axes. A request without positive width or height after the
-// clamp, or a canvas without pixels, leaves the context unchanged.
-void FitWindow(int W, int H, double xMin, double xMax, double yMin, double yMax, DisplayContext& ctx);
+// clamp, or a job without pixels, leaves the job unchanged.
+void FitWindow(RenderJob& job, WorldRect request);
 // Shows the view given by its lower-left corner and scale (pixels per metre).
-// A non-positive scale or a canvas without pixels leaves the context unchanged.
-void PlaceWindow(int W, int H, double xMin, double yMin, double scaleX, double scaleY,
-                 DisplayContext& ctx);
-// FitWindow of the current world window into a canvas of the new size.
-void RefitWindow(int W, int H, DisplayContext& ctx);
+// A non-positive scale or a job without pixels leaves the job unchanged.
+void PlaceWindow(RenderJob& job, double xMin, double yMin, double scaleX, double scaleY);
+// FitWindow of the current world window, for a job whose size has changed.
+void RefitWindow(RenderJob& job);
 // The 8 x 8 cell mask of a window over a frame, in single precision: byte r is
 // row r from the south, bit k column k from the west.
-void ComputeCellMask(float windowXMin, float windowXMax, float windowYMin, float windowYMax,
-                     float frameXMin, float frameXMax, float frameYMin, float frameYMax,
-                     uint8_t mask[8]);
-// ComputeCellMask of the context's world window and cell grid frame into its mask.
-void UpdateCellMask(DisplayContext& ctx);
+void ComputeCellMask(const WorldRect& window, const WorldRect& frame, uint8_t mask[8]);
+// ComputeCellMask of the job's world window and cell grid frame into its mask.
+void UpdateCellMask(RenderJob& job);
 
-// A view without reference to the canvas size: the far corner follows from
-// the canvas size and the scale when the view is shown again.
+// A view without reference to the picture size: the far corner follows from
+// the picture size and the scale when the view is shown again.
 struct ViewEntry {
   double xMin = 0;
   double yMin = 0;
@@ -38,7 +34,7 @@ struct ViewEntry {
 
 // The views shown on the main map, oldest first, and the one on screen. The
 // operations that return bool return true when they changed the window (the
-// caller redraws) and false when they left context and history alone.
+// caller redraws) and false when they left job and history alone.
 class PvVistas {
  public:
   static constexpr int kCapacity = 30;
@@ -46,38 +42,37 @@ class PvVistas {
   void Reset();
   bool HasCurrent() const { return current >= 0; }
 
-  bool ShowFullExtent(int W, int H, DisplayContext& ctx);
+  bool ShowFullExtent(RenderJob& view);
   // Records the view even when the rectangle cannot be fitted.
-  void ZoomToRect(int W, int H, DisplayContext& ctx, double xMin, double xMax, double yMin,
-                  double yMax);
-  // Appends the context's view after the current one, cutting off the views
+  void ZoomToRect(RenderJob& view, const WorldRect& rect);
+  // Appends the job's view after the current one, cutting off the views
   // after it; when full, the oldest view is dropped.
-  void RecordView(int W, int H, DisplayContext& ctx);
-  bool PreviousView(int W, int H, DisplayContext& ctx);
-  bool NextView(int W, int H, DisplayContext& ctx);
+  void RecordView(RenderJob& view);
+  bool PreviousView(RenderJob& view);
+  bool NextView(RenderJob& view);
   // Shows the current entry, or the whole extent when there is none or its
   // scale was never set.
-  void ApplyCurrentView(int W, int H, DisplayContext& ctx);
-  // After the image changed size: refits the window and scales every recorded
-  // view so that it shows the same ground at the new size.
-  void RescaleViews(int W, int H, DisplayContext& ctx);
-  bool PanUp(int W, int H, DisplayContext& ctx);
-  bool PanRight(int W, int H, DisplayContext& ctx);
-  bool PanDown(int W, int H, DisplayContext& ctx);
-  bool PanLeft(int W, int H, DisplayContext& ctx);
-  void ZoomIn(int W, int H, DisplayContext& ctx);
-  bool ZoomOut(int W, int H, DisplayContext& ctx);
+  void ApplyCurrentView(RenderJob& view);
+  // After the picture changed size (the job holds the new size): refits the
+  // window and scales every recorded view so that it shows the same ground
+  // at the new size.
+  void RescaleViews(RenderJob& view);
+  bool PanUp(RenderJob& view);
+  bool PanRight(RenderJob& view);
+  bool PanDown(RenderJob& view);
+  bool PanLeft(RenderJob& view);
+  void ZoomIn(RenderJob& view);
+  bool ZoomOut(RenderJob& view);
   // Centres the window on a map point, kept so that the window stays inside
   // the extent where it fits.
-  bool CentreOn(int W, int H, DisplayContext& ctx, double x, double y);
+  bool CentreOn(RenderJob& view, double x, double y);
 
   int32_t current = -1;  // entry on screen; -1 = empty history
   int32_t count = 0;     // valid entries, 0 .. kCapacity
   ViewEntry entries[kCapacity];
 
  private:
-  void FitAndRecord(int W, int H, DisplayContext& ctx, double xMin, double xMax, double yMin,
-                    double yMax);
+  void FitAndRecord(RenderJob& view, const WorldRect& rect);
 };
 
 }  // namespace atacor

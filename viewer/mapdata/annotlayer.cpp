@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/files.h"
 #include "viewer/mapdata/maptools.h"
 
 namespace atacor {
@@ -50,31 +49,13 @@ AnnotClass AnnotClassFor(int32_t type) {
   }
 }
 
-// Points and annotations draw without the drawing settings, and with colours
-// of their own rather than a palette.
-PvAnnotLayer::PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& /*drawingSettings*/,
-                           const std::string& directory, const std::string& name, int capacity)
-    : displayContext_(displayContext),
-      name_(name),
-      path_(JoinPath(directory, name + ".ANO")),
-      capacity_(std::max(0, capacity)) {
-  Load();
-}
-
-void PvAnnotLayer::Load() {
-  count_ = 0;
-  isOpen_ = false;
+PvAnnotLayer::PvAnnotLayer(const std::string& directory, const std::string& name, int capacity)
+    : RecordLayer(directory, name, "ANO", capacity) {
   int version = 0;
-  if (!CheckLayerVersion(name_, path_, version)) return;
-  FilePtr file = OpenLayerFile(name_, path_, version, kKindAnnotations, capacity_);
-  if (!file) return;
-  const int recordSize = layout::AnnotRecordSize(version);
-  count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [this](const uint8_t* r, int slot) {
+  if (!CheckVersion(version)) return;
+  ReadRecords(version, kKindAnnotations, layout::AnnotRecordSize(version), [](const uint8_t* r, AnnotRecord& a) {
     using L = layout::AnnotRecord;
     if (r[L::kActive] == 0) return false;
-    if (items_.size() <= static_cast<size_t>(slot)) items_.resize(static_cast<size_t>(slot) + 1);
-    AnnotRecord& a = items_[static_cast<size_t>(slot)];
-    a = AnnotRecord{};
     a.Type = GetInt32(r + L::kType);
     a.Active = r[L::kActive];
     std::copy(r + L::kCellMask, r + L::kCellMask + layout::kCellMaskSize, a.CellMask);
@@ -87,31 +68,26 @@ void PvAnnotLayer::Load() {
     CopyText(a.Tail, r + L::kTail, L::kTailLength);
     return true;
   });
-  isOpen_ = true;
 }
 
-void PvAnnotLayer::Draw(Colour colour) { DrawInto(colour, displayContext_); }
-
-void PvAnnotLayer::DrawInto(Colour, DisplayContext& ctx) {
-  if (!ctx.canvas) return;
+void PvAnnotLayer::Draw(const RenderJob& job, Canvas& canvas) const {
   for (int i = 0; i < count_; ++i) {
-    const AnnotRecord& a = items_[static_cast<size_t>(i)];
-    if (a.Active) DrawAnnotation(a, ctx);
+    const AnnotRecord& a = records_[static_cast<size_t>(i)];
+    if (a.Active) DrawAnnotation(a, job, canvas);
   }
 }
 
-void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx) {
-  if (!CellMaskVisible(item.CellMask, ctx)) return;
+void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, const RenderJob& job, Canvas& canvas) const {
+  if (!CellMaskVisible(item.CellMask, job)) return;
   const Vertex anchor = item.Positions[0];
   if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
-  Canvas& canvas = *ctx.canvas;
   const AnnotClass style = AnnotClassFor(item.Type);
   // Sizes above 15 end at 15 and below 2 are not drawn, so anything past
   // that range (huge or negative heights, NaN) is asked for as 16 or 0.
-  // The height in screen pixels: a canvas with more pixels per screen pixel
+  // The height in screen pixels: a picture with more pixels per screen pixel
   // (200 % scaling) has as many more pixels per point, so the label keeps the
   // size it has at 100 %.
-  const double points = static_cast<double>(item.TextHeight) * ctx.scaleY / canvas.PixelRatio();
+  const double points = static_cast<double>(item.TextHeight) * job.scaleY / job.pixelRatio;
   const int size = points >= 16 ? 16 : (points > 0 ? static_cast<int>(points) : 0);
   canvas.SetFont(style.font, size, style.bold, style.italic);
   if (canvas.FontSize() < 2) return;
@@ -119,7 +95,7 @@ void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx) 
   canvas.SetBrushColour(kWhite);
   canvas.SetBrushStyle(BrushStyle::Clear);
   canvas.SetFontColour(style.colour);
-  const Point p = LayerPixel(anchor.x, anchor.y, ctx);
+  const Point p = LayerPixel(anchor.x, anchor.y, job);
   canvas.TextOut(p.x, p.y, item.Text);
   canvas.SetBrushStyle(BrushStyle::Solid);
 }

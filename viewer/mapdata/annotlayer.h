@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/graphtools.h"
+#include "viewer/drawing/renderjob.h"
+#include "viewer/mapdata/recordlayer.h"
 
 namespace atacor {
 
@@ -35,33 +35,15 @@ struct AnnotClass {
 };
 AnnotClass AnnotClassFor(int32_t type);
 
-class PvAnnotLayer {
+class PvAnnotLayer : public RecordLayer<AnnotRecord> {
  public:
-  PvAnnotLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
-               const std::string& name, int capacity);
+  PvAnnotLayer(const std::string& directory, const std::string& name, int capacity);
 
-  void CloseFiles() { isOpen_ = false; }
-  // The colour has no effect: it comes from the class table.
-  void Draw(Colour colour);
-  void DrawInto(Colour colour, DisplayContext& ctx);
-
-  bool IsOpen() const { return isOpen_; }
-  int Count() const { return count_; }
-  int Capacity() const { return capacity_; }
-  const AnnotRecord& Item(int index) const { return items_[static_cast<size_t>(index)]; }
-  const std::string& Path() const { return path_; }
+  // Each text in the font, style and colour of its class.
+  void Draw(const RenderJob& job, Canvas& canvas) const;
 
  private:
-  void Load();
-  void DrawAnnotation(const AnnotRecord& item, DisplayContext& ctx);
-
-  DisplayContext& displayContext_;
-  std::string name_;
-  std::string path_;
-  int capacity_;
-  bool isOpen_ = false;
-  int count_ = 0;
-  std::vector<AnnotRecord> items_;  // the records read (slots taken as they arrive), at most capacity_
+  void DrawAnnotation(const AnnotRecord& item, const RenderJob& job, Canvas& canvas) const;
 };
 
 }  // namespace atacor

@@ -23,39 +23,23 @@ int SanePenWidth(int32_t width) { return std::clamp<int32_t>(width, 0, 200); }
 
 }  // namespace
 
-PvArcLayer::PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings,
-                       const std::string& directory, const std::string& name, int capacity)
-    : displayContext_(displayContext),
-      drawingSettings_(drawingSettings),
-      directory_(directory),
-      name_(name),
-      indexPath_(JoinPath(directory, name + ".LIN")),
+PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, int capacity)
+    : RecordLayer(directory, name, "LIN", capacity),
       vertexPath_(JoinPath(directory, name + ".CAD")),
-      capacity_(std::max(0, capacity)),
       palette_("DEFAULT", false) {
-  Load();
-}
-
-void PvArcLayer::Load() {
-  count_ = 0;
-  isOpen_ = false;
   int version = 0;
-  if (!CheckLayerVersion(name_, indexPath_, version)) return;
+  if (!CheckVersion(version)) return;
+  // The vertex file is opened first: without it the index is not read.
   FilePtr vertices(OpenFile(vertexPath_, "rb"));
   if (!vertices) return;
-  FilePtr index = OpenLayerFile(name_, indexPath_, version, kKindArcs, capacity_);
-  if (!index) return;
   // Slots are taken as records arrive, up to the capacity: a small coverage
   // costs no more memory than its records.
-  arcs_.clear();
-  count_ = ReadLayerRecords(index.get(), kRecordSize, capacity_, [this](const uint8_t* r, int slot) {
+  const bool read = ReadRecords(version, kKindArcs, kRecordSize, [](const uint8_t* r, ArcRecord& a) {
     using L = layout::ArcRecord;
     if (r[L::kActive] == 0) return false;
     int32_t vertexCount = GetInt32(r + L::kVertexCount);
     // More vertices than the buffers hold, or none: the record is unusable.
     if (vertexCount < 1 || vertexCount > kMaxVertices) return false;
-    if (arcs_.size() <= static_cast<size_t>(slot)) arcs_.resize(static_cast<size_t>(slot) + 1);
-    ArcRecord& a = arcs_[static_cast<size_t>(slot)];
     a.VertexCount = vertexCount;
     a.Id = GetInt32(r + L::kId);
     a.Type = GetInt32(r + L::kType);
@@ -66,7 +50,7 @@ void PvArcLayer::Load() {
     a.VertexOffset = GetInt32(r + L::kVertexOffset);
     return true;
   });
-  index.reset();
+  if (!read) return;
   LoadVertexBytes(vertices.get());
   // An arc reads only when all its vertices lie in the bytes loaded, so the
   // buffers need room for no more vertices than those bytes hold.
@@ -74,14 +58,13 @@ void PvArcLayer::Load() {
   lookupBuffer_.assign(room, Vertex{});
   drawBuffer_.assign(room, Vertex{});
   pixels_.assign(room, Point{});
-  isOpen_ = true;
   BuildIndex();
 }
 
 void PvArcLayer::LoadVertexBytes(std::FILE* file) {
   long long need = 0;
   for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (a.VertexOffset >= 0) need = std::max(need, a.VertexOffset + 8LL * a.VertexCount);
   }
   // Read in pieces up to the last byte any record names, and never past the
@@ -115,11 +98,11 @@ void PvArcLayer::BuildIndex() {
   regions_.reset();
   seamsKnown_ = false;
   long long vertices = 0;
-  for (int i = 0; i < count_; ++i) vertices += arcs_[static_cast<size_t>(i)].VertexCount;
+  for (int i = 0; i < count_; ++i) vertices += records_[static_cast<size_t>(i)].VertexCount;
   index_.Reserve(vertices, count_);
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
-    const int n = arcs_[static_cast<size_t>(i)].VertexCount;
+    const int n = records_[static_cast<size_t>(i)].VertexCount;
     bool finite = readable;
     for (int k = 0; k < n && finite; ++k)
       finite = std::isfinite(lookupBuffer_[static_cast<size_t>(k)].x) && std::isfinite(lookupBuffer_[static_cast<size_t>(k)].y);
@@ -131,7 +114,7 @@ void PvArcLayer::BuildIndex() {
 
 void PvArcLayer::CloseFiles() {
   if (!isOpen_) return;
-  isOpen_ = false;
+  RecordLayer::CloseFiles();
   std::vector<uint8_t>().swap(vertexBytes_);
   index_ = RingIndex();
   regions_.reset();
@@ -156,29 +139,26 @@ bool PvArcLayer::ReadVertices(const ArcRecord& arc, Vertex* buffer) const {
 
 bool PvArcLayer::ReadVertices(int index, Vertex* buffer) const {
   if (index < 0 || index >= count_) return false;
-  return ReadVertices(arcs_[static_cast<size_t>(index)], buffer);
+  return ReadVertices(records_[static_cast<size_t>(index)], buffer);
 }
 
-int PvArcLayer::ToPixels(int first, int count, const DisplayContext& ctx) {
-  // A local copy of the context, so that the stores below cannot alias its
+int PvArcLayer::ToPixels(int first, int count, const RenderJob& job) {
+  // The transform in locals, so that the stores below cannot alias the job's
   // fields, and a branch-free drop of repeated pixels: at small scales about
   // half the vertices fall on the pixel before them, in no predictable order.
-  const DisplayContext view = ctx;
+  const LayerTransform transform(job);
   const Vertex* in = drawBuffer_.data() + first;
   Point* out = pixels_.data();
   int n = 0;
   Point previous{};
   for (int i = 0; i < count; ++i) {
-    const Point p = LayerPixel(in[i].x, in[i].y, view);
+    const Point p = transform(in[i].x, in[i].y);
     out[n] = p;
     n += static_cast<int>(i == 0 || p.x != previous.x || p.y != previous.y);
     previous = p;
   }
   return n;
 }
-
-void PvArcLayer::Draw(Colour colour) { DrawArcs(colour, displayContext_); }
-void PvArcLayer::DrawInto(Colour colour, DisplayContext& ctx) { DrawArcs(colour, ctx); }
 
 namespace {
 
@@ -219,13 +199,13 @@ void PvArcLayer::FindSeams() {
   // The closed rings and how many edges they have. A drawable arc holds all
   // its vertices, so its ends are read alone.
   auto vertexAt = [this](int32_t arc, int32_t k) {
-    const uint8_t* p = vertexBytes_.data() + arcs_[static_cast<size_t>(arc)].VertexOffset + 8LL * k;
+    const uint8_t* p = vertexBytes_.data() + records_[static_cast<size_t>(arc)].VertexOffset + 8LL * k;
     return Vertex{GetFloat(p), GetFloat(p + 4)};
   };
   std::vector<int32_t> rings;
   size_t edges = 0;
   for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (!a.Active || !drawable_[static_cast<size_t>(i)] || a.VertexCount < 4) continue;
     const Vertex first = vertexAt(i, 0), last = vertexAt(i, a.VertexCount - 1);
     if (first.x != last.x || first.y != last.y) continue;  // not a closed ring
@@ -250,7 +230,7 @@ void PvArcLayer::FindSeams() {
   std::vector<Vertex> vertices(lookupBuffer_.size());
   std::vector<std::pair<int32_t, int32_t>> found;  // (arc, k)
   for (int32_t i : rings) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     ReadVertices(a, vertices.data());
     for (int k = 1; k < a.VertexCount; ++k) {
       const Vertex& p = vertices[static_cast<size_t>(k - 1)];
@@ -266,7 +246,7 @@ void PvArcLayer::FindSeams() {
         }
         if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
             KeyOf(vertexAt(slot.arc, slot.k - 1), vertexAt(slot.arc, slot.k)) == key) {
-          if (arcs_[static_cast<size_t>(slot.arc)].Value == a.Value) {
+          if (records_[static_cast<size_t>(slot.arc)].Value == a.Value) {
             found.emplace_back(slot.arc, slot.k);
             found.emplace_back(i, k);
           }
@@ -283,56 +263,54 @@ void PvArcLayer::FindSeams() {
   for (const auto& entry : found) seams_.push_back(entry.second);
 }
 
-void PvArcLayer::DrawArcs(Colour colour, DisplayContext& ctx) {
-  Canvas* canvas = ctx.canvas;
-  if (!isOpen_ || !canvas) return;
+void PvArcLayer::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
+  if (!isOpen_) return;
   if (!seamsKnown_) FindSeams();
   for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (!a.Active || !CellMaskVisible(a.CellMask, ctx) || !drawable_[static_cast<size_t>(i)]) continue;
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (!a.Active || !CellMaskVisible(a.CellMask, job) || !drawable_[static_cast<size_t>(i)]) continue;
     const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
     if (!ReadVertices(a, drawBuffer_.data())) continue;
-    canvas->SetPenColour(colour);
-    canvas->SetPenMode(PenMode::Copy);
-    canvas->SetPenStyle(PenStyle::Solid);
-    canvas->SetPenWidth(width);
+    canvas.SetPenColour(colour);
+    canvas.SetPenMode(PenMode::Copy);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenWidth(width);
     // The runs of vertices between seams, each as one line.
     const bool hasSeams = static_cast<size_t>(i) + 1 < seamStart_.size();
     const int32_t* seam = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i)] : nullptr;
     const int32_t* seamEnd = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i) + 1] : nullptr;
     int start = 0;
     for (; seam != seamEnd; ++seam) {
-      if (*seam - 1 > start) canvas->Polyline(pixels_.data(), ToPixels(start, *seam - start, ctx));
+      if (*seam - 1 > start) canvas.Polyline(pixels_.data(), ToPixels(start, *seam - start, job));
       start = *seam;
     }
     if (a.VertexCount - start >= (start == 0 ? 1 : 2))
-      canvas->Polyline(pixels_.data(), ToPixels(start, a.VertexCount - start, ctx));
+      canvas.Polyline(pixels_.data(), ToPixels(start, a.VertexCount - start, job));
   }
 }
 
-void PvArcLayer::FillArc(int index, Colour colour) {
-  Canvas* canvas = displayContext_.canvas;
-  const ArcRecord& a = arcs_[static_cast<size_t>(index)];
-  if (!canvas || !drawable_[static_cast<size_t>(index)] || !ReadVertices(a, drawBuffer_.data())) return;
+void PvArcLayer::FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour) {
+  const ArcRecord& a = records_[static_cast<size_t>(index)];
+  if (!drawable_[static_cast<size_t>(index)] || !ReadVertices(a, drawBuffer_.data())) return;
   const Vertex& first = drawBuffer_[0];
   const Vertex& last = drawBuffer_[static_cast<size_t>(a.VertexCount - 1)];
-  if (SquaredDistance(first.x, first.y, last.x, last.y) > drawingSettings_.squaredClosureTolerance) return;
-  const int n = ToPixels(0, a.VertexCount, displayContext_);
-  canvas->SetPenColour(colour);
-  canvas->SetPenWidth(1);
-  canvas->SetPenMode(PenMode::Copy);
-  canvas->SetPenStyle(PenStyle::Solid);
-  canvas->SetBrushStyle(BrushStyle::Solid);
-  canvas->SetBrushColour(colour);
-  canvas->Polygon(pixels_.data(), n);
+  if (SquaredDistance(first.x, first.y, last.x, last.y) > job.settings.squaredClosureTolerance) return;
+  const int n = ToPixels(0, a.VertexCount, job);
+  canvas.SetPenColour(colour);
+  canvas.SetPenWidth(1);
+  canvas.SetPenMode(PenMode::Copy);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColour(colour);
+  canvas.Polygon(pixels_.data(), n);
 }
 
-void PvArcLayer::FillByPalette() {
+void PvArcLayer::FillByPalette(const RenderJob& job, Canvas& canvas) {
   if (!isOpen_) return;
   for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, displayContext_))
-      FillArc(i, palette_.ColourFor(a.Type, a.Subtype, a.Value));
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, job))
+      FillArc(i, job, canvas, palette_.ColourFor(a.Type, a.Subtype, a.Value));
   }
 }
 
@@ -358,31 +336,31 @@ bool TruncatesTo(float value, int a, int b) {
 
 }  // namespace
 
-void PvArcLayer::Fill(Colour colour) {
+void PvArcLayer::Fill(const RenderJob& job, Canvas& canvas, Colour colour) {
   if (!isOpen_) return;
   PaleSequence pale;
   for (int i = 0; i < count_; ++i) {
     const Colour c = colour < 0 ? pale.Next() : colour;
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, displayContext_)) FillArc(i, c);
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, job)) FillArc(i, job, canvas, c);
   }
 }
 
-void PvArcLayer::FillWhereValue(Colour colour, int valueA, int valueB) {
+void PvArcLayer::FillWhereValue(const RenderJob& job, Canvas& canvas, Colour colour, int valueA, int valueB) {
   if (!isOpen_) return;
   PaleSequence pale;
   for (int i = 0; i < count_; ++i) {
     const Colour c = colour < 0 ? pale.Next() : colour;
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, displayContext_) && TruncatesTo(a.Value, valueA, valueB))
-      FillArc(i, c);
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (a.Active && CellMaskVisible(a.CellMask, job) && TruncatesTo(a.Value, valueA, valueB))
+      FillArc(i, job, canvas, c);
   }
 }
 
 const ArcRecord* PvArcLayer::FindById(int32_t id) const {
   if (id < 0 || count_ == 0) return nullptr;
   for (int i = std::min(id, count_ - 1); i >= 0; --i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (a.Active && a.Id == id) return &a;
   }
   return nullptr;
@@ -390,13 +368,13 @@ const ArcRecord* PvArcLayer::FindById(int32_t id) const {
 
 const ArcRecord* PvArcLayer::FindByValue(float value) const {
   for (int i = count_ - 1; i >= 0; --i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (a.Active && a.Value == value) return &a;
   }
   return nullptr;
 }
 
-bool PvArcLayer::Bounds(const ArcRecord* arc, double& xMin, double& xMax, double& yMin, double& yMax) {
+bool PvArcLayer::Bounds(const ArcRecord* arc, WorldRect& bounds) {
   if (!arc || !ReadVertices(*arc, lookupBuffer_.data())) return false;
   float x0 = lookupBuffer_[0].x, x1 = x0, y0 = lookupBuffer_[0].y, y1 = y0;
   for (int i = 1; i < arc->VertexCount; ++i) {
@@ -406,16 +384,11 @@ bool PvArcLayer::Bounds(const ArcRecord* arc, double& xMin, double& xMax, double
     y0 = std::min(y0, v.y);
     y1 = std::max(y1, v.y);
   }
-  xMin = x0;
-  xMax = x1;
-  yMin = y0;
-  yMax = y1;
+  bounds = {x0, y0, x1, y1};
   return true;
 }
 
-bool PvArcLayer::BoundsById(int32_t id, double& xMin, double& xMax, double& yMin, double& yMax) {
-  return Bounds(FindById(id), xMin, xMax, yMin, yMax);
-}
+bool PvArcLayer::BoundsById(int32_t id, WorldRect& bounds) { return Bounds(FindById(id), bounds); }
 
 namespace {
 
@@ -441,7 +414,7 @@ int PvArcLayer::PolygonAtPlain(double x, double y) const {
   const float fx = ToFloat(x), fy = ToFloat(y);
   Vertex* vertices = LookupScratch(lookupBuffer_.size());
   for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (!a.Active || !ReadVertices(a, vertices)) continue;
     if (PointInRing(fx, fy, vertices, a.VertexCount)) return i;
   }
@@ -465,7 +438,7 @@ int PvArcLayer::PolygonAt(double x, double y) const {
   if (!RingIndex::Indexable(fx, fy)) return PolygonAtPlain(x, y);
   return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
-    const ArcRecord& a = arcs_[static_cast<size_t>(i)];
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
     Vertex* vertices = LookupScratch(lookupBuffer_.size());
     return ReadVertices(a, vertices) && PointInRing(fx, fy, vertices, a.VertexCount);
   });
@@ -473,7 +446,7 @@ int PvArcLayer::PolygonAt(double x, double y) const {
 
 float PvArcLayer::ValueAt(int index) const {
   if (index < 0 || index >= count_) return 0;
-  return arcs_[static_cast<size_t>(index)].Value;
+  return records_[static_cast<size_t>(index)].Value;
 }
 
 }  // namespace atacor

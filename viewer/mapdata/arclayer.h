@@ -17,9 +17,11 @@
 
 #include "formats/layouts.h"
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/paleta.h"
+#include "viewer/drawing/renderjob.h"
+#include "viewer/drawing/worldrect.h"
+#include "viewer/mapdata/recordlayer.h"
 #include "viewer/mapdata/regiongrid.h"
 #include "viewer/mapdata/ringindex.h"
 
@@ -33,39 +35,41 @@ struct ArcRecord {
   float Value = 0;
   uint8_t Active = 0;
   uint8_t CellMask[8] = {};
-  int32_t VertexOffset = 0;
+  int32_t VertexOffset = 0;  // bytes into the vertex file, 8 a vertex
 };
 
-class PvArcLayer {
+class PvArcLayer : public RecordLayer<ArcRecord> {
  public:
   static constexpr int kRecordSize = layout::ArcRecord::kSize;
   static constexpr int kMaxVertices = layout::kMaxArcVertices;
 
-  PvArcLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
-             const std::string& name, int capacity);
+  PvArcLayer(const std::string& directory, const std::string& name, int capacity);
 
   void CloseFiles();
   void SetPalette(const std::string& paletteName);
 
-  // Vertices of Arcs[index] into buffer (room for kMaxVertices); false when
+  // Vertices of Item(index) into buffer (room for kMaxVertices); false when
   // the index is out of range, the layer is closed or the file does not hold them.
   bool ReadVertices(int index, Vertex* buffer) const;
   bool ReadVertices(const ArcRecord& arc, Vertex* buffer) const;
 
-  // The arcs as lines. An edge that two closed rings of the same value share
-  // (either way round) is left out: it is a seam where one polygon was cut
-  // into pieces (around a hole, or to keep rings within the vertex limit),
-  // not a boundary on the ground.
-  void Draw(Colour colour);
-  void DrawInto(Colour colour, DisplayContext& ctx);
-  void FillByPalette();
-  void Fill(Colour colour);
-  void FillWhereValue(Colour colour, int valueA, int valueB);
+  // The arcs as lines in colour, pen widths from the palette. An edge that two
+  // closed rings of the same value share (either way round) is left out: it
+  // is a seam where one polygon was cut into pieces (around a hole, or to keep
+  // rings within the vertex limit), not a boundary on the ground.
+  void Draw(const RenderJob& job, Canvas& canvas, Colour colour);
+  // The closed rings filled: in the palette's colour for each, in one colour,
+  // or in one colour where the value truncates to valueA or valueB. A
+  // negative colour fills with a sequence of pale colours instead.
+  void FillByPalette(const RenderJob& job, Canvas& canvas);
+  void Fill(const RenderJob& job, Canvas& canvas, Colour colour);
+  void FillWhereValue(const RenderJob& job, Canvas& canvas, Colour colour, int valueA, int valueB);
 
   const ArcRecord* FindById(int32_t id) const;
   const ArcRecord* FindByValue(float value) const;
-  bool Bounds(const ArcRecord* arc, double& xMin, double& xMax, double& yMin, double& yMax);
-  bool BoundsById(int32_t id, double& xMin, double& xMax, double& yMin, double& yMax);
+  // The bounding box of an arc's vertices; false for no arc or unreadable vertices.
+  bool Bounds(const ArcRecord* arc, WorldRect& bounds);
+  bool BoundsById(int32_t id, WorldRect& bounds);
 
   // Index of the first ring containing the map point, or -1. Uses the ring
   // index; PolygonAtPlain applies the rule ring by ring and gives the same answers.
@@ -83,38 +87,20 @@ class PvArcLayer {
   }
   float ValueAt(int index) const;
 
-  bool IsOpen() const { return isOpen_; }
-  int Count() const { return count_; }
-  int Capacity() const { return capacity_; }
-  const ArcRecord& Arc(int index) const { return arcs_[static_cast<size_t>(index)]; }
-  const std::string& Directory() const { return directory_; }
-  const std::string& Name() const { return name_; }
-  const std::string& IndexPath() const { return indexPath_; }
   const std::string& VertexPath() const { return vertexPath_; }
   const PvPaleta& Palette() const { return palette_; }
 
  private:
-  void Load();
   void LoadVertexBytes(std::FILE* file);
   void BuildIndex();
-  void DrawArcs(Colour colour, DisplayContext& ctx);
-  void FillArc(int index, Colour colour);
+  void FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour);
   // Pixels of count vertices of drawBuffer_ from first on, consecutive
   // duplicates dropped.
-  int ToPixels(int first, int count, const DisplayContext& ctx);
+  int ToPixels(int first, int count, const RenderJob& job);
   // Finds the seams (see Draw) once the layer is drawn for the first time.
   void FindSeams();
 
-  DisplayContext& displayContext_;
-  DrawingSettings& drawingSettings_;
-  std::string directory_;
-  std::string name_;
-  std::string indexPath_;
   std::string vertexPath_;
-  int capacity_;
-  bool isOpen_ = false;
-  int count_ = 0;
-  std::vector<ArcRecord> arcs_;        // the records read, at most capacity_
   std::vector<uint8_t> drawable_;      // per arc: vertices held and all finite
   std::vector<uint8_t> vertexBytes_;   // the vertex file, as far as any record reaches
   mutable std::vector<Vertex> lookupBuffer_;

@@ -26,12 +26,10 @@ const char* PartFileExtension(int kind) {
   }
 }
 
-PvCover::PvCover(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
-                 const std::string& name)
-    : directory_(directory), name_(name) {
-  arcs_ = std::make_unique<PvArcLayer>(displayContext, drawingSettings, directory, name, kArcCapacity);
-  annotations_ = std::make_unique<PvAnnotLayer>(displayContext, drawingSettings, directory, name, kAnnotationCapacity);
-  points_ = std::make_unique<PvPointLayer>(displayContext, drawingSettings, directory, name, kPointCapacity);
+PvCover::PvCover(const std::string& directory, const std::string& name) : directory_(directory), name_(name) {
+  arcs_ = std::make_unique<PvArcLayer>(directory, name, kArcCapacity);
+  annotations_ = std::make_unique<PvAnnotLayer>(directory, name, kAnnotationCapacity);
+  points_ = std::make_unique<PvPointLayer>(directory, name, kPointCapacity);
 }
 
 PvCover::~PvCover() {
@@ -51,16 +49,10 @@ void PvCover::CloseFiles() {
   points_->CloseFiles();
 }
 
-void PvCover::Draw(Colour colour) {
-  arcs_->Draw(colour);
-  annotations_->Draw(colour);
-  points_->Draw(colour);
-}
-
-void PvCover::DrawInto(Colour colour, DisplayContext& ctx) {
-  arcs_->DrawInto(colour, ctx);
-  annotations_->DrawInto(colour, ctx);
-  points_->DrawInto(colour, ctx);
+void PvCover::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
+  arcs_->Draw(job, canvas, colour);
+  annotations_->Draw(job, canvas);
+  points_->Draw(job, canvas);
 }
 
 }  // namespace atacor

@@ -1,6 +1,6 @@
 // PvCover: one named theme of a region map, owning its arc, annotation and
 // point layers (loaded from <Directory>\<Name>.LIN/CAD, .ANO and .PTS) and
-// forwarding drawing to them.
+// drawing them for a job.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,7 @@
 
 #include "formats/layouts.h"
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/pointlayer.h"
@@ -21,8 +21,7 @@ class PvCover {
   static constexpr int kAnnotationCapacity = layout::kAnnotationCapacity;
   static constexpr int kPointCapacity = layout::kPointCapacity;
 
-  PvCover(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
-          const std::string& name);
+  PvCover(const std::string& directory, const std::string& name);
   ~PvCover();
   PvCover(const PvCover&) = delete;
   PvCover& operator=(const PvCover&) = delete;
@@ -31,11 +30,8 @@ class PvCover {
   std::string PartFileName(int kind) const;
   void CloseFiles();
 
-  void Draw(Colour colour);
-  void DrawInto(Colour colour, DisplayContext& ctx);
-  void FillByPalette() { arcs_->FillByPalette(); }
-  void Fill(Colour colour) { arcs_->Fill(colour); }
-  void FillWhereValue(Colour colour, int valueA, int valueB) { arcs_->FillWhereValue(colour, valueA, valueB); }
+  // The arcs in colour, then the annotations and the points.
+  void Draw(const RenderJob& job, Canvas& canvas, Colour colour);
 
   const std::string& Directory() const { return directory_; }
   const std::string& Name() const { return name_; }

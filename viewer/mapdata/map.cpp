@@ -14,10 +14,7 @@
 
 namespace atacor {
 
-PvMap::PvMap(DisplayContext& displayContext, DrawingSettings& drawingSettings)
-    : displayContext(displayContext), drawingSettings(drawingSettings) {
-  Reset();
-}
+PvMap::PvMap() { Reset(); }
 
 PvMap::~PvMap() {
   if (IsOpen || CoverCount > 0) Close();
@@ -90,7 +87,7 @@ bool PvMap::AddCover(const std::string& name) {
     return false;
   }
   try {
-    covers_[static_cast<size_t>(CoverCount)] = std::make_unique<PvCover>(displayContext, drawingSettings, Directory, name);
+    covers_[static_cast<size_t>(CoverCount)] = std::make_unique<PvCover>(Directory, name);
   } catch (const std::bad_alloc&) {
     LastError = "Falta memoria para seguir operando";
     return false;
@@ -110,12 +107,12 @@ bool PvMap::AddCoversSideBySide(std::span<const char* const> names) {
     }
     accepted.emplace_back(name);
   }
-  // A cover reads only its own files and the settings it is given, so the
-  // covers load on threads of their own; the caller's thread loads the first.
+  // A cover reads only its own files, so the covers load on threads of their
+  // own; the caller's thread loads the first.
   std::vector<std::unique_ptr<PvCover>> loaded(accepted.size());
   auto load = [&](size_t i) {
     try {
-      loaded[i] = std::make_unique<PvCover>(displayContext, drawingSettings, Directory, accepted[i]);
+      loaded[i] = std::make_unique<PvCover>(Directory, accepted[i]);
     } catch (const std::bad_alloc&) {
       loaded[i].reset();
     }
@@ -161,13 +158,20 @@ PvCover* PvMap::Cover(int index) const {
   return covers_[static_cast<size_t>(index)].get();
 }
 
-void SetContextExtent(const PvMap& map, DisplayContext& ctx) {
-  ctx.extentXMin = ctx.gridXMin = map.MinX;
-  ctx.extentXMax = ctx.gridXMax = map.Width;
-  ctx.extentYMin = ctx.gridYMin = map.MinY;
-  ctx.extentYMax = ctx.gridYMax = map.Height;
-  ctx.originX = map.OriginX;
-  ctx.originY = map.OriginY;
+RenderJob RenderJobFor(const PvMap& map, int width, int height, double pixelRatio, MapFill fill) {
+  return MakeRenderJob(map.Extent(), map.OriginX, map.OriginY, width, height, pixelRatio, fill);
+}
+
+bool LoadRegion(PvMap& map, const std::string& directory, std::span<const char* const> coverNames,
+                CoverLoading loading) {
+  if (map.IsOpen) map.Close();
+  if (!OpenRegion(map, directory)) return false;
+  if (loading == CoverLoading::kSideBySide) {
+    map.AddCoversSideBySide(coverNames);
+  } else {
+    for (const char* name : coverNames) map.AddCover(name);
+  }
+  return true;
 }
 
 }  // namespace atacor

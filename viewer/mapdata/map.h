@@ -9,7 +9,8 @@
 #include <string>
 
 #include "formats/layouts.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
+#include "viewer/drawing/worldrect.h"
 #include "viewer/mapdata/cover.h"
 
 namespace atacor {
@@ -38,6 +39,13 @@ inline constexpr std::array<RegionCover, 9> kRegionCovers = {{
     {"Casco_ur", 0x000000, 0xC080C0, "Cascos Urbanos", true},
 }};
 
+// Their names, in the same order.
+inline constexpr std::array<const char*, kRegionCovers.size()> kRegionCoverNames = [] {
+  std::array<const char*, kRegionCovers.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kRegionCovers[i].name;
+  return names;
+}();
+
 // Indices into kRegionCovers, which are also the indices of the covers of a loaded region.
 enum RegionCoverIndex {
   kCaminos = 0,
@@ -57,7 +65,7 @@ class PvMap {
   static constexpr int kMaxNameLength = 259;
   static constexpr int kDescriptionSize = layout::MapDescription::kSize;
 
-  PvMap(DisplayContext& displayContext, DrawingSettings& drawingSettings);
+  PvMap();
   ~PvMap();
   PvMap(const PvMap&) = delete;
   PvMap& operator=(const PvMap&) = delete;
@@ -77,8 +85,9 @@ class PvMap {
   // The coverage at index, or null outside 0..CoverCount-1.
   PvCover* Cover(int index) const;
 
-  DisplayContext& displayContext;
-  DrawingSettings& drawingSettings;
+  // The map's limits in map coordinates: MinX .. Width, MinY .. Height.
+  WorldRect Extent() const { return {MinX, MinY, Width, Height}; }
+
   std::string Directory;
   const char* LastError = nullptr;  // reason of the last failed AddCover, Latin-1
   int16_t CoverCount = 0;
@@ -98,14 +107,25 @@ class PvMap {
   std::array<std::unique_ptr<PvCover>, kMaxCovers> covers_;
 };
 
-// Copies the map's extent and origin into the context, as region loading does
-// for the map image and the overview.
-void SetContextExtent(const PvMap& map, DisplayContext& ctx);
+// A job over the map's extent and origin for a picture of this size; no
+// window yet (vistas.h sets it).
+RenderJob RenderJobFor(const PvMap& map, int width, int height, double pixelRatio = 1,
+                       MapFill fill = MapFill::kNone);
 
 // Opens a region for a caller that must say why it could not: PvMap::Open,
 // and when the folder (or file) exists but its map description cannot be
 // read (missing, short, a directory, unreadable), the same "IMPOSIBLE ABRIR
 // MAPA" message that Open gives for a missing folder, naming MAPA.DAT.
 bool OpenRegion(PvMap& map, const std::string& directory);
+
+// How LoadRegion adds several coverages: one after another, or side by side
+// (PvMap::AddCoversSideBySide: for a program whose Ui takes messages from any
+// thread).
+enum class CoverLoading { kInTurn, kSideBySide };
+
+// Closes what the map holds, opens the region directory (OpenRegion) and adds
+// the named coverages; false when the map cannot be opened.
+bool LoadRegion(PvMap& map, const std::string& directory, std::span<const char* const> coverNames,
+                CoverLoading loading = CoverLoading::kInTurn);
 
 }  // namespace atacor

@@ -13,7 +13,8 @@
 
 #include "formats/layouts.h"
 #include "platform/files.h"
-#include "viewer/drawing/displaycontext.h"
+#include "platform/canvas.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
@@ -79,13 +80,24 @@ inline int TruncatePixel(double v) {
   return static_cast<int>(v);
 }
 
-// World (map) point to pixel as the layers draw: scale x (x - window x-min +
-// dx) + 0.5 truncated, and the same for y measured up from the bottom edge.
-inline Point LayerPixel(double x, double y, const DisplayContext& ctx, double dx = 0, double dy = 0) {
-  Point p;
-  p.x = TruncatePixel(ctx.scaleX * (x - ctx.windowXMin + dx) + 0.5);
-  p.y = ctx.pixelHeight - TruncatePixel(ctx.scaleY * (y - ctx.windowYMin + dy) + 0.5);
-  return p;
-}
+// World (map) point to pixel as the layers draw for one job: scale x
+// (x - window x-min) + 0.5 truncated, and the same for y measured up from the
+// bottom edge. It keeps the job's few numbers in its own fields, so that a
+// loop storing pixels need not read them again through the job.
+struct LayerTransform {
+  explicit LayerTransform(const RenderJob& job)
+      : scaleX(job.scaleX), scaleY(job.scaleY), xMin(job.window.xMin), yMin(job.window.yMin),
+        height(job.pixelHeight) {}
+  Point operator()(double x, double y) const {
+    Point p;
+    p.x = TruncatePixel(scaleX * (x - xMin) + 0.5);
+    p.y = height - TruncatePixel(scaleY * (y - yMin) + 0.5);
+    return p;
+  }
+  double scaleX, scaleY, xMin, yMin;
+  int32_t height;
+};
+
+inline Point LayerPixel(double x, double y, const RenderJob& job) { return LayerTransform(job)(x, y); }
 
 }  // namespace atacor

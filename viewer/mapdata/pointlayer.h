@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "formats/layouts.h"
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
+#include "viewer/mapdata/recordlayer.h"
 
 namespace atacor {
 
@@ -19,35 +19,17 @@ struct PointRecord {
   float Y = 0;
 };
 
-class PvPointLayer {
+class PvPointLayer : public RecordLayer<PointRecord> {
  public:
   static constexpr int kRecordSize = layout::PointRecord::kSize;
 
-  PvPointLayer(DisplayContext& displayContext, DrawingSettings& drawingSettings, const std::string& directory,
-               const std::string& name, int capacity);
+  PvPointLayer(const std::string& directory, const std::string& name, int capacity);
 
-  void CloseFiles() { isOpen_ = false; }
-  // The colour has no effect: points are black.
-  void Draw(Colour colour);
-  void DrawInto(Colour colour, DisplayContext& ctx);
-
-  bool IsOpen() const { return isOpen_; }
-  int Count() const { return count_; }
-  int Capacity() const { return capacity_; }
-  const PointRecord& Item(int index) const { return points_[static_cast<size_t>(index)]; }
-  const std::string& Path() const { return path_; }
+  // Black discs; the outline keeps the pen colour the canvas holds.
+  void Draw(const RenderJob& job, Canvas& canvas) const;
 
  private:
-  void Load();
-  void DrawPoint(const PointRecord& point, DisplayContext& ctx);
-
-  DisplayContext& displayContext_;
-  std::string name_;
-  std::string path_;
-  int capacity_;
-  bool isOpen_ = false;
-  int count_ = 0;
-  std::vector<PointRecord> points_;  // the records read (slots taken as they arrive), at most capacity_
+  void DrawPoint(const PointRecord& point, const RenderJob& job, Canvas& canvas) const;
 };
 
 }  // namespace atacor

@@ -36,7 +36,7 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   double lowX = HUGE_VAL, highX = -HUGE_VAL, lowY = HUGE_VAL, highY = -HUGE_VAL;
   for (int i = 0; i < layer.Count(); ++i) {
     if (!layer.ReadVertices(i, buffer.data())) continue;
-    for (int k = 0; k < layer.Arc(i).VertexCount; ++k) {
+    for (int k = 0; k < layer.Item(i).VertexCount; ++k) {
       const double x = buffer[static_cast<size_t>(k)].x, y = buffer[static_cast<size_t>(k)].y;
       // Beyond 1e30 (or not finite) the lookup turns to its plain rule,
       // whose float rays this reasoning does not cover.
@@ -129,7 +129,7 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   };
   for (int i = 0; i < layer.Count(); ++i) {
     if (!layer.ReadVertices(i, buffer.data())) continue;
-    const int n = layer.Arc(i).VertexCount;
+    const int n = layer.Item(i).VertexCount;
     sideCells(buffer.data(), n, true, -margin, west.data());
     sideCells(buffer.data(), n, true, margin, east.data());
     sideCells(buffer.data(), n, false, -margin, south.data());

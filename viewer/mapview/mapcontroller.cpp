@@ -8,7 +8,6 @@
 
 #include "platform/ui.h"
 #include "viewer/drawing/graphtools.h"
-#include "viewer/mapdata/cover.h"
 #include "viewer/query/geographic.h"
 #include "viewer/mapview/centretool.h"
 #include "viewer/mapview/measuretool.h"
@@ -46,7 +45,7 @@ const std::array<RegionEntry, 13> kRegionTable = {{
 
 MapController::MapController(Canvas& map, Canvas& overview, Canvas& legend)
     : mapCanvas_(map), overviewCanvas_(overview), legendCanvas_(legend) {
-  InitDisplayContexts();
+  ResetJobs();
   vistas_.Reset();
 }
 
@@ -54,17 +53,10 @@ MapController::~MapController() {
   if (data_.map.IsOpen) data_.map.Close();
 }
 
-void MapController::InitDisplayContexts() {
+void MapController::ResetJobs() {
   tool_.reset();
-  DisplayContext& main = data_.displayContext;
-  InitDisplayContext(main, &mapCanvas_, mapCanvas_.Width(), mapCanvas_.Height());
-  overviewContext_ = main;
-  overviewContext_.canvas = &overviewCanvas_;
-  overviewContext_.pixelHeight = overviewCanvas_.Height();
-  overviewContext_.pixelWidth = overviewCanvas_.Width();
-  data_.drawingSettings.closureTolerance = 0.01f;
-  data_.drawingSettings.squaredClosureTolerance =
-      data_.drawingSettings.closureTolerance * data_.drawingSettings.closureTolerance;
+  view_ = MakeRenderJob({}, 0, 0, mapCanvas_.Width(), mapCanvas_.Height(), mapCanvas_.PixelRatio(), view_.fill);
+  overview_ = MakeRenderJob({}, 0, 0, overviewCanvas_.Width(), overviewCanvas_.Height(), overviewCanvas_.PixelRatio());
 }
 
 bool MapController::LoadRegion(const std::string& directory) {
@@ -73,25 +65,24 @@ bool MapController::LoadRegion(const std::string& directory) {
   ForgetMousePosition();
   if (data_.map.IsOpen) data_.map.Close();
   regionLoaded_ = false;
-  InitDisplayContexts();
+  ResetJobs();
   vistas_.Reset();
   if (!data_.LoadRegion(directory)) return false;
   regionLoaded_ = true;
 
-  SetContextExtent(data_.map, overviewContext_);
-  FitWindow(overviewCanvas_.Width(), overviewCanvas_.Height(), overviewContext_.extentXMin,
-            overviewContext_.extentXMax, overviewContext_.extentYMin, overviewContext_.extentYMax, overviewContext_);
-  if (PvCover* zones = data_.map.Cover(kIsoevapo)) zones->Arcs().SetPalette("Zonas.clr");
+  view_ = RenderJobFor(data_.map, view_.pixelWidth, view_.pixelHeight, view_.pixelRatio, view_.fill);
+  overview_ = OverviewJob(data_.map, overviewCanvas_);
+  UseRegionPalettes(data_.map);
 
   ClearImage(legendCanvas_, kBackgroundColour);
   DrawLegend();
-  DrawOverview();
+  DrawOverview(data_.map, overview_, overviewCanvas_);
   ShowWholeRegion();
   return true;
 }
 
 void MapController::SetFill(MapFill fill) {
-  fill_ = fill;
+  view_.fill = fill;
   DrawMap();
 }
 
@@ -100,88 +91,46 @@ void MapController::ZoomTo(const WorldRect& rect) { ZoomTo(std::span(&rect, 1));
 void MapController::ZoomTo(std::span<const WorldRect> rects) {
   if (!regionLoaded_) return;
   ChangeView([&] {
-    for (const WorldRect& r : rects) vistas_.ZoomToRect(Width(), Height(), MainContext(), r.xMin, r.xMax, r.yMin, r.yMax);
+    for (const WorldRect& r : rects) vistas_.ZoomToRect(view_, r);
     return true;
   });
 }
 
 void MapController::CentreOn(double x, double y) {
-  ChangeView([&] { return vistas_.CentreOn(Width(), Height(), MainContext(), x, y); });
+  ChangeView([&] { return vistas_.CentreOn(view_, x, y); });
 }
 
 void MapController::DrawMap() {
   if (!regionLoaded_) return;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
-  DrawLayers();
-  scaleBar_ = showScaleBar_ ? DrawScaleBar(MainContext()) : ScaleBar{};
+  DrawMapPicture(data_.map, view_, mapCanvas_);
+  scaleBar_ = showScaleBar_ ? DrawScaleBar(view_, mapCanvas_) : ScaleBar{};
   if (tool_) tool_->Redrawn();
 }
 
-bool MapController::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used) {
-  if (!regionLoaded_ || !(sizeMetres > 0)) return false;
-  DisplayContext& main = data_.displayContext;
-  double x = 0, y = 0;
-  if (!UtmToMap(X, Y, main, x, y)) return false;
-  const DisplayContext saved = main;
-  main.canvas = &canvas;
-  main.pixelWidth = canvas.Width();
-  main.pixelHeight = canvas.Height();
-  const double half = sizeMetres / 2;
-  FitWindow(canvas.Width(), canvas.Height(), x - half, x + half, y - half, y + half, main);
-  bool drawn = main.scaleX > 0;
-  if (drawn) {
-    DrawLayers();
-    Point pixel = WorldToPixel(x, y, main);
-    DrawCrossMarker(pixel.x, pixel.y, main, kCrossMarkerColour);
-    DrawScaleBar(main);
-  }
-  if (used) *used = main;
-  main = saved;
-  return drawn;
+std::optional<RenderJob> MapController::ExcerptJob(const Canvas& canvas, double X, double Y,
+                                                   double sizeMetres) const {
+  if (!regionLoaded_) return std::nullopt;
+  return atacor::ExcerptJob(data_.map, canvas, view_.fill, X, Y, sizeMetres);
 }
 
-void MapController::DrawLayers() {
-  DisplayContext& main = data_.displayContext;
-  ClearImage(*main.canvas, kBackgroundColour);
-  FillWorldRect(main, kWhite, main.extentXMin, main.extentXMax, main.extentYMin, main.extentYMax);
-
-  PvMap& map = data_.map;
-  auto fill = [](int index) { return kRegionCovers[index].fill; };
-  if (PvCover* c = map.Cover(kCascoUr)) c->Fill(fill(kCascoUr));
-  if (fill_ == MapFill::kComunas)
-    if (PvCover* c = map.Cover(kComunas)) c->FillByPalette();
-  if (fill_ == MapFill::kZonas)
-    if (PvCover* c = map.Cover(kIsoevapo)) c->FillByPalette();
-  if (PvCover* c = map.Cover(kHidro)) c->FillWhereValue(fill(kHidro), 7, 9);
-  if (PvCover* c = map.Cover(kSalares)) c->FillWhereValue(fill(kSalares), -1, -1);
-
-  // The salt flats' outline goes under all the others.
-  if (PvCover* c = map.Cover(kSalares)) c->Draw(kRegionCovers[kSalares].outline);
-  for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
-    if (index != kSalares)
-      if (PvCover* c = map.Cover(index)) c->Draw(kRegionCovers[index].outline);
-}
-
-void MapController::DrawOverview() {
-  ClearImage(overviewCanvas_, kBackgroundColour);
-  FillWorldRect(overviewContext_, kWhite, overviewContext_.extentXMin, overviewContext_.extentXMax,
-                overviewContext_.extentYMin, overviewContext_.extentYMax);
-  if (PvCover* c = data_.map.Cover(kComunas)) c->DrawInto(kRegionCovers[kComunas].outline, overviewContext_);
-  FrameWorldRect(overviewContext_, Rgb(255, 0, 0), PenStyle::Solid, 1, PenMode::Copy, overviewContext_.gridXMin,
-                 overviewContext_.gridXMax, overviewContext_.gridYMin, overviewContext_.gridYMax);
+bool MapController::DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres) {
+  const std::optional<RenderJob> job = ExcerptJob(canvas, X, Y, sizeMetres);
+  if (!job) return false;
+  atacor::DrawExcerpt(data_.map, *job, canvas, X, Y);
+  return true;
 }
 
 void MapController::ToggleOverviewFrame() {
   // Before any region there is no frame to show (only a degenerate one in a corner).
   if (!regionLoaded_) return;
-  const DisplayContext& main = data_.displayContext;
-  FrameWorldRect(overviewContext_, kOverviewFrameColour, PenStyle::Solid, 2, PenMode::Xor, main.windowXMin,
-                 main.windowXMax, main.windowYMin, main.windowYMax);
+  FrameWorldRect(overview_, overviewCanvas_, FramePen{kOverviewFrameColour, PenStyle::Solid, 2, PenMode::Xor},
+                 view_.window);
 }
 
 void MapController::ShowWholeRegion() {
-  ChangeView([this] { return vistas_.ShowFullExtent(Width(), Height(), data_.displayContext); });
+  ChangeView([this] { return vistas_.ShowFullExtent(view_); });
 }
 
 void MapController::DrawLegend() {
@@ -249,28 +198,27 @@ void MapController::DispatchCommand(CommandSource source, Command command, int x
       Cancel();
     return;
   }
-  const int W = Width(), H = Height();
   ToolHost& host = *this;  // what an armed tool is given
   switch (command) {
-    case Command::kPanUp: ChangeView([&] { return vistas_.PanUp(W, H, MainContext()); }); break;
-    case Command::kPanRight: ChangeView([&] { return vistas_.PanRight(W, H, MainContext()); }); break;
-    case Command::kPanDown: ChangeView([&] { return vistas_.PanDown(W, H, MainContext()); }); break;
-    case Command::kPanLeft: ChangeView([&] { return vistas_.PanLeft(W, H, MainContext()); }); break;
+    case Command::kPanUp: ChangeView([&] { return vistas_.PanUp(view_); }); break;
+    case Command::kPanRight: ChangeView([&] { return vistas_.PanRight(view_); }); break;
+    case Command::kPanDown: ChangeView([&] { return vistas_.PanDown(view_); }); break;
+    case Command::kPanLeft: ChangeView([&] { return vistas_.PanLeft(view_); }); break;
     case Command::kZoomIn:
       ChangeView([&] {
-        vistas_.ZoomIn(W, H, MainContext());
+        vistas_.ZoomIn(view_);
         return true;
       });
       break;
-    case Command::kZoomOut: ChangeView([&] { return vistas_.ZoomOut(W, H, MainContext()); }); break;
-    case Command::kPreviousView: ChangeView([&] { return vistas_.PreviousView(W, H, MainContext()); }); break;
-    case Command::kNextView: ChangeView([&] { return vistas_.NextView(W, H, MainContext()); }); break;
+    case Command::kZoomOut: ChangeView([&] { return vistas_.ZoomOut(view_); }); break;
+    case Command::kPreviousView: ChangeView([&] { return vistas_.PreviousView(view_); }); break;
+    case Command::kNextView: ChangeView([&] { return vistas_.NextView(view_); }); break;
     case Command::kZoomWindow: tool_ = std::make_unique<ZoomWindowTool>(host); break;
     case Command::kCentre: tool_ = std::make_unique<CentreTool>(host); break;
     case Command::kMeasure: tool_ = std::make_unique<MeasureTool>(host); break;
     case Command::kLeftPress: {
       double X = 0, Y = 0;
-      if (fromMap && PixelToUtm(x, y, MainContext(), X, Y)) ReportMarked({x, y}, X, Y);
+      if (fromMap && PixelToUtm(x, y, view_, X, Y)) ReportMarked({x, y}, X, Y);
       break;
     }
     case Command::kPlaceSearch: {
@@ -295,40 +243,42 @@ void MapController::Cancel() {
 }
 
 void MapController::ReportMarked(Point pixel, double X, double Y) {
-  DrawCrossMarker(pixel.x, pixel.y, MainContext(), kCrossMarkerColour);
+  DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
   PresentNow();
   if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
-  DrawCrossMarker(pixel.x, pixel.y, MainContext(), kCrossMarkerColour);
+  DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
 }
 
 void MapController::QueryTypedPoint() {
   if (!reportWriter_) return;
-  std::optional<TypedPoint> point = AskTypedPoint(MainContext(), CurrentUi());
+  std::optional<TypedPoint> point = AskTypedPoint(view_, CurrentUi());
   if (!point) return;
   ZoomTo(WorldRect::Around(point->x, point->y, kTypedPointHalfSide));
-  ReportMarked(WorldToPixel(point->x, point->y, MainContext()), point->X, point->Y);
+  ReportMarked(WorldToPixel(point->x, point->y, view_), point->X, point->Y);
 }
 
 void MapController::FullExtent() {
   ChangeView([this] {
-    vistas_.ShowFullExtent(Width(), Height(), MainContext());
+    vistas_.ShowFullExtent(view_);
     return true;
   });
 }
 
 void MapController::WheelZoom(int x, int y, int steps) {
-  if (!regionLoaded_ || Busy() || steps == 0 || MainContext().scaleX <= 0 || MainContext().scaleY <= 0) return;
+  if (!regionLoaded_ || Busy() || steps == 0 || view_.scaleX <= 0 || view_.scaleY <= 0) return;
   double px = 0, py = 0;
-  PixelToWorld(x, y, MainContext(), px, py);
+  PixelToWorld(x, y, view_, px, py);
   double factor = steps > 0 ? 1.0 / (1 << std::min(steps, 8)) : double(1 << std::min(-steps, 8));
-  double w = Width() / MainContext().scaleX * factor;
-  double h = Height() / MainContext().scaleY * factor;
+  double w = Width() / view_.scaleX * factor;
+  double h = Height() / view_.scaleY * factor;
   // Keep the pointer's ground point at the same fraction of the window.
   double fx = double(x) / std::max(Width(), 1);
   double fy = double(Height() - y) / std::max(Height(), 1);
   double xMin = px - fx * w, yMin = py - fy * h;
-  if (steps < 0 && MainContext().windowXMin <= MainContext().extentXMin && MainContext().windowXMax >= MainContext().extentXMax &&
-      MainContext().windowYMin <= MainContext().extentYMin && MainContext().windowYMax >= MainContext().extentYMax)
+  const WorldRect& shown = view_.window;
+  const WorldRect& extent = view_.extent;
+  if (steps < 0 && shown.xMin <= extent.xMin && shown.xMax >= extent.xMax && shown.yMin <= extent.yMin &&
+      shown.yMax >= extent.yMax)
     return;  // already showing everything
   ZoomTo(WorldRect{.xMin = xMin, .yMin = yMin, .xMax = xMin + w, .yMax = yMin + h});
 }
@@ -342,7 +292,7 @@ void MapController::SetStatus(int panel, const std::string& text) {
 void MapController::MouseMove(int x, int y) {
   if (!regionLoaded_) return;
   double X = 0, Y = 0;
-  bool inside = PixelToUtm(x, y, MainContext(), X, Y);
+  bool inside = PixelToUtm(x, y, view_, X, Y);
   if (x != lastMouseX_ || y != lastMouseY_) {
     if (inside) {
       char text[96];
@@ -388,27 +338,28 @@ void MapController::MouseDown(bool left, bool right, int x, int y) {
 
 void MapController::Resize() {
   WaitCursor wait(CurrentUi());
-  MainContext().pixelHeight = mapCanvas_.Height();
-  MainContext().pixelWidth = mapCanvas_.Width();
+  view_.pixelHeight = mapCanvas_.Height();
+  view_.pixelWidth = mapCanvas_.Width();
+  view_.pixelRatio = mapCanvas_.PixelRatio();
   if (data_.map.IsOpen) ChangeView([this] {
-      vistas_.RescaleViews(Width(), Height(), MainContext());
+      vistas_.RescaleViews(view_);
       return true;
     });
 }
 
 void MapController::SetShowComunas(bool checked) {
   if (checked)
-    fill_ = MapFill::kComunas;
-  else if (fill_ == MapFill::kComunas)
-    fill_ = MapFill::kNone;
+    view_.fill = MapFill::kComunas;
+  else if (view_.fill == MapFill::kComunas)
+    view_.fill = MapFill::kNone;
   DrawMap();
 }
 
 void MapController::SetShowZonas(bool checked) {
   if (checked)
-    fill_ = MapFill::kZonas;
-  else if (fill_ == MapFill::kZonas)
-    fill_ = MapFill::kNone;
+    view_.fill = MapFill::kZonas;
+  else if (view_.fill == MapFill::kZonas)
+    view_.fill = MapFill::kNone;
   DrawMap();
 }
 

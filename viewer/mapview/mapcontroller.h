@@ -1,23 +1,27 @@
 // The main window's controller, without widgets: region loading, the three
 // redraw routines, the legend, the command dispatcher with the armed tool,
 // the view change, the mouse read-out and the resize. The Qt form (TFormPpal)
-// owns one MapController and forwards its events here; atacor-cli render
-// draws through the same object, so screen and file show the same map.
+// owns one MapController and forwards its events here. Its pictures are drawn
+// from render jobs by mappictures.h, as atacor-cli render draws its own, so
+// screen and file show the same map.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
+#include "viewer/drawing/worldrect.h"
 #include "viewer/mapdata/map.h"
 #include "viewer/mapview/commands.h"
+#include "viewer/mapview/mappictures.h"
 #include "viewer/mapview/tool.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -39,30 +43,23 @@ extern const std::array<RegionEntry, 13> kRegionTable;
 constexpr int kStatusPanelCount = 4;
 constexpr int kGeographicPanel = 3;
 
-constexpr Colour kBackgroundColour = 0xE0E0E0;  // (224, 224, 224)
-constexpr Colour kCrossMarkerColour = 0x800080;  // purple (128, 0, 128), where a point is reported
-
-// What the map image fills under the outlines: nothing, the comunas or the
-// zones by their palettes (the two check boxes).
-enum class MapFill { kNone, kComunas, kZonas };
-
 class MapController : private ToolHost {
  public:
   // Builds the state in the start-up order: the query data (map, raster,
-  // then the zone and comuna tables with their messages), display contexts
-  // and view history. The three canvases belong to the images of the window;
+  // then the zone and comuna tables with their messages), the jobs of the
+  // map image and the overview, and view history. The three canvases belong to the images of the window;
   // they must outlive this object and keep their size unless Resize is called.
   MapController(Canvas& map, Canvas& overview, Canvas& legend);
   ~MapController() override;
   MapController(const MapController&) = delete;
   MapController& operator=(const MapController&) = delete;
 
-  // What atacor-cli render needs: load a region (legend, overview and the
-  // whole region drawn; false when it cannot be opened), choose the fill
-  // (redraws a loaded region) and the scale bar, and draw the map image again.
+  // Load a region (legend, overview and the whole region drawn; false when it
+  // cannot be opened), choose the fill (redraws a loaded region) and the
+  // scale bar, and draw the map image again.
   bool LoadRegion(const std::string& directory);
   void SetFill(MapFill fill);
-  MapFill Fill() const { return fill_; }
+  MapFill Fill() const { return view_.fill; }
   void SetScaleBarShown(bool shown) { showScaleBar_ = shown; }
   void DrawMap();
   // Shows at least the map-coordinate rectangle, fitted to the image, as a
@@ -82,12 +79,13 @@ class MapController : private ToolHost {
   void PresentNow() {
     if (presentNow_) presentNow_();
   }
-  // Draws the map around the UTM point (X, Y), sizeMetres across its shorter
-  // side, on another canvas, with the cross marker on the point and the scale
-  // bar; the window's own view and image stay as they were. False without a
-  // region or when the point lies off the map.
-  // used, when given, receives the display context the excerpt was drawn with.
-  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres, DisplayContext* used = nullptr);
+  // The excerpt of the loaded region around the UTM point (X, Y), sizeMetres
+  // across the canvas's shorter side, with the map image's fill: its job
+  // (ExcerptJob), nothing without a region or when the point lies off the map.
+  std::optional<RenderJob> ExcerptJob(const Canvas& canvas, double X, double Y, double sizeMetres) const;
+  // Draws that excerpt on the canvas (mappictures.h DrawExcerpt); false when
+  // there is none. The window's own view and image stay as they were.
+  bool DrawExcerpt(Canvas& canvas, double X, double Y, double sizeMetres);
 
   // Where a click and "Confirmar Valor" write their report (the report
   // window); without one they only mark the point.
@@ -128,17 +126,16 @@ class MapController : private ToolHost {
   static std::vector<std::string> LegendLabels();
 
   bool RegionLoaded() const { return regionLoaded_; }
-  DisplayContext& MainContext() { return data_.displayContext; }
+  // The map image's job: its view, size and fill.
+  const RenderJob& MainJob() const { return view_; }
   PvVistas& Views() { return vistas_; }
-  int ImageWidth() const { return Width(); }
-  int ImageHeight() const { return Height(); }
   // The map, raster and tables the queries read.
   QueryData& Data() { return data_; }
   QueryContext Query() { return data_.Context(); }
 
  private:
-  void InitDisplayContexts();
-  void DrawOverview();
+  // The jobs of both images as before any region, at their canvases' sizes.
+  void ResetJobs();
   void ShowWholeRegion();
   void DrawLegend();
   void DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label);
@@ -147,7 +144,7 @@ class MapController : private ToolHost {
   // returns true.
   void ChangeView(const std::function<bool()>& op);
   // What the tools see.
-  const DisplayContext& View() const override { return data_.displayContext; }
+  const RenderJob& View() const override { return view_; }
   Canvas& MapCanvas() override { return mapCanvas_; }
   void CentreOn(double x, double y) override;
   void SetStatus(int panel, const std::string& text) override;
@@ -164,23 +161,21 @@ class MapController : private ToolHost {
   // panel even at the same pixel; done at every region load and redraw, as
   // the pixel then stands for another point.
   void ForgetMousePosition();
-  // The coverages on the main context's canvas.
-  void DrawLayers();
   int Width() const { return mapCanvas_.Width(); }
   int Height() const { return mapCanvas_.Height(); }
 
   Canvas& mapCanvas_;
   Canvas& overviewCanvas_;
   Canvas& legendCanvas_;
-  QueryData data_;  // its display context is the map image's
-  DisplayContext overviewContext_;
+  QueryData data_;
+  RenderJob view_;      // the map image's: its view, size and fill
+  RenderJob overview_;  // the overview's
   PvVistas vistas_;
   ReportWriter* reportWriter_ = nullptr;
   std::function<void()> statusChanged_;
   std::function<void()> presentNow_;
   std::unique_ptr<Tool> tool_;  // the armed mode; none while idle
   bool regionLoaded_ = false;
-  MapFill fill_ = MapFill::kNone;
   std::string statusPanels_[kStatusPanelCount];
   bool showScaleBar_ = true;
   ScaleBar scaleBar_;

@@ -10,13 +10,13 @@ MeasureTool::MeasureTool(ToolHost& host) : host_(host) {
 }
 
 void MeasureTool::MovePointer(int x, int y, bool addPoint) {
-  const DisplayContext& view = host_.View();
+  const RenderJob& view = host_.View();
   double wx = 0, wy = 0;
   PixelToWorld(x, y, view, wx, wy);
-  measure_.Draw(view);
+  measure_.Draw(view, host_.MapCanvas());
   if (addPoint) measure_.AddPoint(wx, wy);
   measure_.SetPointer(wx, wy);
-  measure_.Draw(view);
+  measure_.Draw(view, host_.MapCanvas());
   ShowLength(true);
 }
 
@@ -35,11 +35,11 @@ ToolState MeasureTool::Move(int x, int y) {
 }
 
 void MeasureTool::Cancel() {
-  measure_.Draw(host_.View());  // removes the line
+  measure_.Draw(host_.View(), host_.MapCanvas());  // removes the line
   measure_.ClearPointer();
   ShowLength(false);
 }
 
-void MeasureTool::Redrawn() { measure_.Draw(host_.View()); }
+void MeasureTool::Redrawn() { measure_.Draw(host_.View(), host_.MapCanvas()); }
 
 }  // namespace atacor

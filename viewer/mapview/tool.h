@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/drawing/worldrect.h"
 #include "viewer/mapview/commands.h"
 
@@ -17,8 +17,8 @@ namespace atacor {
 class ToolHost {
  public:
   virtual ~ToolHost() = default;
-  // The main map's view: what its pixels stand for.
-  virtual const DisplayContext& View() const = 0;
+  // The main map's view (its render job): what its pixels stand for.
+  virtual const RenderJob& View() const = 0;
   // The map image, for what a tool draws over the map.
   virtual Canvas& MapCanvas() = 0;
   // View changes, recorded in the view history and redrawn.

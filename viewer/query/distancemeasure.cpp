@@ -14,11 +14,11 @@ namespace {
 // White under exclusive-or inverts what lies below: black on the white map.
 constexpr Colour kLineColour = 0xFFFFFF;
 
-double SegmentMetres(const DisplayContext& ctx, const DistanceMeasure::MapPoint& a,
+double SegmentMetres(const RenderJob& job, const DistanceMeasure::MapPoint& a,
                      const DistanceMeasure::MapPoint& b) {
   double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
-  if (!UtmToLonLat(a.x + ctx.originX, a.y + ctx.originY, lon1, lat1)) return 0;
-  if (!UtmToLonLat(b.x + ctx.originX, b.y + ctx.originY, lon2, lat2)) return 0;
+  if (!UtmToLonLat(a.x + job.originX, a.y + job.originY, lon1, lat1)) return 0;
+  if (!UtmToLonLat(b.x + job.originX, b.y + job.originY, lon2, lat2)) return 0;
   double metres = GeodesicDistance(lon1, lat1, lon2, lat2);
   return std::isfinite(metres) ? metres : 0;
 }
@@ -37,19 +37,18 @@ void DistanceMeasure::SetPointer(double x, double y) {
   hasPointer_ = true;
 }
 
-void DistanceMeasure::Draw(const DisplayContext& ctx) const {
-  if (!ctx.canvas || points_.empty()) return;
+void DistanceMeasure::Draw(const RenderJob& job, Canvas& c) const {
+  if (points_.empty()) return;
   std::vector<Point> pixels;
   pixels.reserve(points_.size() + 1);
-  for (const MapPoint& p : points_) pixels.push_back(WorldToPixel(p.x, p.y, ctx));
-  if (hasPointer_) pixels.push_back(WorldToPixel(pointer_.x, pointer_.y, ctx));
+  for (const MapPoint& p : points_) pixels.push_back(WorldToPixel(p.x, p.y, job));
+  if (hasPointer_) pixels.push_back(WorldToPixel(pointer_.x, pointer_.y, job));
   // Repeated pixels would draw nothing between them anyway; dropping them
   // keeps every drawn pixel painted exactly once per call.
   std::vector<Point> path;
   for (const Point& p : pixels)
     if (path.empty() || p.x != path.back().x || p.y != path.back().y) path.push_back(p);
   if (path.size() < 2) return;
-  Canvas& c = *ctx.canvas;
   c.SetPenColour(kLineColour);
   c.SetPenWidth(1);
   c.SetPenStyle(PenStyle::Solid);
@@ -58,10 +57,10 @@ void DistanceMeasure::Draw(const DisplayContext& ctx) const {
   c.SetPenMode(PenMode::Copy);
 }
 
-double DistanceMeasure::LengthMetres(const DisplayContext& ctx, bool withPointer) const {
+double DistanceMeasure::LengthMetres(const RenderJob& job, bool withPointer) const {
   double metres = 0;
-  for (size_t i = 1; i < points_.size(); ++i) metres += SegmentMetres(ctx, points_[i - 1], points_[i]);
-  if (withPointer && hasPointer_ && !points_.empty()) metres += SegmentMetres(ctx, points_.back(), pointer_);
+  for (size_t i = 1; i < points_.size(); ++i) metres += SegmentMetres(job, points_[i - 1], points_[i]);
+  if (withPointer && hasPointer_ && !points_.empty()) metres += SegmentMetres(job, points_.back(), pointer_);
   return metres;
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/drawing/displaycontext.h"
+#include "platform/canvas.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
@@ -28,13 +29,13 @@ class DistanceMeasure {
   const std::vector<MapPoint>& Points() const { return points_; }
 
   // Draws the line through the points (and to the pointer) in exclusive-or on
-  // the context's canvas; the same call again removes it.
-  void Draw(const DisplayContext& ctx) const;
+  // the canvas of the job's picture; the same call again removes it.
+  void Draw(const RenderJob& job, Canvas& canvas) const;
 
   // Metres along the ellipsoid through the points, and on to the pointer when
-  // withPointer; the context gives the origin that turns map into UTM
+  // withPointer; the job gives the origin that turns map into UTM
   // coordinates. A segment whose points cannot be converted counts nothing.
-  double LengthMetres(const DisplayContext& ctx, bool withPointer) const;
+  double LengthMetres(const RenderJob& job, bool withPointer) const;
 
   // "Distancia: 12.34 km", Latin-1.
   static std::string StatusText(double metres);

@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 
-#include "viewer/drawing/displaycontext.h"
 #include "viewer/mapdata/map.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/tables.h"
@@ -25,23 +24,20 @@ class QueryData {
   // working directory; missing tables are reported as at start-up.
   QueryData();
 
-  // Closes the region in use, opens the region directory, copies its extent
-  // into the display context and adds the coverages in the loader's order;
-  // false when the map cannot be opened.
-  bool LoadRegion(const std::string& directory);
+  // Closes the region in use, opens the region directory and adds the
+  // coverages in the loader's order; false when the map cannot be opened.
+  bool LoadRegion(const std::string& directory) { return atacor::LoadRegion(map, directory, kRegionCoverNames); }
   // The same with only the named coverages (for point queries, which read
   // no more than the zone and comuna coverages: kPointQueryCoverNames).
-  // kSideBySide reads them on threads of their own (PvMap::AddCoversSideBySide:
-  // for a program whose Ui takes messages from any thread).
-  enum class CoverLoading { kInTurn, kSideBySide };
+  using CoverLoading = atacor::CoverLoading;
   bool LoadRegion(const std::string& directory, std::span<const char* const> coverNames,
-                  CoverLoading loading = CoverLoading::kInTurn);
+                  CoverLoading loading = CoverLoading::kInTurn) {
+    return atacor::LoadRegion(map, directory, coverNames, loading);
+  }
 
   QueryContext Context() { return QueryContext{&map, &raster, nullptr, &zones, &comunas}; }
 
-  DisplayContext displayContext;
-  DrawingSettings drawingSettings;
-  PvMap map{displayContext, drawingSettings};
+  PvMap map;
   PeTiffFile raster{kRasterFileName};
   ZoneTable zones{};
   ComunaTable comunas;

@@ -5,7 +5,7 @@
 
 namespace atacor {
 
-std::optional<TypedPoint> AskTypedPoint(const DisplayContext& view, Ui& ui) {
+std::optional<TypedPoint> AskTypedPoint(const RenderJob& view, Ui& ui) {
   TypedPoint point;
   if (ui.AskCoordinates(point.X, point.Y) != 1) return std::nullopt;
   if (!UtmToMap(point.X, point.Y, view, point.x, point.y)) return std::nullopt;

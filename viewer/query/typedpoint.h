@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/ui.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 
 namespace atacor {
 
@@ -19,6 +19,6 @@ struct TypedPoint {
 
 // Asks for the coordinates; nothing when the dialog is cancelled or the point
 // lies off the map of the view.
-std::optional<TypedPoint> AskTypedPoint(const DisplayContext& view, Ui& ui);
+std::optional<TypedPoint> AskTypedPoint(const RenderJob& view, Ui& ui);
 
 }  // namespace atacor

@@ -53,11 +53,11 @@ class CandidateList {
 // The bounds of what was found, widened by the margin; none when nothing was.
 class Box {
  public:
-  void Add(double xMin, double xMax, double yMin, double yMax) {
-    bounds_.xMin = std::min(bounds_.xMin, xMin);
-    bounds_.xMax = std::max(bounds_.xMax, xMax);
-    bounds_.yMin = std::min(bounds_.yMin, yMin);
-    bounds_.yMax = std::max(bounds_.yMax, yMax);
+  void Add(const WorldRect& rect) {
+    bounds_.xMin = std::min(bounds_.xMin, rect.xMin);
+    bounds_.xMax = std::max(bounds_.xMax, rect.xMax);
+    bounds_.yMin = std::min(bounds_.yMin, rect.yMin);
+    bounds_.yMax = std::max(bounds_.yMax, rect.yMax);
     found_ = true;
   }
   std::optional<WorldRect> View() const {
@@ -142,9 +142,8 @@ std::optional<WorldRect> NameView(PvMap& map, const std::string& name) {
     if (!cover) continue;
     PvArcLayer& arcs = cover->Arcs();
     ForEachArcName(cover->PartFileName(kArcNameFileKind), [&](int32_t id, const std::string& stored) {
-      double xMin, xMax, yMin, yMax;
-      if (EqualsIgnoringLatin1Case(stored, name) && arcs.BoundsById(id, xMin, xMax, yMin, yMax))
-        box.Add(xMin, xMax, yMin, yMax);
+      WorldRect bounds;
+      if (EqualsIgnoringLatin1Case(stored, name) && arcs.BoundsById(id, bounds)) box.Add(bounds);
     });
   }
   return box.View();
@@ -159,8 +158,8 @@ std::optional<WorldRect> ComunaView(PvMap& map, const ComunaTable& comunas, cons
   for (const ComunaEntry& entry : comunas.entries) {
     if (!EqualsIgnoringLatin1Case(First50(entry.name), name)) continue;
     const ArcRecord* polygon = arcs.FindByValue(static_cast<float>(entry.code));
-    double xMin, xMax, yMin, yMax;
-    if (polygon && arcs.Bounds(polygon, xMin, xMax, yMin, yMax)) box.Add(xMin, xMax, yMin, yMax);
+    WorldRect bounds;
+    if (polygon && arcs.Bounds(polygon, bounds)) box.Add(bounds);
   }
   return box.View();
 }

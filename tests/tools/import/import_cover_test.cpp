@@ -143,9 +143,7 @@ TEST_F(ImportCover, TheViewersEngineReadsTheImportedRegion) {
                    "\" --value-field code --id-field id"),
             0);
   RecordingUi ui;
-  DisplayContext ctx;
-  DrawingSettings settings;
-  PvMap map(ctx, settings);
+  PvMap map;
   ASSERT_TRUE(map.Open(region));
   EXPECT_EQ(map.OriginX, 300000.0f);
   EXPECT_EQ(map.OriginY, 6200000.0f);
@@ -168,12 +166,9 @@ TEST_F(ImportCover, TheViewersEngineReadsTheImportedRegion) {
   ASSERT_NE(square, nullptr);
   EXPECT_EQ(square->Value, 802.0f);
   // Its bounds in map coordinates.
-  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  ASSERT_TRUE(arcs.Bounds(square, xMin, xMax, yMin, yMax));
-  EXPECT_EQ(xMin, 6000.0);
-  EXPECT_EQ(xMax, 7000.0);
-  EXPECT_EQ(yMin, 6000.0);
-  EXPECT_EQ(yMax, 7000.0);
+  WorldRect bounds;
+  ASSERT_TRUE(arcs.Bounds(square, bounds));
+  EXPECT_EQ(bounds, (WorldRect{.xMin = 6000, .yMin = 6000, .xMax = 7000, .yMax = 7000}));
 }
 
 TEST_F(ImportCover, LonLatSourcesAreReprojectedToUtm19South) {

@@ -15,26 +15,23 @@ namespace {
 constexpr Colour kWhite = 0xFFFFFF;
 constexpr Colour kGrey = 0xE0E0E0;
 
-// A canvas and a context whose window is the canvas at one pixel per metre
+// A canvas and a job whose window is the canvas at one pixel per metre
 // (map y 0 at the bottom row's lower edge) and whose extent is the window.
 struct Sheet {
   QtCanvas canvas;
-  DisplayContext ctx;
+  RenderJob job;
 
   Sheet(int width, int height) : canvas(width, height) {
-    ctx.canvas = &canvas;
-    ctx.pixelWidth = width;
-    ctx.pixelHeight = height;
-    ctx.windowXMax = ctx.extentXMax = ctx.gridXMax = width;
-    ctx.windowYMax = ctx.extentYMax = ctx.gridYMax = height;
-    ctx.scaleX = ctx.scaleY = 1;
+    job = MakeRenderJob({0, 0, double(width), double(height)}, 0, 0, width, height);
+    job.window = job.extent;
+    job.scaleX = job.scaleY = 1;
   }
 
   // Some colour under the strokes, so that inversion is tested on more than white.
   void Scribble() {
     ClearImage(canvas, kGrey);
-    FillPixelRect(ctx, 0x123456, 5, 5, 60, 40);
-    FillPixelRect(ctx, 0x00FF00, 40, 20, 110, 75);
+    FillPixelRect(job, canvas, 0x123456, Rect{5, 5, 60, 40});
+    FillPixelRect(job, canvas, 0x00FF00, Rect{40, 20, 110, 75});
   }
 
   QImage Snapshot() { return canvas.Image().copy(); }
@@ -56,9 +53,10 @@ TEST(CanvasPrimitivesTest, ExclusiveOrFrameDrawnTwiceLeavesThePicture) {
     Sheet sheet(120, 80);
     sheet.Scribble();
     QImage before = sheet.Snapshot();
-    FrameWorldRect(sheet.ctx, 0x30FFFF, PenStyle::Solid, width, PenMode::Xor, 20, 100, 10, 70);
+    const FramePen pen{0x30FFFF, PenStyle::Solid, width, PenMode::Xor};
+    FrameWorldRect(sheet.job, sheet.canvas, pen, {20, 10, 100, 70});
     EXPECT_GT(sheet.ChangedPixels(before), 4 * 60 * width / 2) << "width " << width;
-    FrameWorldRect(sheet.ctx, 0x30FFFF, PenStyle::Solid, width, PenMode::Xor, 20, 100, 10, 70);
+    FrameWorldRect(sheet.job, sheet.canvas, pen, {20, 10, 100, 70});
     EXPECT_EQ(sheet.ChangedPixels(before), 0) << "width " << width;
   }
 }
@@ -70,8 +68,9 @@ TEST(CanvasPrimitivesTest, ExclusiveOrFrameStrokesNeverShareAPixel) {
   Sheet copied(120, 80), inverted(120, 80);
   ClearImage(copied.canvas, kWhite);
   ClearImage(inverted.canvas, kWhite);
-  FrameWorldRect(copied.ctx, 0x30FFFF, PenStyle::Solid, 1, PenMode::Copy, 20, 100, 10, 70);
-  FrameWorldRect(inverted.ctx, 0x30FFFF, PenStyle::Solid, 1, PenMode::Xor, 20, 100, 10, 70);
+  const WorldRect frame{20, 10, 100, 70};
+  FrameWorldRect(copied.job, copied.canvas, FramePen{0x30FFFF, PenStyle::Solid, 1, PenMode::Copy}, frame);
+  FrameWorldRect(inverted.job, inverted.canvas, FramePen{0x30FFFF, PenStyle::Solid, 1, PenMode::Xor}, frame);
   int painted = 0;
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 120; ++x) {
@@ -92,7 +91,7 @@ TEST(CanvasPrimitivesTest, WidePenFrameOfTheWholeCanvasKeepsThreeEdgesOnIt) {
   const int W = 60, H = 40;
   Sheet sheet(W, H);
   ClearImage(sheet.canvas, kWhite);
-  FrameWorldRect(sheet.ctx, 0x0000FF, PenStyle::Solid, 2, PenMode::Copy, 0, W, 0, H);
+  FrameWorldRect(sheet.job, sheet.canvas, FramePen{0x0000FF, PenStyle::Solid, 2, PenMode::Copy}, {0, 0, W, H});
   const Colour red = 0x0000FF;
   struct Probe {
     const char* what;
@@ -120,7 +119,7 @@ TEST(CanvasPrimitivesTest, CrossMarkerDrawnTwiceLeavesThePicture) {
   Sheet sheet(120, 80);
   sheet.Scribble();
   QImage before = sheet.Snapshot();
-  DrawCrossMarker(50, 30, sheet.ctx, 0x800080);
+  DrawCrossMarker(sheet.canvas, 50, 30, 0x800080);
   // The arms are inverted: 25 pixels each way, three wide.
   for (int dx : {-25, -10, 10, 24}) {
     QRgb under = before.pixel(50 + dx, 30);
@@ -128,13 +127,13 @@ TEST(CanvasPrimitivesTest, CrossMarkerDrawnTwiceLeavesThePicture) {
   }
   EXPECT_EQ(sheet.canvas.PixelAt(50, 10), FromQRgb(~before.pixel(50, 10)) & 0xFFFFFF);
   EXPECT_EQ(sheet.canvas.PixelAt(50 + 30, 30), FromQRgb(before.pixel(80, 30))) << "beyond the arm";
-  DrawCrossMarker(50, 30, sheet.ctx, 0x800080);
+  DrawCrossMarker(sheet.canvas, 50, 30, 0x800080);
   EXPECT_EQ(sheet.ChangedPixels(before), 0);
 
   // Near the canvas edge the marker is cut off, and still removed.
-  DrawCrossMarker(2, 78, sheet.ctx, 0x800080);
+  DrawCrossMarker(sheet.canvas, 2, 78, 0x800080);
   EXPECT_GT(sheet.ChangedPixels(before), 0);
-  DrawCrossMarker(2, 78, sheet.ctx, 0x800080);
+  DrawCrossMarker(sheet.canvas, 2, 78, 0x800080);
   EXPECT_EQ(sheet.ChangedPixels(before), 0);
 }
 
@@ -142,8 +141,8 @@ TEST(CanvasPrimitivesTest, PixelFillsAreNormalisedAndClamped) {
   Sheet swapped(80, 60), straight(80, 60);
   ClearImage(swapped.canvas, kGrey);
   ClearImage(straight.canvas, kGrey);
-  FillPixelRect(swapped.ctx, 0x0000FF, 30, 40, 10, 20);
-  FillPixelRect(straight.ctx, 0x0000FF, 10, 20, 30, 40);
+  FillPixelRect(swapped.job, swapped.canvas, 0x0000FF, Rect{30, 40, 10, 20});
+  FillPixelRect(straight.job, straight.canvas, 0x0000FF, Rect{10, 20, 30, 40});
   EXPECT_EQ(swapped.canvas.Image(), straight.canvas.Image());
   EXPECT_EQ(straight.canvas.PixelAt(10, 20), 0x0000FF);
   EXPECT_EQ(straight.canvas.PixelAt(29, 39), 0x0000FF);
@@ -153,9 +152,9 @@ TEST(CanvasPrimitivesTest, PixelFillsAreNormalisedAndClamped) {
   Sheet sheet(80, 60);
   ClearImage(sheet.canvas, kGrey);
   QImage before = sheet.Snapshot();
-  FillPixelRect(sheet.ctx, 0x0000FF, -40, 10, -5, 30);  // wholly left of the canvas
+  FillPixelRect(sheet.job, sheet.canvas, 0x0000FF, Rect{-40, 10, -5, 30});  // wholly left of the canvas
   EXPECT_EQ(sheet.ChangedPixels(before), 0);
-  FillPixelRect(sheet.ctx, 0x0000FF, -40, -10, 500, 500);  // overhanging every side
+  FillPixelRect(sheet.job, sheet.canvas, 0x0000FF, Rect{-40, -10, 500, 500});  // overhanging every side
   EXPECT_EQ(sheet.ChangedPixels(before), 80 * 60);
 }
 
@@ -163,11 +162,11 @@ TEST(CanvasPrimitivesTest, FillWorldRectPaintsTheMapExtentOnTheCanvas) {
   // Window 0..100 x 0..50 metres at 2 pixels per metre on a 200 x 100 canvas;
   // the map extent 10..60 x 0..40 is painted white over the grey background.
   Sheet sheet(200, 100);
-  sheet.ctx.scaleX = sheet.ctx.scaleY = 2;
-  sheet.ctx.windowXMax = 100;
-  sheet.ctx.windowYMax = 50;
+  sheet.job.scaleX = sheet.job.scaleY = 2;
+  sheet.job.window.xMax = 100;
+  sheet.job.window.yMax = 50;
   ClearImage(sheet.canvas, kGrey);
-  FillWorldRect(sheet.ctx, kWhite, 10, 60, 0, 40);
+  FillWorldRect(sheet.job, sheet.canvas, kWhite, {.xMin = 10, .yMin = 0, .xMax = 60, .yMax = 40});
   EXPECT_EQ(sheet.canvas.PixelAt(20, 99), kWhite) << "south-west corner";
   EXPECT_EQ(sheet.canvas.PixelAt(119, 20), kWhite) << "north-east corner";
   EXPECT_EQ(sheet.canvas.PixelAt(19, 50), kGrey) << "west of the extent";

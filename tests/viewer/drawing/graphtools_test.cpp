@@ -17,20 +17,11 @@ using atacor::testing::RecordingCanvas;
 
 namespace {
 
-DisplayContext WindowContext(double xMin, double yMin, double scale, int width, int height) {
-  DisplayContext ctx;
-  ctx.pixelWidth = width;
-  ctx.pixelHeight = height;
-  ctx.windowXMin = xMin;
-  ctx.windowYMin = yMin;
-  ctx.windowXMax = xMin + width / scale;
-  ctx.windowYMax = yMin + height / scale;
-  ctx.scaleX = ctx.scaleY = scale;
-  ctx.extentXMin = ctx.gridXMin = -1e9;
-  ctx.extentXMax = ctx.gridXMax = 1e9;
-  ctx.extentYMin = ctx.gridYMin = -1e9;
-  ctx.extentYMax = ctx.gridYMax = 1e9;
-  return ctx;
+RenderJob WindowJob(double xMin, double yMin, double scale, int width, int height) {
+  RenderJob job = MakeRenderJob({-1e9, -1e9, 1e9, 1e9}, 0, 0, width, height);
+  job.window = {xMin, yMin, xMin + width / scale, yMin + height / scale};
+  job.scaleX = job.scaleY = scale;
+  return job;
 }
 
 std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
@@ -54,15 +45,15 @@ TEST(WorldToPixelTest, TruncatesTheEastingOffsetToWholeMetresBeforeScaling) {
       {-1.5, -0.5, -10, 105},     // outside: no clamping, truncation toward zero
       {-0.5, 10.05, 0, 0},
   };
-  DisplayContext ctx = WindowContext(0, 0, 10, 100, 100);
+  RenderJob job = WindowJob(0, 0, 10, 100, 100);
   for (const Case& c : cases) {
-    Point p = WorldToPixel(c.x, c.y, ctx);
+    Point p = WorldToPixel(c.x, c.y, job);
     EXPECT_EQ(p.x, c.px) << c.x << "," << c.y;
     EXPECT_EQ(p.y, c.py) << c.x << "," << c.y;
   }
 
   // Offsets are taken from the window's corner.
-  DisplayContext shifted = WindowContext(1000.5, 2000, 2, 100, 50);
+  RenderJob shifted = WindowJob(1000.5, 2000, 2, 100, 50);
   Point p = WorldToPixel(1010, 2010, shifted);
   EXPECT_EQ(p.x, 18);  // trunc(9.5) = 9 m at 2 pixels per metre
   EXPECT_EQ(p.y, 50 - 20);
@@ -70,11 +61,11 @@ TEST(WorldToPixelTest, TruncatesTheEastingOffsetToWholeMetresBeforeScaling) {
 
 TEST(WorldToPixelTest, FarPointsSaturateInsteadOfWrapping) {
   // A deep zoom: 1000 pixels per metre, a point 10000 km away.
-  DisplayContext ctx = WindowContext(0, 0, 1000, 100, 100);
-  Point east = WorldToPixel(1e7, 1e7, ctx);
+  RenderJob job = WindowJob(0, 0, 1000, 100, 100);
+  Point east = WorldToPixel(1e7, 1e7, job);
   EXPECT_EQ(east.x, kPixelLimit);
   EXPECT_EQ(east.y, 100 - kPixelLimit);
-  Point west = WorldToPixel(-1e7, -1e7, ctx);
+  Point west = WorldToPixel(-1e7, -1e7, job);
   EXPECT_EQ(west.x, -kPixelLimit);
   EXPECT_EQ(west.y, 100 + kPixelLimit);
   EXPECT_EQ(TruncateToPixel(std::numeric_limits<double>::quiet_NaN()), 0);
@@ -83,15 +74,11 @@ TEST(WorldToPixelTest, FarPointsSaturateInsteadOfWrapping) {
 
 TEST(PixelToWorldTest, InsideIncludesTheWindowEdgesOnly) {
   // A window set by the fitting operation, as on the map.
-  DisplayContext ctx;
-  ctx.extentXMax = ctx.gridXMax = 1000;
-  ctx.extentYMax = ctx.gridYMax = 500;
-  ctx.pixelWidth = 300;
-  ctx.pixelHeight = 200;
+  RenderJob job = MakeRenderJob({0, 0, 1000, 500}, 0, 0, 300, 200);
   // Scale 0.75; the window is moved south to end at the extent's north edge.
-  FitWindow(300, 200, 500, 900, 300, 500, ctx);
-  ASSERT_DOUBLE_EQ(ctx.scaleX, 0.75);
-  ASSERT_LT(ctx.windowYMin, 300);
+  FitWindow(job, {.xMin = 500, .yMin = 300, .xMax = 900, .yMax = 500});
+  ASSERT_DOUBLE_EQ(job.scaleX, 0.75);
+  ASSERT_LT(job.window.yMin, 300);
   struct Case {
     int px, py;
     bool inside;
@@ -102,32 +89,29 @@ TEST(PixelToWorldTest, InsideIncludesTheWindowEdgesOnly) {
   };
   for (const Case& c : cases) {
     double x, y;
-    EXPECT_EQ(PixelToWorld(c.px, c.py, ctx, x, y), c.inside) << c.px << "," << c.py;
+    EXPECT_EQ(PixelToWorld(c.px, c.py, job, x, y), c.inside) << c.px << "," << c.py;
   }
   double x, y;
-  PixelToWorld(150, 100, ctx, x, y);
+  PixelToWorld(150, 100, job, x, y);
   EXPECT_DOUBLE_EQ(x, 700);
   EXPECT_DOUBLE_EQ(y, 500 - 100 / 0.75);  // half-way down a window that ends at 500
 }
 
 TEST(PixelToUtmTest, AddsTheOriginButTestsTheWindowOnMapValues) {
-  DisplayContext ctx = WindowContext(0, 0, 0.1, 100, 100);  // window 0..1000 both ways
-  ctx.originX = 250000;
-  ctx.originY = 6000000;
+  RenderJob job = WindowJob(0, 0, 0.1, 100, 100);  // window 0..1000 both ways
+  job.originX = 250000;
+  job.originY = 6000000;
   double X, Y;
-  EXPECT_TRUE(PixelToUtm(50, 25, ctx, X, Y));
+  EXPECT_TRUE(PixelToUtm(50, 25, job, X, Y));
   EXPECT_DOUBLE_EQ(X, 250500);
   EXPECT_DOUBLE_EQ(Y, 6000750);
-  EXPECT_FALSE(PixelToUtm(101, 25, ctx, X, Y));
+  EXPECT_FALSE(PixelToUtm(101, 25, job, X, Y));
   EXPECT_DOUBLE_EQ(X, 251010);
 }
 
 TEST(UtmToMapTest, InsideIsJudgedAgainstTheCellGridNotTheExtent) {
-  DisplayContext ctx;
-  ctx.originX = 300000;
-  ctx.originY = 7000000;
-  ctx.extentXMin = 0, ctx.extentXMax = 5000, ctx.extentYMin = 0, ctx.extentYMax = 5000;
-  ctx.gridXMin = 0, ctx.gridXMax = 1000, ctx.gridYMin = 0, ctx.gridYMax = 2000;
+  RenderJob job = MakeRenderJob({0, 0, 5000, 5000}, 300000, 7000000, 0, 0);
+  job.cellFrame = {.xMin = 0, .yMin = 0, .xMax = 1000, .yMax = 2000};
   struct Case {
     double X, Y;
     bool inside;
@@ -138,7 +122,7 @@ TEST(UtmToMapTest, InsideIsJudgedAgainstTheCellGridNotTheExtent) {
   };
   for (const Case& c : cases) {
     double x, y;
-    EXPECT_EQ(UtmToMap(c.X, c.Y, ctx, x, y), c.inside) << c.X << "," << c.Y;
+    EXPECT_EQ(UtmToMap(c.X, c.Y, job, x, y), c.inside) << c.X << "," << c.Y;
     EXPECT_DOUBLE_EQ(x, c.X - 300000);
     EXPECT_DOUBLE_EQ(y, c.Y - 7000000);
   }
@@ -205,18 +189,15 @@ TEST(FillRectTest, PixelRectIsNormalisedAndClampedToTheCanvas) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas(80, 60);
-    DisplayContext ctx = WindowContext(0, 0, 1, 80, 60);
-    ctx.canvas = &canvas;
-    FillPixelRect(ctx, 0x123456, c.left, c.top, c.right, c.bottom);
+    FillPixelRect(WindowJob(0, 0, 1, 80, 60), canvas, 0x123456, Rect{c.left, c.top, c.right, c.bottom});
     EXPECT_EQ(canvas.log, Lines({"brush colour 123456", c.fill})) << c.what;
   }
 }
 
 TEST(FillRectTest, WorldRectGoesThroughWorldToPixel) {
   RecordingCanvas canvas(100, 100);
-  DisplayContext ctx = WindowContext(0, 0, 10, 100, 100);
-  ctx.canvas = &canvas;
-  FillWorldRect(ctx, 0xFFFFFF, 1.9, 5.5, 2.5, 20);  // north edge beyond the window
+  // North edge beyond the window.
+  FillWorldRect(WindowJob(0, 0, 10, 100, 100), canvas, 0xFFFFFF, {.xMin = 1.9, .yMin = 2.5, .xMax = 5.5, .yMax = 20});
   EXPECT_EQ(canvas.log, Lines({"brush colour FFFFFF", "fill 10,0 50,75"}));
 }
 
@@ -228,31 +209,29 @@ TEST(ClearImageTest, FillsTheWholeCanvasWithASolidBrush) {
 
 TEST(FrameWorldRectTest, StrokesStopAPenWidthShortOfTheNextCorner) {
   // Window 0..100 x 0..60 at one pixel per metre; extent 0..80 x 0..60.
-  DisplayContext ctx = WindowContext(0, 0, 1, 100, 60);
-  ctx.extentXMin = 0, ctx.extentXMax = 80, ctx.extentYMin = 0, ctx.extentYMax = 60;
+  RenderJob job = WindowJob(0, 0, 1, 100, 60);
+  job.extent = {.xMin = 0, .yMin = 0, .xMax = 80, .yMax = 60};
   struct Case {
     const char* what;
     int width;
-    double xMin, xMax, yMin, yMax;
+    WorldRect rect;
     std::vector<std::string> strokes;
   };
   const Case cases[] = {
-      {"width 1 inside", 1, 10, 30, 20, 40,
+      {"width 1 inside", 1, {10, 20, 30, 40},
        Lines({"move 10,20", "line 29,20", "move 30,20", "line 30,39", "move 30,40", "line 11,40",
               "move 10,40", "line 10,21"})},
       {"width 2 clamped to the extent; west, north and south edges pulled in by 1, east not", 2,
-       -10, 200, 0, 200,
+       {-10, 0, 200, 200},
        Lines({"move 1,1", "line 78,1", "move 80,1", "line 80,57", "move 80,59", "line 3,59",
               "move 1,59", "line 1,3"})},
-      {"width 3 at the window's bottom: south edge pulled in by 1", 3, 10, 30, 0, 40,
+      {"width 3 at the window's bottom: south edge pulled in by 1", 3, {10, 0, 30, 40},
        Lines({"move 10,20", "line 27,20", "move 30,20", "line 30,56", "move 30,59", "line 13,59",
               "move 10,59", "line 10,23"})},
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas(100, 60);
-    ctx.canvas = &canvas;
-    FrameWorldRect(ctx, 0x30FFFF, PenStyle::Dot, c.width, PenMode::Xor, c.xMin, c.xMax, c.yMin,
-                   c.yMax);
+    FrameWorldRect(job, canvas, FramePen{0x30FFFF, PenStyle::Dot, c.width, PenMode::Xor}, c.rect);
     std::vector<std::string> expected =
         Lines({"pen colour 30FFFF", "pen style 2", "", "pen mode 1"});
     expected[2] = "pen width " + std::to_string(c.width);
@@ -263,9 +242,7 @@ TEST(FrameWorldRectTest, StrokesStopAPenWidthShortOfTheNextCorner) {
 
 TEST(CrossMarkerTest, SetsAnInvertingPenOfWidthThreeAndDrawsTwoStrokes) {
   RecordingCanvas canvas(100, 100);
-  DisplayContext ctx = WindowContext(0, 0, 1, 100, 100);
-  ctx.canvas = &canvas;
-  DrawCrossMarker(40, 60, ctx, 0x800080);
+  DrawCrossMarker(canvas, 40, 60, 0x800080);
   EXPECT_EQ(canvas.log, Lines({"pen colour 800080", "pen mode 2", "pen style 0", "pen width 3",
                                "move 15,60", "line 65,60", "move 40,35", "line 40,85"}));
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/fixtures/recording_canvas.h"
+
 namespace atacor {
 namespace {
 
@@ -51,10 +53,19 @@ TEST(ScaleBar, NothingWithoutAUsableScaleOrRoom) {
     EXPECT_EQ(bar.pixels, 0);
     EXPECT_EQ(bar.label, "");
   }
-  // A context without a canvas draws nothing.
-  DisplayContext ctx;
-  ctx.scaleX = ctx.scaleY = 0.01;
-  EXPECT_EQ(DrawScaleBar(ctx).metres, 0);
+  // A canvas too small for the bar, or a job whose scale is unset, gets nothing drawn.
+  RenderJob job;
+  job.scaleX = job.scaleY = 0.01;
+  testing::RecordingCanvas tiny(12, 12);
+  EXPECT_EQ(DrawScaleBar(job, tiny).metres, 0);
+  EXPECT_TRUE(tiny.Calls("FillRect").empty());
+  testing::RecordingCanvas roomy(400, 300);
+  job.scaleX = job.scaleY = 0;
+  EXPECT_EQ(DrawScaleBar(job, roomy).metres, 0);
+  EXPECT_TRUE(roomy.Calls("FillRect").empty());
+  job.scaleX = job.scaleY = 0.01;
+  EXPECT_GT(DrawScaleBar(job, roomy).metres, 0);
+  EXPECT_FALSE(roomy.Calls("FillRect").empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class ArcLayerTest : public ::testing::Test {
  protected:
   std::unique_ptr<PvArcLayer> Load(const std::vector<fx::ArcFileRecord>& arcs, int capacity = 100) {
     EXPECT_TRUE(fx::WriteArcLayer(dir.path(), "Arcos", arcs));
-    return std::make_unique<PvArcLayer>(view.ctx, view.settings, dir.path(), "Arcos", capacity);
+    return std::make_unique<PvArcLayer>(dir.path(), "Arcos", capacity);
   }
   static fx::ArcFileRecord Arc(std::vector<fx::XY> vertices, int32_t id = 0, float value = 0) {
     fx::ArcFileRecord a;
@@ -34,7 +34,7 @@ TEST_F(ArcLayerTest, DrawConvertsWithHalfPixelRoundingAndDropsRepeatedPixels) {
   // x: 0.5*2.9+0.5 = 1.95 -> 1; 0.5*3+0.5 = 2 -> 2; y: 1000 - trunc(0.5*10+0.5) = 995;
   // (3.4, 10.4) gives (2, 995) again and (100.2, 200) repeats (50, 900).
   auto layer = Load({Arc({{2.9f, 10}, {3, 10}, {3.4f, 10.4f}, {100, 200}, {100.2f, 200}})});
-  layer->Draw(0x123456);
+  layer->Draw(view.job, view.canvas, 0x123456);
   auto lines = view.canvas.Calls("Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].points, (std::vector<Point>{{1, 995}, {2, 995}, {50, 900}}));
@@ -54,17 +54,17 @@ TEST_F(ArcLayerTest, DrawSkipsArcsOutsideTheWindowMaskAndUnusableVertices) {
   fx::ArcFileRecord notFinite = Arc({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}, {400, 0}});
   fx::ArcFileRecord negativeOffset = Arc({{0, 0}, {500, 0}});
   negativeOffset.vertexOffset = -8;
-  view.ctx.cellMask[7] = 0x7F;  // the one cell of 'elsewhere' is not shown
+  view.job.cellMask[7] = 0x7F;  // the one cell of 'elsewhere' is not shown
   auto layer = Load({visible, elsewhere, offsetPastEnd, notFinite, negativeOffset});
   ASSERT_EQ(layer->Count(), 5);
-  layer->Draw(1);
+  layer->Draw(view.job, view.canvas, 1);
   auto lines = view.canvas.Calls("Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].points.back(), (Point{50, 1000}));
 
-  // DrawInto uses the given context's mask and scale.
+  // Another job draws with its own mask and scale, on its own canvas.
   TestView other(1.0);
-  layer->DrawInto(2, other.ctx);
+  layer->Draw(other.job, other.canvas, 2);
   EXPECT_EQ(other.canvas.Calls("Polyline").size(), 2u);
   EXPECT_EQ(view.canvas.Calls("Polyline").size(), 1u);
 }
@@ -80,7 +80,7 @@ TEST_F(ArcLayerTest, DrawLeavesOutSeamsBetweenRingsOfOneValue) {
       Arc({{0, 400}, {100, 400}, {200, 400}}, 4, 7),                         // open lines over one stretch
       Arc({{100, 400}, {200, 400}, {300, 400}}, 5, 7),
   });
-  layer->Draw(1);
+  layer->Draw(view.job, view.canvas, 1);
   std::vector<std::vector<Point>> lines;
   for (const auto& call : view.canvas.Calls("Polyline")) lines.push_back(call.points);
   // 0.5 px/m; y = 1000 - 0.5 y.
@@ -95,7 +95,7 @@ TEST_F(ArcLayerTest, DrawLeavesOutSeamsBetweenRingsOfOneValue) {
   EXPECT_EQ(lines, expected);
   // Drawn again (the seams are found once), the same lines.
   view.canvas.calls.clear();
-  layer->Draw(1);
+  layer->Draw(view.job, view.canvas, 1);
   EXPECT_EQ(view.canvas.Calls("Polyline").size(), expected.size());
 }
 
@@ -111,8 +111,8 @@ TEST_F(ArcLayerTest, VertexCountOutsideBufferRangeIsRejectedAtLoad) {
   fx::ArcFileRecord last = Arc({{0, 0}}, 5);
   auto layer = Load({full, zero, tooMany, negative, last});
   ASSERT_EQ(layer->Count(), 2);
-  EXPECT_EQ(layer->Arc(0).Id, 1);
-  EXPECT_EQ(layer->Arc(1).Id, 5);
+  EXPECT_EQ(layer->Item(0).Id, 1);
+  EXPECT_EQ(layer->Item(1).Id, 5);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(ArcLayerTest, TruncatedVertexFileSkipsOnlyTheArcsItCannotHold) {
   auto files = fx::ArcLayerBytes({Arc(fx::RectangleRing(0, 0, 10, 10), 0), Arc(fx::RectangleRing(20, 0, 30, 10), 1)});
   ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.LIN"), files.lin));
   ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.CAD"), files.cad.substr(0, files.cad.size() - 4)));
-  PvArcLayer layer(view.ctx, view.settings, dir.path(), "Arcos", 10);
+  PvArcLayer layer(dir.path(), "Arcos", 10);
   ASSERT_EQ(layer.Count(), 2);
   std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
   EXPECT_TRUE(layer.ReadVertices(0, buffer.data()));
@@ -129,17 +129,17 @@ TEST_F(ArcLayerTest, TruncatedVertexFileSkipsOnlyTheArcsItCannotHold) {
   EXPECT_FALSE(layer.ReadVertices(-1, buffer.data()));
   EXPECT_EQ(layer.PolygonAt(5, 5), 0);
   EXPECT_EQ(layer.PolygonAt(25, 5), -1);
-  double x0, x1, y0, y1;
-  EXPECT_FALSE(layer.BoundsById(1, x0, x1, y0, y1));
-  layer.Fill(0xFF);
-  layer.Draw(0xFF);
+  WorldRect bounds;
+  EXPECT_FALSE(layer.BoundsById(1, bounds));
+  layer.Fill(view.job, view.canvas, 0xFF);
+  layer.Draw(view.job, view.canvas, 0xFF);
   EXPECT_EQ(view.canvas.Calls("Polygon").size(), 1u);
   EXPECT_EQ(view.canvas.Calls("Polyline").size(), 1u);
 }
 
 TEST_F(ArcLayerTest, MissingVertexFileLeavesLayerEmptyAndSilent) {
   ASSERT_TRUE(fx::WriteBytes(dir.File("Arcos.LIN"), fx::ArcLayerBytes({Arc({{0, 0}})}).lin));
-  PvArcLayer layer(view.ctx, view.settings, dir.path(), "Arcos", 10);
+  PvArcLayer layer(dir.path(), "Arcos", 10);
   EXPECT_EQ(layer.Count(), 0);
   EXPECT_FALSE(layer.IsOpen());
   EXPECT_TRUE(ui.messages.empty());
@@ -151,7 +151,7 @@ TEST_F(ArcLayerTest, FillNeedsClosureWithinToleranceButDrawDoesNot) {
   auto open = fx::RectangleRing(200, 0, 300, 100);
   open.back().x = 200.02f;   // 0.0004: not a ring
   auto layer = Load({Arc(nearly), Arc(open), Arc({{500, 500}})});
-  layer->Fill(0x00FF00);
+  layer->Fill(view.job, view.canvas, 0x00FF00);
   auto polygons = view.canvas.Calls("Polygon");
   ASSERT_EQ(polygons.size(), 2u);  // the ring and the one-vertex arc
   EXPECT_EQ(polygons[0].points.size(), 5u);
@@ -163,7 +163,7 @@ TEST_F(ArcLayerTest, FillNeedsClosureWithinToleranceButDrawDoesNot) {
     EXPECT_EQ(p.brushStyle, BrushStyle::Solid);
     EXPECT_EQ(p.penWidth, 1);
   }
-  layer->Draw(0);
+  layer->Draw(view.job, view.canvas, 0);
   auto lines = view.canvas.Calls("Polyline");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2].points.size(), 1u);  // one vertex: a move, nothing drawn
@@ -177,7 +177,7 @@ TEST_F(ArcLayerTest, FillWithNegativeColourStepsPaleSequenceOverEveryArc) {
   for (int i = 0; i < 4; ++i) arcs.push_back(Arc(fx::RectangleRing(10.0f * i, 0, 10.0f * i + 5, 5)));
   arcs[1].cellMask = {};  // invisible: not filled, but advances the sequence
   auto layer = Load(arcs);
-  layer->Fill(-1);
+  layer->Fill(view.job, view.canvas, -1);
   auto polygons = view.canvas.Calls("Polygon");
   ASSERT_EQ(polygons.size(), 3u);
   auto rgb = [](int r, int g, int b) { return r + 256 * g + 65536 * b; };
@@ -201,7 +201,7 @@ TEST_F(ArcLayerTest, FillWhereValueComparesTruncatedValues) {
     SCOPED_TRACE(c.value);
     view.canvas.calls.clear();
     auto layer = Load({Arc(fx::RectangleRing(0, 0, 10, 10), 0, c.value)});
-    layer->FillWhereValue(0x0000FF, c.a, c.b);
+    layer->FillWhereValue(view.job, view.canvas, 0x0000FF, c.a, c.b);
     EXPECT_EQ(view.canvas.Calls("Polygon").size(), c.filled ? 1u : 0u);
   }
 }
@@ -214,17 +214,17 @@ TEST_F(ArcLayerTest, FindByIdAndValueFollowTheirScanOrder) {
   }
   auto layer = Load(low);
   ASSERT_NE(layer->FindById(5), nullptr);
-  EXPECT_EQ(layer->FindById(5), &layer->Arc(4));
-  EXPECT_EQ(layer->FindById(10), &layer->Arc(9));  // starts at Count-1
+  EXPECT_EQ(layer->FindById(5), &layer->Item(4));
+  EXPECT_EQ(layer->FindById(10), &layer->Item(9));  // starts at Count-1
   EXPECT_EQ(layer->FindById(0), nullptr);
   EXPECT_EQ(layer->FindById(-3), nullptr);
-  EXPECT_EQ(layer->FindByValue(7.0f), &layer->Arc(9));  // value 7 at 0, 3, 6, 9: the highest index
+  EXPECT_EQ(layer->FindByValue(7.0f), &layer->Item(9));  // value 7 at 0, 3, 6, 9: the highest index
   EXPECT_EQ(layer->FindByValue(7.0001f), nullptr);
   EXPECT_FLOAT_EQ(layer->ValueAt(4), 4.0f);
 
   auto shifted = Load(high);
   EXPECT_EQ(shifted->FindById(5), nullptr);  // the search starts at index 5, which holds 15
-  EXPECT_EQ(shifted->FindById(15), &shifted->Arc(5));
+  EXPECT_EQ(shifted->FindById(15), &shifted->Item(5));
 
   // An arc stored above its id is never found.
   auto above = Load({Arc({{0, 0}}, 5), Arc({{0, 0}}, 6), Arc({{0, 0}}, 7), Arc({{0, 0}}, 1)});
@@ -233,11 +233,11 @@ TEST_F(ArcLayerTest, FindByIdAndValueFollowTheirScanOrder) {
 
 TEST_F(ArcLayerTest, BoundsCoverEveryVertex) {
   auto layer = Load({Arc({{5, -3}, {-2, 8}, {7, 1}}, 0)});
-  double x0, x1, y0, y1;
-  ASSERT_TRUE(layer->BoundsById(0, x0, x1, y0, y1));
-  EXPECT_EQ(std::vector<double>({x0, x1, y0, y1}), std::vector<double>({-2, 7, -3, 8}));
-  EXPECT_FALSE(layer->Bounds(nullptr, x0, x1, y0, y1));
-  EXPECT_FALSE(layer->BoundsById(3, x0, x1, y0, y1));
+  WorldRect bounds;
+  ASSERT_TRUE(layer->BoundsById(0, bounds));
+  EXPECT_EQ(bounds, (WorldRect{.xMin = -2, .yMin = -3, .xMax = 7, .yMax = 8}));
+  EXPECT_FALSE(layer->Bounds(nullptr, bounds));
+  EXPECT_FALSE(layer->BoundsById(3, bounds));
 }
 
 TEST_F(ArcLayerTest, PolygonAtGivesTiesToTheLowerIndex) {
@@ -320,7 +320,7 @@ TEST_F(ArcLayerTest, IndexedLookupAnswersExactlyAsPointInRing) {
   for (const auto& [x, y] : probes) {
     int expected = -1;
     for (int i = 0; i < layer->Count() && expected < 0; ++i)
-      if (PointInRing(x, y, stored[static_cast<size_t>(i)].data(), layer->Arc(i).VertexCount)) expected = i;
+      if (PointInRing(x, y, stored[static_cast<size_t>(i)].data(), layer->Item(i).VertexCount)) expected = i;
     ASSERT_EQ(layer->PolygonAt(x, y), expected) << "at " << x << ", " << y;
     ASSERT_EQ(layer->PolygonAtPlain(x, y), expected);
     inside += expected >= 0;
@@ -339,8 +339,8 @@ TEST_F(ArcLayerTest, RingsWithExtremeOrMissingCoordinatesStillFollowThePlainRule
   for (auto [x, y] : std::vector<std::pair<double, double>>{{5, 5}, {5, 0}, {1e35, 5}, {5, -1e38}, {0, 0}}) {
     EXPECT_EQ(layer->PolygonAt(x, y), layer->PolygonAtPlain(x, y)) << x << ", " << y;
   }
-  layer->Draw(0);
-  layer->FillByPalette();
+  layer->Draw(view.job, view.canvas, 0);
+  layer->FillByPalette(view.job, view.canvas);
   for (const auto& call : view.canvas.calls)
     for (const Point& p : call.points) EXPECT_LE(std::abs(static_cast<long long>(p.x)), 1LL << 30);
 }

@@ -50,17 +50,17 @@ LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, co
         arcs.push_back(a);
       }
       EXPECT_TRUE(fx::WriteArcLayer(dir.path(), name, arcs, header));
-      PvArcLayer layer(view.ctx, view.settings, dir.path(), name, capacity);
+      PvArcLayer layer(dir.path(), name, capacity);
       result.count = layer.Count();
       result.isOpen = layer.IsOpen();
-      for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(layer.Arc(i).Id);
+      for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(layer.Item(i).Id);
       break;
     }
     case Kind::Points: {
       std::vector<fx::PointFileRecord> points;
       for (int i = 0; i < n; ++i) points.push_back({static_cast<float>(i), 0, !(inactive && inactive(i))});
       EXPECT_TRUE(fx::WritePointLayer(dir.path(), name, points, header));
-      PvPointLayer layer(view.ctx, view.settings, dir.path(), name, capacity);
+      PvPointLayer layer(dir.path(), name, capacity);
       result.count = layer.Count();
       result.isOpen = layer.IsOpen();
       for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(static_cast<int>(layer.Item(i).X));
@@ -78,7 +78,7 @@ LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, co
       // Record size follows the version the reader will see.
       const bool v99 = !header.version || *header.version == "0.99";
       EXPECT_TRUE(fx::WriteAnnotLayer(dir.path(), name, items, v99 ? 99 : 98, header));
-      PvAnnotLayer layer(view.ctx, view.settings, dir.path(), name, capacity);
+      PvAnnotLayer layer(dir.path(), name, capacity);
       result.count = layer.Count();
       result.isOpen = layer.IsOpen();
       for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(layer.Item(i).Type);
@@ -192,13 +192,13 @@ TEST_P(LayerLoadTest, ShortAndMissingFilesLoadNothing) {
     int count = -1;
     bool open = false;
     if (GetParam() == Kind::Arcs) {
-      PvArcLayer l(view.ctx, view.settings, dir.path(), "Capa", 10);
+      PvArcLayer l(dir.path(), "Capa", 10);
       count = l.Count(), open = l.IsOpen();
     } else if (GetParam() == Kind::Points) {
-      PvPointLayer l(view.ctx, view.settings, dir.path(), "Capa", 10);
+      PvPointLayer l(dir.path(), "Capa", 10);
       count = l.Count(), open = l.IsOpen();
     } else {
-      PvAnnotLayer l(view.ctx, view.settings, dir.path(), "Capa", 10);
+      PvAnnotLayer l(dir.path(), "Capa", 10);
       count = l.Count(), open = l.IsOpen();
     }
     EXPECT_EQ(count, 0);
@@ -209,7 +209,7 @@ TEST_P(LayerLoadTest, ShortAndMissingFilesLoadNothing) {
   std::remove(path.c_str());
   ui.messages.clear();
   EXPECT_EQ(WriteAndLoad(GetParam(), dir, 0, {}, 10).count, 0);
-  PvPointLayer none(view.ctx, view.settings, dir.File("nothing"), "Capa", 10);
+  PvPointLayer none(dir.File("nothing"), "Capa", 10);
   EXPECT_EQ(none.Count(), 0);
   EXPECT_TRUE(ui.messages.empty());
 }

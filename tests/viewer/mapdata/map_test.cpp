@@ -13,7 +13,7 @@ class MapTest : public ::testing::Test {
   fixtures::TempDirectory dir;
   RecordingUi ui;
   TestView view;
-  PvMap map{view.ctx, view.settings};
+  PvMap map;
 };
 
 TEST_F(MapTest, OpenReadsExtentFromDescription) {
@@ -113,17 +113,17 @@ TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   EXPECT_EQ(cover.Annotations().Count(), 1);
   EXPECT_EQ(cover.Points().Count(), 1);
   EXPECT_EQ(cover.Arcs().PolygonAt(150, 150), 0);
-  cover.Draw(0x00FF00);
+  cover.Draw(view.job, view.canvas, 0x00FF00);
   std::vector<std::string> ops;
   for (const auto& c : view.canvas.calls) ops.push_back(c.op);
   EXPECT_EQ(ops, (std::vector<std::string>{"Polyline", "TextOut", "Ellipse"}));
   view.canvas.calls.clear();
-  cover.Fill(0xFF);
-  cover.FillWhereValue(0xFF, 3, 3);
-  cover.FillByPalette();
+  cover.Arcs().Fill(view.job, view.canvas, 0xFF);
+  cover.Arcs().FillWhereValue(view.job, view.canvas, 0xFF, 3, 3);
+  cover.Arcs().FillByPalette(view.job, view.canvas);
   EXPECT_EQ(view.canvas.Calls("Polygon").size(), 3u);
   TestView overview(0.1);
-  cover.DrawInto(0, overview.ctx);
+  cover.Draw(overview.job, overview.canvas, 0);
   EXPECT_EQ(overview.canvas.calls.size(), 2u);  // the text is below 2 points at this scale
 }
 
@@ -172,7 +172,7 @@ TEST_F(MapTest, CoversLoadedSideBySideAreThoseOfAddCover) {
 
 TEST(CoverTest, PartFileNames) {
   TestView view;
-  PvCover cover(view.ctx, view.settings, "REGIONES\\1ERA", "Toponimo");
+  PvCover cover("REGIONES\\1ERA", "Toponimo");
   struct Case {
     int kind;
     std::string name;

@@ -7,7 +7,7 @@
 namespace atacor::testing {
 namespace {
 
-TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
+TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresInThePenColourHeld) {
   fixtures::TempDirectory dir;
   fx::PointFileRecord hidden{300, 300};
   hidden.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x01};
@@ -19,11 +19,11 @@ TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresWhateverTheColour) {
   for (Case c : {Case{0.01, 5}, Case{0.001, 0}, Case{0.0139, 6}}) {
     SCOPED_TRACE(c.scale);
     TestView view(c.scale);
-    view.ctx.cellMask[7] = 0xFE;
+    view.job.cellMask[7] = 0xFE;
     view.canvas.state().penColour = 0x00AA00;  // the outline keeps the canvas's pen colour
-    PvPointLayer layer(view.ctx, view.settings, dir.path(), "P", 1000);
+    PvPointLayer layer(dir.path(), "P", 1000);
     ASSERT_EQ(layer.Count(), 2);
-    layer.Draw(0xFFFFFF);
+    layer.Draw(view.job, view.canvas);
     auto discs = view.canvas.Calls("Ellipse");
     ASSERT_EQ(discs.size(), 1u);
     const int px = static_cast<int>(c.scale * 1000 + 0.5), py = 1000 - static_cast<int>(c.scale * 2000 + 0.5);
@@ -42,11 +42,11 @@ TEST(PointLayerTest, CapacityIsExact) {
   TestView view;
   std::vector<fx::PointFileRecord> points(1000, fx::PointFileRecord{1, 1});
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points));
-  EXPECT_EQ(PvPointLayer(view.ctx, view.settings, dir.path(), "P", 1000).Count(), 1000);
+  EXPECT_EQ(PvPointLayer(dir.path(), "P", 1000).Count(), 1000);
   fx::HeaderOptions h;
   h.count = 1001;
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points, h));
-  EXPECT_EQ(PvPointLayer(view.ctx, view.settings, dir.path(), "P", 1000).Count(), 0);
+  EXPECT_EQ(PvPointLayer(dir.path(), "P", 1000).Count(), 0);
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -78,8 +78,8 @@ TEST(AnnotLayerTest, ClassTable) {
   }
   ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", items));
   TestView view(0.01);
-  PvAnnotLayer layer(view.ctx, view.settings, dir.path(), "A", 2000);
-  layer.Draw(0x777777);
+  PvAnnotLayer layer(dir.path(), "A", 2000);
+  layer.Draw(view.job, view.canvas);
   auto texts = view.canvas.Calls("TextOut");
   ASSERT_EQ(texts.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -107,14 +107,17 @@ TEST(AnnotLayerTest, SizeFollowsZoomBetweenTwoAndFifteenPoints) {
   ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", {a, hidden, deleted}));
   struct Case {
     double scale;
-    int size;  // 0: not drawn
+    int size;          // 0: not drawn
+    double ratio = 1;  // picture pixels per screen pixel: the size is in screen pixels
   };
-  for (Case c : {Case{0.001, 0}, Case{0.0019, 0}, Case{0.002, 2}, Case{0.015, 15}, Case{0.05, 15}}) {
-    SCOPED_TRACE(c.scale);
+  for (Case c : {Case{0.001, 0}, Case{0.0019, 0}, Case{0.002, 2}, Case{0.015, 15}, Case{0.05, 15},
+                 Case{0.01, 5, 2}, Case{0.004, 2, 2}, Case{0.0039, 0, 2}}) {
+    SCOPED_TRACE(::testing::Message() << c.scale << " at " << c.ratio);
     TestView view(c.scale);
-    PvAnnotLayer layer(view.ctx, view.settings, dir.path(), "A", 2000);
+    view.job.pixelRatio = c.ratio;
+    PvAnnotLayer layer(dir.path(), "A", 2000);
     EXPECT_EQ(layer.Count(), 2);
-    layer.Draw(0);
+    layer.Draw(view.job, view.canvas);
     auto texts = view.canvas.Calls("TextOut");
     ASSERT_EQ(texts.size(), c.size ? 1u : 0u);
     if (c.size) {

@@ -32,7 +32,7 @@ class RegionGridTest : public ::testing::Test {
       arcs.push_back(a);
     }
     EXPECT_TRUE(fx::WriteArcLayer(dir.path(), name, arcs));
-    layers.push_back(std::make_unique<PvArcLayer>(view.ctx, view.settings, dir.path(), name, 1000));
+    layers.push_back(std::make_unique<PvArcLayer>(dir.path(), name, 1000));
     return *layers.back();
   }
 

@@ -1,5 +1,5 @@
 // Shared set-up of the map engine tests: a temporary region directory, a
-// display context over a recording canvas, and loaders for one layer kind.
+// render job with a recording canvas to draw it on, and loaders for one layer kind.
 #pragma once
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "formats/layer_writer.h"
 #include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/recording_canvas.h"
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/pointlayer.h"
@@ -21,24 +21,20 @@ namespace atacor::testing {
 
 namespace fx = atacor::formats;
 
-// A context showing the map rectangle 0..width x 0..height at the given
-// scale, every cell visible, drawing into its own recording canvas.
+// A job showing the map rectangle 0..width x 0..height at the given scale,
+// every cell visible, and a recording canvas of its size to draw it on.
 struct TestView {
   explicit TestView(double scale = 1.0, int pixelWidth = 1000, int pixelHeight = 1000)
       : canvas(pixelWidth, pixelHeight) {
-    ctx.canvas = &canvas;
-    ctx.pixelWidth = pixelWidth;
-    ctx.pixelHeight = pixelHeight;
-    ctx.windowXMax = pixelWidth / scale;
-    ctx.windowYMax = pixelHeight / scale;
-    ctx.extentXMax = ctx.gridXMax = ctx.windowXMax;
-    ctx.extentYMax = ctx.gridYMax = ctx.windowYMax;
-    ctx.scaleX = ctx.scaleY = scale;
-    for (auto& b : ctx.cellMask) b = 0xFF;
+    job.pixelWidth = pixelWidth;
+    job.pixelHeight = pixelHeight;
+    job.window = {0, 0, pixelWidth / scale, pixelHeight / scale};
+    job.extent = job.cellFrame = job.window;
+    job.scaleX = job.scaleY = scale;
+    for (auto& b : job.cellMask) b = 0xFF;
   }
   RecordingCanvas canvas;
-  DisplayContext ctx;
-  DrawingSettings settings;
+  RenderJob job;
 };
 
 // A closed ring of n vertices around (cx, cy) whose radius jumps between lo

@@ -75,11 +75,8 @@ class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(controller.LoadRegion(querytest::kRegion)); }
 
-  const DisplayContext& View() { return controller.MainContext(); }
-  WorldRect Window() {
-    const DisplayContext& v = View();
-    return {v.windowXMin, v.windowYMin, v.windowXMax, v.windowYMax};
-  }
+  const RenderJob& View() { return controller.MainJob(); }
+  WorldRect Window() { return View().window; }
   // The map image pixel of a point in map coordinates, and back, in the current view.
   Point PixelOf(double x, double y);
   double WorldX(int px);

@@ -17,6 +17,7 @@ TEST(TypedPoint, APointOnTheMapOrNothing) {
   QueryFixture fixture;
   QueryData data;
   ASSERT_TRUE(data.LoadRegion(kRegion));
+  const RenderJob view = RenderJobFor(data.map, 400, 300);
   RecordingUi ui;
   const struct {
     const char* what;
@@ -38,7 +39,7 @@ TEST(TypedPoint, APointOnTheMapOrNothing) {
     reply.x = c.X;
     reply.y = c.Y;
     ui.dialogReplies.push_back(reply);
-    std::optional<TypedPoint> point = AskTypedPoint(data.displayContext, ui);
+    std::optional<TypedPoint> point = AskTypedPoint(view, ui);
     ASSERT_EQ(point.has_value(), c.found) << c.what;
     if (!point) continue;
     EXPECT_EQ(point->X, c.X) << c.what;

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "viewer/drawing/displaycontext.h"
+#include "viewer/drawing/renderjob.h"
 #include "viewer/query/distancemeasure.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/pointquery.h"
@@ -62,39 +62,39 @@ TEST(ReportDocument, ChartHoldsTheMonthlyMillimetres) {
 }
 
 TEST(DistanceMeasure, LengthIsTheSumOfGeodesicsBetweenTheUtmPoints) {
-  DisplayContext ctx;
-  ctx.originX = 300000;
-  ctx.originY = 6000000;
+  RenderJob job;
+  job.originX = 300000;
+  job.originY = 6000000;
   const double utm[][2] = {{310000, 6010000}, {390000, 6090000}, {330000, 6095000}};
   DistanceMeasure measure;
   double expected = 0;
   for (int i = 0; i < 3; ++i) {
-    measure.AddPoint(utm[i][0] - ctx.originX, utm[i][1] - ctx.originY);
+    measure.AddPoint(utm[i][0] - job.originX, utm[i][1] - job.originY);
     if (i == 0) continue;
     double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
     ASSERT_TRUE(UtmToLonLat(utm[i - 1][0], utm[i - 1][1], lon1, lat1));
     ASSERT_TRUE(UtmToLonLat(utm[i][0], utm[i][1], lon2, lat2));
     expected += GeodesicDistance(lon1, lat1, lon2, lat2);
   }
-  EXPECT_NEAR(measure.LengthMetres(ctx, false), expected, 1e-6);
+  EXPECT_NEAR(measure.LengthMetres(job, false), expected, 1e-6);
   // The free end counts only when asked for.
-  measure.SetPointer(utm[2][0] - ctx.originX, utm[2][1] - ctx.originY - 1000);
-  EXPECT_NEAR(measure.LengthMetres(ctx, true) - measure.LengthMetres(ctx, false), 1000, 2.0);
+  measure.SetPointer(utm[2][0] - job.originX, utm[2][1] - job.originY - 1000);
+  EXPECT_NEAR(measure.LengthMetres(job, true) - measure.LengthMetres(job, false), 1000, 2.0);
   // The geodesic is not the grid distance. On the central meridian (UTM x
   // 500 000) the grid is the ground scaled by 0.9996; 200 km west of it the
   // grid is stretched, so 100 km of grid are less ground.
   DistanceMeasure meridian, west;
   meridian.AddPoint(200000, 0);
   meridian.AddPoint(200000, 100000);
-  EXPECT_NEAR(meridian.LengthMetres(ctx, false), 100000 / 0.9996, 1.0);
+  EXPECT_NEAR(meridian.LengthMetres(job, false), 100000 / 0.9996, 1.0);
   west.AddPoint(0, 0);
   west.AddPoint(0, 100000);
-  EXPECT_LT(west.LengthMetres(ctx, false), 100000 - 5);
+  EXPECT_LT(west.LengthMetres(job, false), 100000 - 5);
   // A point that cannot be converted adds nothing rather than NaN.
   DistanceMeasure broken;
   broken.AddPoint(0, 0);
   broken.AddPoint(1e13, 0);
-  EXPECT_EQ(broken.LengthMetres(ctx, false), 0);
+  EXPECT_EQ(broken.LengthMetres(job, false), 0);
   EXPECT_EQ(DistanceMeasure::StatusText(12345.6), "Distancia: 12.35 km");
 }
 

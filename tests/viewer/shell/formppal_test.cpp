@@ -31,16 +31,6 @@ using atacor::shelltest::kOriginY;
 
 namespace {
 
-struct Window {
-  double xMin, xMax, yMin, yMax;
-};
-
-Window WindowOf(const DisplayContext& c) { return {c.windowXMin, c.windowXMax, c.windowYMin, c.windowYMax}; }
-
-bool SameWindow(const Window& a, const Window& b) {
-  return a.xMin == b.xMin && a.xMax == b.xMax && a.yMin == b.yMin && a.yMax == b.yMax;
-}
-
 QStringList ActionTexts(const QList<QAction*>& actions) {
   QStringList texts;
   for (QAction* a : actions)
@@ -129,7 +119,7 @@ TEST_F(FormTest, StartUpLayoutMenuAndEmptyState) {
   Click(form->BotonZoomAcercar);
   EXPECT_EQ(MapImage(), before);
   EXPECT_FALSE(state().RegionLoaded());
-  EXPECT_EQ(state().MainContext().scaleX, 0);
+  EXPECT_EQ(state().MainJob().scaleX, 0);
 }
 
 TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
@@ -141,11 +131,11 @@ TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
 
   // Whole map shown: the window starts at the map's south-west corner and
   // covers the whole 100 km square.
-  const DisplayContext& c = state().MainContext();
-  EXPECT_EQ(c.windowXMin, 0);
-  EXPECT_EQ(c.windowYMin, 0);
-  EXPECT_GE(c.windowXMax, 100000);
-  EXPECT_GE(c.windowYMax, 100000);
+  const RenderJob& c = state().MainJob();
+  EXPECT_EQ(c.window.xMin, 0);
+  EXPECT_EQ(c.window.yMin, 0);
+  EXPECT_GE(c.window.xMax, 100000);
+  EXPECT_GE(c.window.yMax, 100000);
 
   // Legend swatches: red road zigzag start, the urban-area box filled.
   QtCanvas& legend = form->ImageLeyenda->Canvas();
@@ -160,8 +150,8 @@ TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   QImage map = MapImage();
   Point lake = WorldToPixel(75000, 25000, c);
   EXPECT_EQ(form->ImageMapa->Canvas().PixelAt(lake.x, lake.y), 0xFF0000);
-  if (c.windowXMax > 100500) {
-    Point beyond = WorldToPixel(c.windowXMax - 10, 50000, c);
+  if (c.window.xMax > 100500) {
+    Point beyond = WorldToPixel(c.window.xMax - 10, 50000, c);
     EXPECT_EQ(form->ImageMapa->Canvas().PixelAt(beyond.x - 1, beyond.y), 0xE0E0E0);
   }
 }
@@ -178,42 +168,42 @@ TEST_F(FormTest, OverviewFrameIsExclusiveOr) {
 
 TEST_F(FormTest, NavigationChangesTheWindowAndRedraws) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
-  Window whole = WindowOf(c);
+  const RenderJob& c = state().MainJob();
+  WorldRect whole = c.window;
   QImage wholeImage = MapImage();
 
   Click(form->BotonZoomAcercar);
-  Window zoomed = WindowOf(c);
+  WorldRect zoomed = c.window;
   EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (whole.xMax - whole.xMin) / 2, 1e-6);
   EXPECT_NE(MapImage(), wholeImage);
   EXPECT_EQ(state().Views().count, 2);
 
   Click(form->BotonPanDerecha);
-  Window panned = WindowOf(c);
+  WorldRect panned = c.window;
   double w = zoomed.xMax - zoomed.xMin;
   EXPECT_NEAR(panned.xMin, std::min(zoomed.xMin + 0.9 * w, 100000 - w), 1e-6);
   Click(form->BotonPanArriba);
-  EXPECT_GT(c.windowYMin, panned.yMin);
+  EXPECT_GT(c.window.yMin, panned.yMin);
   EXPECT_EQ(state().Views().count, 4);
 
   Click(form->BotonVistaAnterior);
-  EXPECT_TRUE(SameWindow(WindowOf(c), panned));
+  EXPECT_TRUE(c.window == panned);
   Click(form->BotonVistaAnterior);
-  EXPECT_TRUE(SameWindow(WindowOf(c), zoomed));
+  EXPECT_TRUE(c.window == zoomed);
   Click(form->BotonVistaSiguiente);
-  EXPECT_TRUE(SameWindow(WindowOf(c), panned));
+  EXPECT_TRUE(c.window == panned);
 
   Click(form->BotonFullEditExtent);
-  EXPECT_TRUE(SameWindow(WindowOf(c), whole));
+  EXPECT_TRUE(c.window == whole);
   EXPECT_EQ(MapImage(), wholeImage);
 
   Click(form->BotonZoomAlejar);  // already the whole map: nothing changes
-  EXPECT_TRUE(SameWindow(WindowOf(c), whole));
+  EXPECT_TRUE(c.window == whole);
 }
 
 TEST_F(FormTest, ZoomWindowDragAndCentre) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   Point a = WorldToPixel(20000, 70000, c);
   Point b = WorldToPixel(40000, 50000, c);
 
@@ -228,11 +218,11 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   // The dragged 20 km rectangle (to within the pixel it was drawn at) is shown
   // in full, one axis exactly.
   double pixel = 1 / oldScale;
-  EXPECT_NEAR(c.windowXMin, 20000, pixel);
-  EXPECT_NEAR(c.windowYMin, 50000, pixel);
-  EXPECT_GE(c.windowXMax, 40000 - pixel);
-  EXPECT_GE(c.windowYMax, 70000 - pixel);
-  EXPECT_TRUE(std::abs(c.windowXMax - 40000) < pixel || std::abs(c.windowYMax - 70000) < pixel);
+  EXPECT_NEAR(c.window.xMin, 20000, pixel);
+  EXPECT_NEAR(c.window.yMin, 50000, pixel);
+  EXPECT_GE(c.window.xMax, 40000 - pixel);
+  EXPECT_GE(c.window.yMax, 70000 - pixel);
+  EXPECT_TRUE(std::abs(c.window.xMax - 40000) < pixel || std::abs(c.window.yMax - 70000) < pixel);
   EXPECT_EQ(c.scaleX, c.scaleY);
   EXPECT_EQ(state().Views().count, 2);
 
@@ -244,20 +234,20 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   PixelToWorld(p.x + 10, p.y, c, wx, wy);
   MapClick(Qt::LeftButton, p.x + 10, p.y);
   EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
-  EXPECT_NEAR((c.windowXMin + c.windowXMax) / 2, wx, 1e-6);
-  EXPECT_NEAR((c.windowYMin + c.windowYMax) / 2, wy, 1e-6);
+  EXPECT_NEAR((c.window.xMin + c.window.xMax) / 2, wx, 1e-6);
+  EXPECT_NEAR((c.window.yMin + c.window.yMax) / 2, wy, 1e-6);
 }
 
 TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   Click(form->BotonZoomAcercar);
-  Window before = WindowOf(c);
+  WorldRect before = c.window;
 
   Click(form->BotonZoomVentana);
   Click(form->BotonPanDerecha);
   Click(form->BotonZoomAcercar);
-  EXPECT_TRUE(SameWindow(WindowOf(c), before));
+  EXPECT_TRUE(c.window == before);
 
   form->Salir2->trigger();  // busy: the window stays
   QCoreApplication::processEvents();
@@ -270,7 +260,7 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   MapClick(Qt::RightButton, 10, 10);
   EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   Click(form->BotonPanDerecha);
-  EXPECT_FALSE(SameWindow(WindowOf(c), before));
+  EXPECT_FALSE(c.window == before);
 
   // A right click while dragging removes the rubber band and cancels.
   QImage image = MapImage();
@@ -299,9 +289,9 @@ TEST_F(FormTest, LoadingAndRedrawingShowTheWaitCursor) {
 
 TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   Click(form->BotonZoomAcercar);
-  Window before = WindowOf(c);
+  WorldRect before = c.window;
   Point p = WorldToPixel(30000, 40000, c);
   double wx = 0, wy = 0;
   PixelToWorld(p.x, p.y, c, wx, wy);
@@ -309,7 +299,7 @@ TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   QWheelEvent wheel(global, form->mapToGlobal(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(form.get(), &wheel);
-  EXPECT_NEAR(c.windowXMax - c.windowXMin, (before.xMax - before.xMin) / 2, 1e-6);
+  EXPECT_NEAR(c.window.xMax - c.window.xMin, (before.xMax - before.xMin) / 2, 1e-6);
   // The ground under the pointer stays under it (to within a pixel).
   double ax = 0, ay = 0;
   PixelToWorld(p.x, p.y, c, ax, ay);
@@ -317,12 +307,12 @@ TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   EXPECT_NEAR(ay, wy, 2 / c.scaleY);
   EXPECT_EQ(state().Views().count, 3);
   Click(form->BotonVistaAnterior);
-  EXPECT_TRUE(SameWindow(WindowOf(c), before));
+  EXPECT_TRUE(c.window == before);
 }
 
 TEST_F(FormTest, CoordinatePanelShowsKilometres) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   Point p = WorldToPixel(25000, 40000, c);
   QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y));
   double X = 0, Y = 0;
@@ -343,7 +333,7 @@ TEST_F(FormTest, CoordinatePanelShowsKilometres) {
 
 TEST_F(FormTest, CheckBoxesAreExclusiveAndRedraw) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   Point inZone3 = WorldToPixel(30000, 20000, c);  // away from the road
   auto pixel = [&] { return form->ImageMapa->Canvas().PixelAt(inZone3.x, inZone3.y); };
   EXPECT_EQ(pixel(), 0xFFFFFF);
@@ -473,7 +463,7 @@ TEST_F(FormTest, ArmedToolKeepsItsButtonDownAndACrossCursor) {
 // do; a release at the press keeps the rubber band for the second click.
 TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   LoadFirstRegion();
-  const DisplayContext& c = state().MainContext();
+  const RenderJob& c = state().MainJob();
   const Point a = WorldToPixel(20000, 70000, c), b = WorldToPixel(40000, 50000, c);
   const QImage whole = MapImage();
 
@@ -493,10 +483,10 @@ TEST_F(FormTest, ZoomWindowByPressDragRelease) {
   QTest::mouseRelease(form->ImageMapa, Qt::LeftButton, {}, QPoint(b.x, b.y));
   EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   const double pixel = 1 / oldScale;
-  EXPECT_NEAR(c.windowXMin, 20000, pixel);
-  EXPECT_NEAR(c.windowYMin, 50000, pixel);
-  EXPECT_GE(c.windowXMax, 40000 - pixel);
-  EXPECT_GE(c.windowYMax, 70000 - pixel);
+  EXPECT_NEAR(c.window.xMin, 20000, pixel);
+  EXPECT_NEAR(c.window.yMin, 50000, pixel);
+  EXPECT_GE(c.window.xMax, 40000 - pixel);
+  EXPECT_GE(c.window.yMax, 70000 - pixel);
   EXPECT_EQ(state().Views().count, 2);
   EXPECT_FALSE(form->BotonZoomVentana->isChecked());
 }
@@ -512,7 +502,7 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
                                  kOriginY - 1000000 + kMapSize});
   auto expected = [&](int x, int y) {
     double X = 0, Y = 0;
-    EXPECT_TRUE(PixelToUtm(x, y, state().MainContext(), X, Y));
+    EXPECT_TRUE(PixelToUtm(x, y, state().MainJob(), X, Y));
     char text[96];
     std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
     return QString(text);

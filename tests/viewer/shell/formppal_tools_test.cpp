@@ -21,13 +21,6 @@ using atacor::shelltest::RegionFixture;
 
 namespace {
 
-struct Window {
-  double xMin, xMax, yMin, yMax;
-  bool operator==(const Window&) const = default;
-};
-
-Window WindowOf(const DisplayContext& c) { return {c.windowXMin, c.windowXMax, c.windowYMin, c.windowYMax}; }
-
 // Map coordinates of a longitude/latitude in the fixture region.
 void MapPointOf(double lon, double lat, double& x, double& y) {
   double X = 0, Y = 0;
@@ -51,7 +44,7 @@ class ToolsTest : public ::testing::Test {
   void TearDown() override { form.reset(); }
 
   MapController& state() { return form->State(); }
-  const DisplayContext& context() { return state().MainContext(); }
+  const RenderJob& context() { return state().MainJob(); }
   void Load() { form->RegionItems[0]->trigger(); }
   // What the map control paints on screen.
   QImage Painted() { return form->ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -129,15 +122,15 @@ TEST_F(ToolsTest, KeysDoWhatTheButtonsDo) {
   };
   for (const auto& k : cases) {
     prepare();
-    const Window start = WindowOf(context());
+    const WorldRect start = context().window;
     Key(k.key, k.modifiers);
-    const Window byKey = WindowOf(context());
+    const WorldRect byKey = context().window;
     const int keyCurrent = state().Views().current, keyCount = state().Views().count;
     const QImage keyPicture = Painted();
     prepare();
     (form.get()->*k.button)->click();
     EXPECT_FALSE(byKey == start) << k.name << ": the key changed nothing";
-    EXPECT_TRUE(byKey == WindowOf(context())) << k.name;
+    EXPECT_TRUE(byKey == context().window) << k.name;
     EXPECT_EQ(keyCurrent, state().Views().current) << k.name;
     EXPECT_EQ(keyCount, state().Views().count) << k.name;
     EXPECT_EQ(keyPicture, Painted()) << k.name;
@@ -264,8 +257,8 @@ TEST_F(ToolsTest, ScaleBarShowsARoundLengthAtEveryZoom) {
     int row = 0;
     int painted = PaintedBarLength(Painted(), row);
     EXPECT_NEAR(painted, bar.metres * context().scaleX, 1.0) << bar.metres;
-    EXPECT_LE(painted, state().ImageWidth() / 4);
-    EXPECT_GT(row, state().ImageHeight() - 40) << "at the lower left";
+    EXPECT_LE(painted, state().MainJob().pixelWidth / 4);
+    EXPECT_GT(row, state().MainJob().pixelHeight - 40) << "at the lower left";
     char label[32];
     if (bar.metres >= 1000)
       std::snprintf(label, sizeof label, "%g km", bar.metres / 1000);

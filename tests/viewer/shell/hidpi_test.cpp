@@ -63,8 +63,8 @@ TEST_F(HighDpiTest, MapIsDrawnAtDevicePixelsAndPaintedOneToOne) {
   // One-pixel lines at device resolution: detail a scaled-up picture lacks.
   EXPECT_GT(FineDetail(bitmap, bitmap.rect()), 0.0005);
   // The view spans the map at the bitmap's own scale: twice the pixels per metre.
-  const DisplayContext& c = form->State().MainContext();
-  EXPECT_NEAR((c.windowXMax - c.windowXMin) * c.scaleX, bitmap.width(), 1.0);
+  const RenderJob& c = form->State().MainJob();
+  EXPECT_NEAR((c.window.xMax - c.window.xMin) * c.scaleX, bitmap.width(), 1.0);
   // The pointer's logical position is converted to the bitmap pixel under it;
   // half a logical pixel is a whole bitmap pixel.
   Point p = WorldToPixel(25000, 40000, c);
@@ -163,7 +163,7 @@ TEST_F(HighDpiTest, NoControlIsCutOff) {
 // logical position is turned into the bitmap pixel.
 TEST_F(HighDpiTest, WheelZoomsAroundTheBitmapPixelUnderThePointer) {
   form->RegionItems[0]->trigger();
-  const DisplayContext& c = form->State().MainContext();
+  const RenderJob& c = form->State().MainJob();
   form->BotonZoomAcercar->click();
   Point p = WorldToPixel(30000, 40000, c);
   p = Point{p.x / 2 * 2, p.y / 2 * 2};

@@ -66,7 +66,7 @@ TEST_F(SampleDataTest, EveryRegionLoadsWithoutMessagesAndHasItsCoverages) {
     }
     // A town of the region lies in a zone with a value and in a comuna, as
     // the status bar shows under the pointer.
-    const DisplayContext& ctx = form.State().MainContext();
+    const RenderJob& ctx = form.State().MainJob();
     ASSERT_GT(ctx.scaleX, 0);
     const double* utm = kTowns[i];
     const Point pixel = WorldToPixel(utm[0] - ctx.originX, utm[1] - ctx.originY, ctx);

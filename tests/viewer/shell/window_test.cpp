@@ -60,7 +60,7 @@ class QueryWindow : public ::testing::Test {
     SetCurrentUi(previousUi);
   }
 
-  DisplayContext& Context() { return form->State().MainContext(); }
+  const RenderJob& Context() { return form->State().MainJob(); }
   // The pixel of a map point (metres from the map's corner).
   Point PixelOf(double x, double y) { return WorldToPixel(x, y, Context()); }
   void Move(Point p) { QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y)); }
@@ -170,10 +170,10 @@ TEST_F(QueryWindow, TypedPointMovesTheViewAndReports) {
   EXPECT_EQ(form->State().Views().count, views + 1);
   // The view is the 40 km square around the point, fitted to the image.
   double x = X - kOriginX, y = Y - kOriginY;
-  EXPECT_NEAR(Context().windowXMin, x - 20000, 1.0);
-  EXPECT_NEAR(Context().windowYMin, y - 20000, 1.0);
-  EXPECT_GE(Context().windowXMax, x + 20000 - 1.0);
-  EXPECT_GE(Context().windowYMax, y + 20000 - 1.0);
+  EXPECT_NEAR(Context().window.xMin, x - 20000, 1.0);
+  EXPECT_NEAR(Context().window.yMin, y - 20000, 1.0);
+  EXPECT_GE(Context().window.xMax, x + 20000 - 1.0);
+  EXPECT_GE(Context().window.yMax, y + 20000 - 1.0);
 }
 
 // Under the "Zona no definida" box and under the report of a typed point the
@@ -236,11 +236,11 @@ TEST_F(QueryWindow, PlaceSearchOneSeveralAndNone) {
   typeSearch("lluta");
   form->ButtonBuscarLugar->click();
   EXPECT_EQ(list->windowTitle(), "sin usar");
-  EXPECT_NEAR(Context().windowXMin, 39000, 1.0);
-  EXPECT_NEAR(Context().windowYMin, 4000, 1.0);
+  EXPECT_NEAR(Context().window.xMin, 39000, 1.0);
+  EXPECT_NEAR(Context().window.yMin, 4000, 1.0);
 
   // Several: the list, typing jumps, Cancel keeps the view.
-  const DisplayContext before = Context();
+  const RenderJob before = Context();
   QString jumped;
   typeSearch("a");
   WhenShown(list, [&] {
@@ -250,8 +250,8 @@ TEST_F(QueryWindow, PlaceSearchOneSeveralAndNone) {
   });
   form->ButtonBuscarLugar->click();
   EXPECT_TRUE(jumped.startsWith("GENERAL LAGOS")) << jumped.toStdString();
-  EXPECT_EQ(Context().windowXMin, before.windowXMin);
-  EXPECT_EQ(Context().windowYMin, before.windowYMin);
+  EXPECT_EQ(Context().window.xMin, before.window.xMin);
+  EXPECT_EQ(Context().window.yMin, before.window.yMin);
 
   // Several again, OK on the typed jump: the comuna 102 (x 30000..70000).
   typeSearch("a");
@@ -260,9 +260,9 @@ TEST_F(QueryWindow, PlaceSearchOneSeveralAndNone) {
     QTest::mouseClick(list->SpeedButtonOKl, Qt::LeftButton);
   });
   form->ButtonBuscarLugar->click();
-  EXPECT_LE(Context().windowXMin, 30000);
-  EXPECT_GE(Context().windowXMax, 70000);
-  EXPECT_LT(Context().windowXMax - Context().windowXMin, 100000) << "zoomed in, not the whole map";
+  EXPECT_LE(Context().window.xMin, 30000);
+  EXPECT_GE(Context().window.xMax, 70000);
+  EXPECT_LT(Context().window.xMax - Context().window.xMin, 100000) << "zoomed in, not the whole map";
 
   // None: the message with the trimmed, upper-cased text.
   QString caption, message;
@@ -486,25 +486,26 @@ TEST_F(QueryWindow, ReportShowsItsChartAndExportsPdfAndCsv) {
   // The excerpt is the map around the point as the map drawing draws it, with
   // the cross marker and the scale bar; the window's own map is untouched.
   const QImage windowMap = form->ImageMapa->Canvas().Image().copy();
-  const DisplayContext before = Context();
+  const RenderJob before = Context();
   QImage excerpt;
   ASSERT_TRUE(report->mapExcerpt(X, Y, excerpt));
   EXPECT_EQ(form->ImageMapa->Canvas().Image(), windowMap);
-  EXPECT_EQ(Context().windowXMin, before.windowXMin);
+  EXPECT_EQ(Context().window.xMin, before.window.xMin);
   EXPECT_EQ(Context().scaleX, before.scaleX);
   EXPECT_LT(MeanDifference(map, excerpt.convertToFormat(QImage::Format_RGB32)), 2.0);
   // 40 km of ground across, with the point inside.
   QtCanvas plain(800, 800);
-  DisplayContext used;
-  ASSERT_TRUE(form->State().DrawExcerpt(plain, X, Y, 40000, &used));
-  EXPECT_NEAR(used.windowXMax - used.windowXMin, 40000, 1.0);
-  EXPECT_NEAR(used.windowYMax - used.windowYMin, 40000, 1.0);
-  EXPECT_LE(used.windowXMin, X - kOriginX);
-  EXPECT_GE(used.windowXMax, X - kOriginX);
-  EXPECT_LE(used.windowYMin, Y - kOriginY);
-  EXPECT_GE(used.windowYMax, Y - kOriginY);
-  EXPECT_EQ(used.canvas, &plain);
-  EXPECT_EQ(Context().canvas, &form->ImageMapa->Canvas());
+  const std::optional<RenderJob> used = form->State().ExcerptJob(plain, X, Y, 40000);
+  ASSERT_TRUE(used.has_value());
+  ASSERT_TRUE(form->State().DrawExcerpt(plain, X, Y, 40000));
+  EXPECT_NEAR(used->window.Width(), 40000, 1.0);
+  EXPECT_NEAR(used->window.Height(), 40000, 1.0);
+  EXPECT_TRUE(used->window.Contains(X - kOriginX, Y - kOriginY));
+  // A job of its own at the excerpt's size; the map image's job keeps the image's size.
+  EXPECT_EQ(used->pixelWidth, plain.Width());
+  EXPECT_EQ(used->pixelHeight, plain.Height());
+  EXPECT_EQ(Context().pixelWidth, form->ImageMapa->Canvas().Width());
+  EXPECT_EQ(Context().pixelHeight, form->ImageMapa->Canvas().Height());
   // The cross marker inverts the white land to black: a horizontal and a
   // vertical stroke of about 50 pixels that cross (where they overlap the
   // second inversion gives white back), above the scale bar's corner.

@@ -44,7 +44,7 @@ class GeosLayer {
     rings_.resize(static_cast<size_t>(arcs.Count()));
     for (int i = 0; i < arcs.Count(); ++i) {
       GeosRing& r = rings_[static_cast<size_t>(i)];
-      const ArcRecord& arc = arcs.Arc(i);
+      const ArcRecord& arc = arcs.Item(i);
       if (!arc.Active || arc.VertexCount < 1 || !arcs.ReadVertices(arc, buffer.data())) continue;
       r.vertices.assign(buffer.begin(), buffer.begin() + arc.VertexCount);
       r.minX = r.maxX = r.vertices[0].x;
@@ -125,7 +125,7 @@ class RingLookupGeos : public ::testing::Test {
     geos_ = GEOS_init_r();
     GEOSContext_setNoticeHandler_r(geos_, GeosNotice);
     GEOSContext_setErrorHandler_r(geos_, GeosNotice);
-    map_ = std::make_unique<PvMap>(context_, settings_);
+    map_ = std::make_unique<PvMap>();
     ASSERT_TRUE(map_->Open("Chile"));
   }
   void TearDown() override {
@@ -202,8 +202,6 @@ class RingLookupGeos : public ::testing::Test {
     EXPECT_GT(levelChecked, 1000) << name;
   }
 
-  DisplayContext context_;
-  DrawingSettings settings_;
   std::unique_ptr<PvMap> map_;
   GEOSContextHandle_t geos_ = nullptr;
   atacor::fixtures::SampleDirectory sampleDirectory_;

@@ -1,0 +1,78 @@
+// The map picture, the overview and the report's excerpt.
+#include "viewer/mapview/mappictures.h"
+
+#include "viewer/drawing/graphtools.h"
+#include "viewer/drawing/scalebar.h"
+#include "viewer/drawing/vistas.h"
+#include "viewer/mapdata/cover.h"
+
+namespace atacor {
+
+namespace {
+
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour kRed = 0x0000FF;
+
+// The fill of the outline colour table, by cover index.
+Colour FillOf(int index) { return kRegionCovers[static_cast<size_t>(index)].fill; }
+Colour OutlineOf(int index) { return kRegionCovers[static_cast<size_t>(index)].outline; }
+
+}  // namespace
+
+void UseRegionPalettes(PvMap& map) {
+  if (PvCover* zones = map.Cover(kIsoevapo)) zones->Arcs().SetPalette("Zonas.clr");
+}
+
+void DrawMapPicture(PvMap& map, const RenderJob& job, Canvas& canvas) {
+  ClearImage(canvas, kBackgroundColour);
+  FillWorldRect(job, canvas, kWhite, job.extent);
+
+  if (PvCover* c = map.Cover(kCascoUr)) c->Arcs().Fill(job, canvas, FillOf(kCascoUr));
+  if (job.fill == MapFill::kComunas)
+    if (PvCover* c = map.Cover(kComunas)) c->Arcs().FillByPalette(job, canvas);
+  if (job.fill == MapFill::kZonas)
+    if (PvCover* c = map.Cover(kIsoevapo)) c->Arcs().FillByPalette(job, canvas);
+  if (PvCover* c = map.Cover(kHidro)) c->Arcs().FillWhereValue(job, canvas, FillOf(kHidro), 7, 9);
+  if (PvCover* c = map.Cover(kSalares)) c->Arcs().FillWhereValue(job, canvas, FillOf(kSalares), -1, -1);
+
+  // The salt flats' outline goes under all the others.
+  if (PvCover* c = map.Cover(kSalares)) c->Draw(job, canvas, OutlineOf(kSalares));
+  for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
+    if (index != kSalares)
+      if (PvCover* c = map.Cover(index)) c->Draw(job, canvas, OutlineOf(index));
+}
+
+RenderJob OverviewJob(const PvMap& map, const Canvas& canvas) {
+  RenderJob job = RenderJobFor(map, canvas.Width(), canvas.Height(), canvas.PixelRatio());
+  FitWindow(job, job.extent);
+  return job;
+}
+
+void DrawOverview(PvMap& map, const RenderJob& job, Canvas& canvas) {
+  ClearImage(canvas, kBackgroundColour);
+  FillWorldRect(job, canvas, kWhite, job.extent);
+  if (PvCover* c = map.Cover(kComunas)) c->Draw(job, canvas, OutlineOf(kComunas));
+  FrameWorldRect(job, canvas, FramePen{kRed, PenStyle::Solid, 1, PenMode::Copy}, job.cellFrame);
+}
+
+std::optional<RenderJob> ExcerptJob(const PvMap& map, const Canvas& canvas, MapFill fill, double X, double Y,
+                                    double sizeMetres) {
+  if (!(sizeMetres > 0)) return std::nullopt;
+  RenderJob job = RenderJobFor(map, canvas.Width(), canvas.Height(), canvas.PixelRatio(), fill);
+  double x = 0, y = 0;
+  if (!UtmToMap(X, Y, job, x, y)) return std::nullopt;
+  FitWindow(job, WorldRect::Around(x, y, sizeMetres / 2));
+  if (!(job.scaleX > 0)) return std::nullopt;
+  return job;
+}
+
+void DrawExcerpt(PvMap& map, const RenderJob& job, Canvas& canvas, double X, double Y) {
+  DrawMapPicture(map, job, canvas);
+  double x = 0, y = 0;
+  UtmToMap(X, Y, job, x, y);
+  const Point pixel = WorldToPixel(x, y, job);
+  DrawCrossMarker(canvas, pixel.x, pixel.y, kCrossMarkerColour);
+  DrawScaleBar(job, canvas);
+}
+
+}  // namespace atacor
