@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const IrrigationMethod* method = fromText.FindMethod(crop.method);
     Check(method && method->efficiency > 0 && method->efficiency <= 1);
     Check(fromText.FindCrop(crop.name) == &crop);
-    const CropWater water = ComputeCropWater(crop, crop.seasonStart, method->efficiency, etp);
+    const CropWater water = ComputeCropWater(FactorsOf(crop, crop.seasonStart, method->efficiency), etp);
     const double low = std::min({crop.kcIni, crop.kcMid, crop.kcEnd, crop.kcOutside});
     const double high = std::max({crop.kcIni, crop.kcMid, crop.kcEnd, crop.kcOutside});
     for (size_t m = 0; m < kCalendarMonths; ++m) {

@@ -21,6 +21,9 @@ namespace atacor {
 const char kBatchHeader[] = "x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
 const char kBatchLonLatHeader[] =
     "lon,lat,x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
+const char kBatchCropColumns[] =
+    ",etc_anual_mm,bruto_anual_m3ha,etc_ene,etc_feb,etc_mar,etc_abr,etc_may,etc_jun,etc_jul,etc_ago,etc_sep,etc_oct,"
+    "etc_nov,etc_dic";
 
 namespace {
 
@@ -73,7 +76,8 @@ bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_vie
   return p == end;
 }
 
-BatchRowWriter::BatchRowWriter(const QueryContext& query) : query_(query), layers_(FindPointLayers(query)) {
+BatchRowWriter::BatchRowWriter(const QueryContext& query, std::optional<CropFactors> crop)
+    : query_(query), crop_(std::move(crop)), layers_(FindPointLayers(query)) {
   const int rings = layers_.comunas ? std::max(0, layers_.comunas->Count()) : 0;
   fields_.resize(static_cast<std::size_t>(rings) + 1);
   fields_[0] = std::string();  // no comuna polygon: an empty field
@@ -116,12 +120,35 @@ void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::stri
   if (status == PointStatus::kNoRasterValue) {
     out.append(buffer, static_cast<std::size_t>(p - buffer));
     out.append(12, ',');  // after the empty annual total, twelve empty months
+    AppendCrop(nullptr, out);
     return;
   }
   p = WritePrintfGeneral(p, static_cast<double>(values.annual), 6);  // as "%g"
   for (int m = 0; m < 12; ++m) {
     *p++ = ',';
     if (status == PointStatus::kOk) p = WritePrintfTenths(p, values.millimetres[m]);
+  }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
+  AppendCrop(status == PointStatus::kOk ? &values : nullptr, out);
+}
+
+void BatchRowWriter::AppendCrop(const PointValues* values, std::string& out) const {
+  if (!crop_) return;
+  constexpr std::size_t kCropFields = 2 + kCalendarMonths;
+  if (!values) {
+    out.append(kCropFields, ',');
+    return;
+  }
+  const CropWater water = ComputeCropWater(*crop_, values->millimetres);
+  char buffer[kCropFields * kPrintfFixedRoom];
+  char* p = buffer;
+  *p++ = ',';
+  p = WritePrintfTenths(p, water.etcMmTotal);
+  *p++ = ',';
+  p = WritePrintfFixed(p, water.grossM3haTotal, 0);
+  for (double etc : water.etcMm) {
+    *p++ = ',';
+    p = WritePrintfTenths(p, etc);
   }
   out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
@@ -223,8 +250,9 @@ constexpr std::size_t kLeastShare = 4 * 1024;
 
 }  // namespace
 
-BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm, int threads)
-    : query_(query), problems_(std::move(problems)), toUtm_(std::move(toUtm)) {
+BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm, int threads,
+                         std::optional<CropFactors> crop)
+    : query_(query), problems_(std::move(problems)), toUtm_(std::move(toUtm)), crop_(std::move(crop)) {
   // Every row asks both coverages: settle their answers cell by cell first.
   if (query_.map) {
     if (PvCover* cover = query_.map->Cover(query_.map->FindCover(kZoneCover))) zoneArcs_ = &cover->Arcs();
@@ -261,7 +289,7 @@ BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, Lo
     first.session = std::make_unique<PeTiffSession>(*query_.raster);
     first.query.session = first.session.get();
   }
-  first.writer = std::make_unique<BatchRowWriter>(first.query);
+  first.writer = std::make_unique<BatchRowWriter>(first.query, crop_);
   first.block.reserve(kBlockLines);
 }
 
@@ -281,7 +309,7 @@ void BatchStream::StartLanes() {
       lane.session = std::make_unique<PeTiffSession>(*query_.raster);
       lane.query.session = lane.session.get();
     }
-    lane.writer = std::make_unique<BatchRowWriter>(lane.query);
+    lane.writer = std::make_unique<BatchRowWriter>(lane.query, crop_);
     lane.block.reserve(kBlockLines);
   }
   workers_ = std::move(workers);
@@ -291,6 +319,7 @@ BatchStream::~BatchStream() = default;
 
 void BatchStream::Begin(std::string& out) {
   out += toUtm_ ? kBatchLonLatHeader : kBatchHeader;
+  if (crop_) out += kBatchCropColumns;
   out += '\n';
 }
 

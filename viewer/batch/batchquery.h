@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/crop/cropwater.h"
 #include "viewer/query/pointquery.h"
 
 namespace atacor {
@@ -28,6 +29,10 @@ struct BatchPoint {
 // and latitude input, whose two columns come first, as the caller wrote them.
 extern const char kBatchHeader[];
 extern const char kBatchLonLatHeader[];
+// What a crop adds to the header, after the months: the crop's annual
+// evapotranspiration (mm), its gross demand for the year (m3/ha) and its
+// twelve monthly evapotranspirations (mm).
+extern const char kBatchCropColumns[];
 
 // Longest input line in bytes before its "\n"; a longer one is refused whole.
 inline constexpr std::size_t kMaxBatchLineLength = 4096;
@@ -42,10 +47,12 @@ inline constexpr double kLonLatSouth = -80, kLonLatNorth = 0;
 // x,y,comuna,zona,anual_mm,ene..dic, with empty fields where the report
 // would have nothing: no raster value gives empty annual and months, no zone
 // gives an empty zone and empty months. comuna is UTF-8, quoted when it
-// holds a comma or a quote.
+// holds a comma or a quote. With a crop's factors the row goes on with
+// etc_anual_mm,bruto_anual_m3ha,etc_ene..etc_dic (mm with one decimal, m3/ha
+// whole), empty where the months are.
 class BatchRowWriter {
  public:
-  explicit BatchRowWriter(const QueryContext& query);
+  explicit BatchRowWriter(const QueryContext& query, std::optional<CropFactors> crop = std::nullopt);
   // The point's row appended to out, without its line end. xText and yText,
   // when given, are the texts the point was read from: written as they are
   // when printf would write them so (IsPrintfGeneral15).
@@ -54,8 +61,11 @@ class BatchRowWriter {
 
  private:
   const std::string& ComunaField(int ring);
+  // The crop's fields, each after a comma; empty ones without monthly values.
+  void AppendCrop(const PointValues* values, std::string& out) const;
 
   QueryContext query_;
+  std::optional<CropFactors> crop_;
   PointLayers layers_;
   std::vector<std::optional<std::string>> fields_;  // per comuna polygon, after the field of no polygon
 };
@@ -94,9 +104,10 @@ class BatchStream {
   // several threads at once. Up to threads lanes answer the lines of a large
   // block side by side (0: as many as the process may use processors, at
   // most kMaxThreads; their threads start with the first such block); rows
-  // and refusals come out in input order either way.
+  // and refusals come out in input order either way. With a crop's factors
+  // every row and the header end in the crop's columns.
   BatchStream(const QueryContext& query, ProblemFunction problems, LonLatToUtmFunction toUtm = nullptr,
-              int threads = 0);
+              int threads = 0, std::optional<CropFactors> crop = std::nullopt);
   ~BatchStream();
   BatchStream(const BatchStream&) = delete;
   BatchStream& operator=(const BatchStream&) = delete;
@@ -164,6 +175,7 @@ class BatchStream {
   std::unique_ptr<Workers> workers_;  // threads for lanes after the first, none with one lane
   ProblemFunction problems_;
   LonLatToUtmFunction toUtm_;
+  std::optional<CropFactors> crop_;
   std::string pending_;        // start of a line that the next block continues
   bool pendingTooLong_ = false;  // the pending line is already too long (its bytes are dropped)
   std::uint64_t lines_ = 0;

@@ -1,7 +1,9 @@
-// atacor-cli batch [--lonlat] REGION: reads "x,y" lines (UTM metres, an
-// optional header) or with --lonlat "lon,lat" lines (WGS 84 degrees) from
-// stdin and writes one CSV row per point with its comuna, zone, annual total
-// and monthly millimetres. Rows go out as soon as their lines are read: the
+// atacor-cli batch [--lonlat] [--cultivo C [--inicio DD/MM] [--riego M]]
+// REGION: reads "x,y" lines (UTM metres, an optional header) or with
+// --lonlat "lon,lat" lines (WGS 84 degrees) from stdin and writes one CSV row
+// per point with its comuna, zone, annual total and monthly millimetres, and
+// with a crop the crop's annual evapotranspiration, gross demand and monthly
+// evapotranspiration. Rows go out as soon as their lines are read: the
 // output is flushed whenever the program is about to wait for more input, so
 // a caller can feed a pipe line by line and read each answer back.
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "viewer/cli/command.h"
+#include "viewer/cli/crop_options.h"
 #include "viewer/batch/batchquery.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
@@ -54,7 +57,10 @@ bool WriteOut(std::string& out) {
 int Run(const std::vector<std::string>& args) {
   bool lonLat = false;
   std::vector<std::string> rest;
-  for (const std::string& arg : args) {
+  std::vector<std::string> options = args;
+  CropOptions crop;
+  const bool cropReadable = TakeCropOptions(options, crop);
+  for (const std::string& arg : options) {
     if (arg == "--lonlat") {
       lonLat = true;
     } else {
@@ -64,10 +70,13 @@ int Run(const std::vector<std::string>& args) {
 #ifdef ATACOR_CLI_LEAN
   if (lonLat) return RunDelegated("batch", args);  // the conversion needs PROJ
 #endif
-  if (rest.size() != 1) {
-    std::fprintf(stderr, "usage: atacor-cli batch [--lonlat] REGION < points.csv\n");
+  if (!cropReadable || rest.size() != 1) {
+    std::fprintf(stderr, "usage: atacor-cli batch [--lonlat] %s REGION < points.csv\n", kCropOptionsUsage);
     return kBadArguments;
   }
+  CropTable table;
+  CropChoice choice;
+  if (crop.given && !ResolveCropOptions(crop, table, choice)) return kBadArguments;
   QueryData data;
   // Messages go to stderr, which any thread may write to.
   if (!OpenRegionArgument(rest[0], data.map, kPointQueryCoverNames, CoverLoading::kSideBySide)) return kBadArguments;
@@ -76,7 +85,7 @@ int Run(const std::vector<std::string>& args) {
   if (lonLat) toUtm = [](double lon, double lat, double& x, double& y) { return LonLatToUtm(lon, lat, x, y); };
   BatchStream stream(
       data.Context(), [lonLat](std::uint64_t line, BatchLineProblem problem) { TellProblem(line, problem, lonLat); },
-      toUtm);
+      toUtm, 0, crop.given ? std::optional<CropFactors>(FactorsOf(choice)) : std::nullopt);
 
   std::string out;
   stream.Begin(out);
@@ -112,7 +121,8 @@ int Run(const std::vector<std::string>& args) {
   return readFailed || writeFailed || stream.Skipped() > 0 ? kBadArguments : kDone;
 }
 
-CommandRegistration reg({"batch", "[--lonlat] REGION < x,y (or lon,lat) lines", &Run});
+CommandRegistration reg({"batch", "[--lonlat] [--cultivo C [--inicio DD/MM] [--riego M]] REGION < x,y (or lon,lat) lines",
+                          &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/encoding.h"
-#include "platform/ui.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/crop_options.h"
 #include "viewer/crop/croptable.h"
 
 namespace atacor::cli {
@@ -51,17 +51,7 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
   CropTable table;
-  std::vector<CropTableProblem> problems;
-  switch (ReadCropTable(table, problems)) {
-    case CropTableStatus::kMissing:
-      std::fprintf(stderr, "atacor-cli: the data directory has no crop table %s\n", kCropTableFile);
-      return kBadArguments;
-    case CropTableStatus::kRejected:
-      CurrentUi().ShowMessage(kCropTableCaption, CropTableMessage(problems));
-      return kBadArguments;
-    case CropTableStatus::kRead:
-      break;
-  }
+  if (!LoadCropTableOrSay(table)) return kBadArguments;
   if (methods) {
     PrintMethods(table);
   } else {

@@ -27,10 +27,18 @@ struct CropWater {
   double etcMmTotal = 0, etcM3haTotal = 0, grossM3haTotal = 0;  // sums of the twelve months
 };
 
+// What a crop, its season start and its method make of any month's ETp:
+// the monthly Kc and the application efficiency. Worked out once for a
+// choice, then applied to as many places as there are (a batch, fields).
+struct CropFactors {
+  std::array<double, kCalendarMonths> kc{};
+  double efficiency = 1;
+};
+CropFactors FactorsOf(const Crop& crop, DayMonth start, double efficiency);
+// Those of a resolved choice; Kc 0 for a choice without crop or method.
+CropFactors FactorsOf(const CropChoice& choice);
+
 // etpMm: the reference evapotranspiration of each month, January first.
-CropWater ComputeCropWater(const Crop& crop, DayMonth start, double efficiency,
-                           std::span<const double, kCalendarMonths> etpMm);
-// The same for a resolved choice.
-CropWater ComputeCropWater(const CropChoice& choice, std::span<const double, kCalendarMonths> etpMm);
+CropWater ComputeCropWater(const CropFactors& factors, std::span<const double, kCalendarMonths> etpMm);
 
 }  // namespace atacor

@@ -52,14 +52,23 @@ class ReportWriter {
 class TextReport : public ReportWriter {
  public:
   void ReportSetCaption(const std::string& text) override { caption = text; }
-  void ReportClear() override { text.clear(); }
+  void ReportClear() override {
+    text.clear();
+    hasPoint = false;
+  }
   void ReportAddLine(const std::string& line) override { text += '\n' + line; }
   void ReportAddBlank() override { text += '\n'; }
   void ReportShow() override { ++showCount; }
+  void ReportSetPoint(const ReportPoint& numbers) override {
+    point = numbers;
+    hasPoint = true;
+  }
 
   std::string caption;
   std::string text;
   int showCount = 0;
+  ReportPoint point;  // the numbers of the report written, when hasPoint
+  bool hasPoint = false;
 };
 
 }  // namespace atacor

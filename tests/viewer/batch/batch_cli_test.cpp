@@ -93,11 +93,12 @@ struct StreamRun {
 };
 
 StreamRun RunStream(const QueryContext& query, const std::string& text, size_t blockSize,
-                    LonLatToUtmFunction toUtm = nullptr, int threads = 0) {
+                    LonLatToUtmFunction toUtm = nullptr, int threads = 0,
+                    std::optional<CropFactors> crop = std::nullopt) {
   StreamRun run;
   BatchStream stream(
       query, [&run](std::uint64_t line, BatchLineProblem problem) { run.problems.emplace_back(line, problem); },
-      std::move(toUtm), threads);
+      std::move(toUtm), threads, std::move(crop));
   stream.Begin(run.out);
   for (size_t at = 0; at < text.size(); at += blockSize) stream.Feed(std::string_view(text).substr(at, blockSize), run.out);
   stream.Finish(run.out);
@@ -168,6 +169,44 @@ TEST(Batch, ThreadsAnswerAsOneThreadDoes) {
     const StreamRun run = RunStream(data.Context(), lonLat, 65536, toUtm, threads);
     EXPECT_EQ(run.out, oneLonLat.out) << threads << " threads";
     EXPECT_EQ(run.problems, oneLonLat.problems) << threads << " threads";
+  }
+}
+
+// A crop's factors add fourteen fields to the header and to every row, the
+// same on any number of threads: the annual ETc, the gross demand and the
+// twelve months' ETc from each row's own months.
+TEST(Batch, ACropAddsItsColumnsOnEveryThread) {
+  QueryFixture fixture;
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion(kRegion));
+  std::string utm;
+  for (int round = 0; round < 30; ++round)
+    for (const BatchPoint& p : GridPoints()) utm += std::to_string(p.x + round) + "," + std::to_string(p.y) + "\n";
+  CropFactors crop;
+  for (size_t m = 0; m < 12; ++m) crop.kc[m] = 0.1 * static_cast<double>(m);
+  crop.efficiency = 0.5;
+  const StreamRun plain = RunStream(data.Context(), utm, 65536, nullptr, 1);
+  const StreamRun one = RunStream(data.Context(), utm, 65536, nullptr, 1, crop);
+  const std::vector<std::string> plainRows = Split(plain.out, '\n'), rows = Split(one.out, '\n');
+  ASSERT_EQ(rows.size(), plainRows.size());
+  EXPECT_EQ(rows[0], std::string(kBatchHeader) + kBatchCropColumns);
+  for (size_t i = 1; i + 1 < rows.size(); i += 37) {
+    SCOPED_TRACE(rows[i]);
+    const std::vector<std::string> fields = Split(rows[i], ',');
+    ASSERT_EQ(fields.size(), 31u);
+    EXPECT_EQ(rows[i].substr(0, plainRows[i].size() + 1), plainRows[i] + ",");
+    if (fields[5].empty()) {
+      EXPECT_EQ(rows[i].substr(plainRows[i].size()), std::string(14, ','));
+      continue;
+    }
+    EXPECT_EQ(fields[19], "0.0");  // January's Kc is 0
+    for (size_t m = 0; m < 12; ++m)
+      EXPECT_NEAR(std::stod(fields[19 + m]), crop.kc[m] * std::stod(fields[5 + m]), 0.11 + 1e-9);
+    EXPECT_NEAR(std::stod(fields[18]), std::stod(fields[17]) * 20, 1.5);
+  }
+  for (int threads : {2, BatchStream::kMaxThreads}) {
+    const StreamRun run = RunStream(data.Context(), utm, 20011, nullptr, threads, crop);
+    EXPECT_EQ(run.out, one.out) << threads << " threads";
   }
 }
 

@@ -50,7 +50,7 @@ TEST(CropWater, TableGrapesAtVicunaWithDripAsWorkedByHand) {
   grape.kcEnd = 0.45;
   grape.stageDays = {20, 50, 75, 60};
   grape.kcOutside = 0.15;
-  const CropWater water = ComputeCropWater(grape, {1, 9}, 0.90, kVicunaEtp);
+  const CropWater water = ComputeCropWater(FactorsOf(grape, {1, 9}, 0.90), kVicunaEtp);
 
   const std::array<double, 12> kc = {0.84226, 0.70000, 0.44161, 0.15, 0.15, 0.15,
                                      0.15,    0.15,    0.32017, 0.58600, 0.83680, 0.85};
@@ -78,7 +78,7 @@ TEST(CropWater, TotalsAreTheSumsOfTheMonthsAndGrossFollowsTheEfficiency) {
   const std::array<double, 12> etp = {200, 160, 130, 80, 50, 35, 35, 50, 80, 120, 160, 190};
   for (double efficiency : {1.0, 0.90, 0.45, 0.30}) {
     SCOPED_TRACE(efficiency);
-    const CropWater water = ComputeCropWater(maize, {15, 10}, efficiency, etp);
+    const CropWater water = ComputeCropWater(FactorsOf(maize, {15, 10}, efficiency), etp);
     double mm = 0, gross = 0;
     for (size_t m = 0; m < 12; ++m) {
       mm += water.etcMm[m];
@@ -104,12 +104,12 @@ TEST(CropWater, AChoiceGivesTheFiguresOfItsCropStartAndMethod) {
   choice.crop = &crop;
   choice.start = {1, 3};  // March only
   choice.method = &method;
-  const CropWater water = ComputeCropWater(choice, etp);
+  const CropWater water = ComputeCropWater(FactorsOf(choice), etp);
   EXPECT_DOUBLE_EQ(water.etcMm[2], 100.0);
   EXPECT_DOUBLE_EQ(water.grossM3ha[2], 2000.0);
   EXPECT_DOUBLE_EQ(water.etcMmTotal, 100.0);
   // An unresolved choice gives no figures.
-  EXPECT_EQ(ComputeCropWater(CropChoice{}, etp).etcMmTotal, 0.0);
+  EXPECT_EQ(ComputeCropWater(FactorsOf(CropChoice{}), etp).etcMmTotal, 0.0);
 }
 
 }  // namespace
