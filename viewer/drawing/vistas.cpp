@@ -64,16 +64,15 @@ void FitWindow(RenderJob& job, WorldRect request) {
   SetWindow(job, request.xMin, request.yMin, W / s, H / s);
 }
 
-void PlaceWindow(RenderJob& job, double xMin, double yMin, double scaleX, double scaleY) {
+void PlaceWindow(RenderJob& job, const ViewEntry& view) {
   // A non-positive scale would divide by zero below; a picture without pixels
   // cannot show the view. Both leave the current view as it is.
   const int W = job.pixelWidth, H = job.pixelHeight;
-  if (!(scaleX > 0) || !(scaleY > 0) || W <= 0 || H <= 0) return;
-  xMin = std::max(xMin, job.extent.xMin);
-  yMin = std::max(yMin, job.extent.yMin);
-  job.scaleX = scaleX;
-  job.scaleY = scaleY;
-  SetWindow(job, xMin, yMin, W / scaleX, H / scaleY);
+  if (!(view.scaleX > 0) || !(view.scaleY > 0) || W <= 0 || H <= 0) return;
+  job.scaleX = view.scaleX;
+  job.scaleY = view.scaleY;
+  SetWindow(job, std::max(view.xMin, job.extent.xMin), std::max(view.yMin, job.extent.yMin), W / view.scaleX,
+            H / view.scaleY);
 }
 
 void RefitWindow(RenderJob& job) { FitWindow(job, job.window); }
@@ -130,8 +129,7 @@ void PvVistas::RecordView(RenderJob& view) {
 void PvVistas::ApplyCurrentView(RenderJob& view) {
   if (count > 0 && current >= 0 && current < count && entries[current].scaleX != 0 &&
       entries[current].scaleY != 0) {
-    const ViewEntry& entry = entries[current];
-    PlaceWindow(view, entry.xMin, entry.yMin, entry.scaleX, entry.scaleY);
+    PlaceWindow(view, entries[current]);
   } else {
     FitWindow(view, view.extent);
   }

@@ -8,13 +8,22 @@
 
 namespace atacor {
 
+// A view without reference to the picture size: the far corner follows from
+// the picture size and the scale when the view is shown again.
+struct ViewEntry {
+  double xMin = 0;
+  double yMin = 0;
+  double scaleX = 0;  // pixels per metre
+  double scaleY = 0;
+};
+
 // Shows at least the requested rectangle (clamped to the map extent) at one
 // scale for both axes. A request without positive width or height after the
 // clamp, or a job without pixels, leaves the job unchanged.
 void FitWindow(RenderJob& job, WorldRect request);
-// Shows the view given by its lower-left corner and scale (pixels per metre).
-// A non-positive scale or a job without pixels leaves the job unchanged.
-void PlaceWindow(RenderJob& job, double xMin, double yMin, double scaleX, double scaleY);
+// Shows the view given by its lower-left corner and scale. A non-positive
+// scale or a job without pixels leaves the job unchanged.
+void PlaceWindow(RenderJob& job, const ViewEntry& view);
 // FitWindow of the current world window, for a job whose size has changed.
 void RefitWindow(RenderJob& job);
 // The 8 x 8 cell mask of a window over a frame, in single precision: byte r is
@@ -22,15 +31,6 @@ void RefitWindow(RenderJob& job);
 void ComputeCellMask(const WorldRect& window, const WorldRect& frame, uint8_t mask[8]);
 // ComputeCellMask of the job's world window and cell grid frame into its mask.
 void UpdateCellMask(RenderJob& job);
-
-// A view without reference to the picture size: the far corner follows from
-// the picture size and the scale when the view is shown again.
-struct ViewEntry {
-  double xMin = 0;
-  double yMin = 0;
-  double scaleX = 0;
-  double scaleY = 0;
-};
 
 // The views shown on the main map, oldest first, and the one on screen. The
 // operations that return bool return true when they changed the window (the

@@ -29,8 +29,7 @@ int Find(std::vector<int>& parent, int i) {
 }  // namespace
 
 RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
-  minX_ = minY_ = 0;
-  maxX_ = maxY_ = 0;
+  bounds_ = {};
   if (!layer.IsOpen() || layer.Count() <= 0 || layer.Count() > 32767 || cellTarget < 1) return;
   std::vector<Vertex> buffer(PvArcLayer::kMaxVertices);
   double lowX = HUGE_VAL, highX = -HUGE_VAL, lowY = HUGE_VAL, highY = -HUGE_VAL;
@@ -58,10 +57,10 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
   columns_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(width * inverseCell_)));
   rows_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(height * inverseCell_)));
   if (columns_ * rows_ > 4LL * cellTarget + 4 * (columns_ + rows_)) return;  // degenerate extent
-  minX_ = lowX - margin;
-  minY_ = lowY - margin;
-  maxX_ = minX_ + static_cast<double>(columns_) * cellSize_;
-  maxY_ = minY_ + static_cast<double>(rows_) * cellSize_;
+  bounds_.xMin = lowX - margin;
+  bounds_.yMin = lowY - margin;
+  bounds_.xMax = bounds_.xMin + static_cast<double>(columns_) * cellSize_;
+  bounds_.yMax = bounds_.yMin + static_cast<double>(rows_) * cellSize_;
 
   std::vector<std::uint8_t> reached(static_cast<size_t>(columns_ * rows_), 0);
   // Every value marked lies within the extent widened by the margin, so the
@@ -84,10 +83,10 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     }
   };
   auto markBox = [&](double ax, double ay, double bx, double by) {
-    markCells(cellOf(std::min(ax, bx) - margin, minX_, inverseCell_, columns_),
-              cellOf(std::max(ax, bx) + margin, minX_, inverseCell_, columns_),
-              cellOf(std::min(ay, by) - margin, minY_, inverseCell_, rows_),
-              cellOf(std::max(ay, by) + margin, minY_, inverseCell_, rows_));
+    markCells(cellOf(std::min(ax, bx) - margin, bounds_.xMin, inverseCell_, columns_),
+              cellOf(std::max(ax, bx) + margin, bounds_.xMin, inverseCell_, columns_),
+              cellOf(std::min(ay, by) - margin, bounds_.yMin, inverseCell_, rows_),
+              cellOf(std::max(ay, by) + margin, bounds_.yMin, inverseCell_, rows_));
   };
   // Each vertex's cells once: the cells of its coordinates less and plus
   // the margin. cellOf keeps the order of values, so the cells of an edge's
@@ -103,7 +102,7 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
       north(west.size());
   const double lastColumn = static_cast<double>(columns_ - 1), lastRow = static_cast<double>(rows_ - 1);
   auto sideCells = [&](const Vertex* v, int n, bool alongX, double shift, std::int32_t* out) {
-    const double origin = alongX ? minX_ : minY_, last = alongX ? lastColumn : lastRow;
+    const double origin = alongX ? bounds_.xMin : bounds_.yMin, last = alongX ? lastColumn : lastRow;
     for (int k = 0; k < n; ++k) {
       const double t = ((static_cast<double>(alongX ? v[k].x : v[k].y) + shift) - origin) * inverseCell_;
       out[k] = static_cast<std::int32_t>(std::min(std::max(t, 0.0), last));
@@ -186,8 +185,8 @@ RegionGrid::RegionGrid(PvArcLayer& layer, int cellTarget) {
     if (value == kUnsettled) {
       // Asked at the centre of the group's first cell.
       const Run& first = runs[static_cast<size_t>(root)];
-      value = layer.PolygonAt(minX_ + (static_cast<double>(first.first) + 0.5) * cellSize_,
-                              minY_ + (static_cast<double>(first.row) + 0.5) * cellSize_);
+      value = layer.PolygonAt(bounds_.xMin + (static_cast<double>(first.first) + 0.5) * cellSize_,
+                              bounds_.yMin + (static_cast<double>(first.row) + 0.5) * cellSize_);
     }
     std::fill(cells_.begin() + runs[i].row * columns_ + runs[i].first,
               cells_.begin() + runs[i].row * columns_ + runs[i].end, static_cast<std::int16_t>(value));

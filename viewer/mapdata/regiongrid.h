@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "viewer/drawing/worldrect.h"
+
 namespace atacor {
 
 class PvArcLayer;
@@ -40,9 +42,9 @@ class RegionGrid {
   // PolygonAt's answer for a map point when its cell is settled (a ring
   // index or -1), kUnsettled otherwise.
   int Answer(double x, double y) const {
-    if (!(x >= minX_ && x < maxX_ && y >= minY_ && y < maxY_)) return kUnsettled;
-    const auto column = static_cast<std::int64_t>((x - minX_) * inverseCell_);
-    const auto row = static_cast<std::int64_t>((y - minY_) * inverseCell_);
+    if (!Inside(x, y)) return kUnsettled;
+    const auto column = static_cast<std::int64_t>((x - bounds_.xMin) * inverseCell_);
+    const auto row = static_cast<std::int64_t>((y - bounds_.yMin) * inverseCell_);
     if (column >= columns_ || row >= rows_) return kUnsettled;
     return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
@@ -50,9 +52,9 @@ class RegionGrid {
   // Asks the memory system for what Answer will read, so that the reads of
   // many points overlap (a batch prefetches a block of points, then answers).
   void Prefetch(double x, double y) const {
-    if (!(x >= minX_ && x < maxX_ && y >= minY_ && y < maxY_)) return;
-    const auto column = static_cast<std::int64_t>((x - minX_) * inverseCell_);
-    const auto row = static_cast<std::int64_t>((y - minY_) * inverseCell_);
+    if (!Inside(x, y)) return;
+    const auto column = static_cast<std::int64_t>((x - bounds_.xMin) * inverseCell_);
+    const auto row = static_cast<std::int64_t>((y - bounds_.yMin) * inverseCell_);
     if (column >= columns_ || row >= rows_) return;
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(cells_.data() + row * columns_ + column);
@@ -64,7 +66,13 @@ class RegionGrid {
   double SettledShare() const;
 
  private:
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;  // maxX_ = maxY_ = minimum: nothing inside
+  // Within the grid's rectangle, west and south edges included, east and
+  // north not (false for NaN).
+  bool Inside(double x, double y) const {
+    return x >= bounds_.xMin && x < bounds_.xMax && y >= bounds_.yMin && y < bounds_.yMax;
+  }
+
+  WorldRect bounds_;  // an empty rectangle (maximum = minimum): nothing inside
   double cellSize_ = 1, inverseCell_ = 1;
   std::int64_t columns_ = 0, rows_ = 0;
   std::vector<std::int16_t> cells_;  // row by row from the south-west: ring index, -1 none, or kUnsettled

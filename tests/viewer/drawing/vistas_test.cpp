@@ -124,7 +124,7 @@ TEST(PlaceWindowTest, CopiesBothScalesAndKeepsTheCornerInsideTheExtent) {
   };
   for (const Case& c : cases) {
     RenderJob job = MapJob({0, 0, 1000, 500}, 200, 200);
-    PlaceWindow(job, c.xMin, c.yMin, c.scaleX, c.scaleY);
+    PlaceWindow(job, {c.xMin, c.yMin, c.scaleX, c.scaleY});
     EXPECT_EQ(job.scaleX, c.scaleX) << c.what;
     EXPECT_EQ(job.scaleY, c.scaleY) << c.what;
     ExpectWindow(job, c.window, c.what);
@@ -132,11 +132,11 @@ TEST(PlaceWindowTest, CopiesBothScalesAndKeepsTheCornerInsideTheExtent) {
 
   // A scale that was never set cannot be shown; the view stays.
   RenderJob job = MapJob({0, 0, 1000, 500}, 200, 200);
-  PlaceWindow(job, 100, 50, 1, 1);
+  PlaceWindow(job, {.xMin = 100, .yMin = 50, .scaleX = 1, .scaleY = 1});
   RenderJob before = job;
-  PlaceWindow(job, 0, 0, 0, 1);
+  PlaceWindow(job, {.xMin = 0, .yMin = 0, .scaleX = 0, .scaleY = 1});
   EXPECT_TRUE(SameView(job, before));
-  PlaceWindow(job, 0, 0, 1, -1);
+  PlaceWindow(job, {.xMin = 0, .yMin = 0, .scaleX = 1, .scaleY = -1});
   EXPECT_TRUE(SameView(job, before));
 }
 
@@ -462,8 +462,8 @@ TEST(CentreOnTest, CentresOnTheNearestPointThatKeepsTheWindowInside) {
   };
   for (const Case& c : cases) {
     RenderJob job = MapJob({0, 0, c.extentX, 1000});
-    PlaceWindow(job, 0, 0, 0.5, 0.5);
-    if (c.extentX >= 400) PlaceWindow(job, 400, 400, 0.5, 0.5);
+    PlaceWindow(job, {.xMin = 0, .yMin = 0, .scaleX = 0.5, .scaleY = 0.5});
+    if (c.extentX >= 400) PlaceWindow(job, {.xMin = 400, .yMin = 400, .scaleX = 0.5, .scaleY = 0.5});
     PvVistas views;
     EXPECT_TRUE(views.CentreOn(job, c.x, c.y)) << c.what;
     ExpectWindow(job, c.window, c.what);
