@@ -2,6 +2,7 @@
 #include "installer/procedure.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -162,6 +163,20 @@ void Installation::Fail(const std::string& text) {
   if (echoFailures) std::fprintf(stderr, "atacor-install: %s\n", text.c_str());
 }
 
+void Installation::Note(const std::string& text) {
+  notes_.push_back(text);
+  if (echoFailures) std::fprintf(stderr, "atacor-install: %s\n", text.c_str());
+}
+
+const std::string& Installation::LogPath() {
+  if (!logPath_.empty()) return logPath_;
+  std::string here = ResolvePath(kCopyLogName);
+  bool writableHere = CanWriteInDirectory(".") && (!PathExists(here) || ::access(here.c_str(), W_OK) == 0);
+  auto program = NativePath(Table().programDirectory);
+  logPath_ = (writableHere || !program) ? LoggedPath(here) : LoggedPath(*program + "/" + kCopyLogName);
+  return logPath_;
+}
+
 std::optional<std::string> Installation::NativePath(const std::string& path, char mediumDrive) const {
   std::string rest = path;
   std::string base;
@@ -186,9 +201,21 @@ void Installation::RunInstallation() {
   bool installData = ui_.AskYesNo(settings_.mainFormCaption, "\xBF" "Desea instalar datos?");
   CopyPass(installData);
   ConfigPass();
+  ui_.ShowUtf8Message(failures_.empty() ? "INSTALACION TERMINADA" : "INSTALACION INCOMPLETA", Summary(installData));
+  const std::string& thisMedia = settings_.thisMedia;
+  if (!EqualsIgnoringCase(thisMedia, "CD1") && !EqualsIgnoringCase(currentMedium, thisMedia) &&
+      IsDisketteMedium(thisMedia)) {
+    ui_.ShowMessage("SALIR DE INSTALACION", "COLOQUE EL DISKETTE DE INSTALACION N\xBA" "1 EN EL DRIVE A:");
+  }
+  if (view_) view_->CloseDialog();
+}
+
+std::string Installation::Summary(bool installData) const {
+  std::string text;
   if (!failures_.empty()) {
-    std::string text = "No se pudieron completar " + std::to_string(failures_.size()) +
-                       " operaciones de la instalaci\xC3\xB3n:\n";
+    text = failures_.size() == 1 ? "No se pudo completar 1 operaci\xC3\xB3n de la instalaci\xC3\xB3n:\n"
+                                 : "No se pudieron completar " + std::to_string(failures_.size()) +
+                                       " operaciones de la instalaci\xC3\xB3n:\n";
     size_t shown = 0;
     for (const auto& line : failures_) {
       if (++shown > 10) {
@@ -197,14 +224,14 @@ void Installation::RunInstallation() {
       }
       text += line + "\n";
     }
-    ui_.ShowUtf8Message("INSTALACION INCOMPLETA", text);
+    text += "\n";
   }
-  const std::string& thisMedia = settings_.thisMedia;
-  if (!EqualsIgnoringCase(thisMedia, "CD1") && !EqualsIgnoringCase(currentMedium, thisMedia) &&
-      IsDisketteMedium(thisMedia)) {
-    ui_.ShowMessage("SALIR DE INSTALACION", "COLOQUE EL DISKETTE DE INSTALACION N\xBA" "1 EN EL DRIVE A:");
-  }
-  if (view_) view_->CloseDialog();
+  const PlaceholderTable table = Table();
+  text += "Programas instalados en " + table.programDirectory + "\n";
+  if (installData) text += "Datos instalados en " + table.dataDirectory + "\n";
+  if (logWritten_) text += "Registro de copias: " + logPath_ + "\n";
+  for (const auto& note : notes_) text += "Nota: " + note + "\n";
+  return text;
 }
 
 void Installation::CopyPass(bool installData) {
@@ -276,10 +303,8 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
   const std::string subOptions = OptionsForSubdirectories(options);
   if (options.newLog) {
     std::string error;
-    std::string log = ResolvePath(kCopyLogName);
-    if (PathExists(kCopyLogName) && !DeleteFile(log, error)) {
-      Fail(std::string("no se pudo borrar ") + kCopyLogName + ": " + error);
-    }
+    const std::string& log = LogPath();
+    if (PathExists(log) && !DeleteFile(log, error)) Note("no se pudo borrar el registro de copias " + log + ": " + error);
   }
   std::string sourceDirectory, pattern, destinationDirectory, unused;
   SplitSystemPath(source, sourceDirectory, pattern);
@@ -397,10 +422,12 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
 
 void Installation::AppendLogLine(const std::string& source, const std::string& destination) {
   std::string error;
-  if (!AppendToFile(ResolvePath(kCopyLogName), "COPY " + source + "  TO " + destination + "\n", error) &&
-      !logFailureReported_) {
+  if (AppendToFile(LogPath(), "COPY " + source + "  TO " + destination + "\n", error)) {
+    logWritten_ = true;
+  } else if (!logFailureReported_) {
+    // The files are installed all the same: a note, not a failed operation.
     logFailureReported_ = true;
-    Fail(std::string("no se pudo escribir ") + kCopyLogName + ": " + error);
+    Note("no se pudo escribir el registro de copias " + LogPath() + ": " + error);
   }
 }
 

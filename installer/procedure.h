@@ -90,6 +90,9 @@ class Installation {
   void ConfigPass();
   void CopyFiles(const std::string& source, const std::string& destination,
                  const std::string& options);
+  // The text of the box at the end (UTF-8): the failures, one a line (the
+  // first ten), then where the programs, the data and the copy log are.
+  std::string Summary(bool installData) const;
 
   // The native path of a system path, or none when its drive stands for no
   // directory. mediumDrive is the drive letter of the record's source (0: none).
@@ -97,6 +100,15 @@ class Installation {
 
   // Everything that failed so far, one line each (UTF-8).
   const std::vector<std::string>& Failures() const { return failures_; }
+  // What did not go as it should but is no failed operation of the
+  // installation (the copy log that could not be written), UTF-8.
+  const std::vector<std::string>& Notes() const { return notes_; }
+
+  // The copy log: COPYLOG.TXT in the current directory, or, when that
+  // directory cannot be written (a read-only medium), in the program
+  // directory, where it stays as the log of what was installed. Decided at
+  // its first use; empty until then.
+  const std::string& CopyLogPath() const { return logPath_; }
 
  private:
   struct RecordContext;
@@ -108,6 +120,8 @@ class Installation {
             AbsoluteDirectory(dataDirectory, home_, launchDirectory)};
   }
   void Fail(const std::string& text);
+  void Note(const std::string& text);
+  const std::string& LogPath();
   void CopyTree(RecordContext& record, const std::string& source, const std::string& destination,
                 const std::string& options, int depth);
   void CopyOneFile(RecordContext& record, const CopyOptions& options, const std::string& sourceFile,
@@ -119,6 +133,9 @@ class Installation {
   InstallerView* view_;
   std::string home_;
   std::vector<std::string> failures_;
+  std::vector<std::string> notes_;
+  std::string logPath_;
+  bool logWritten_ = false;
   bool logFailureReported_ = false;
 };
 

@@ -261,6 +261,12 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool CanWriteInDirectory(const std::string& directory) {
+  struct stat st;
+  return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 bool AppendToFile(const std::string& path, const std::string& text, std::string& error) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (fd.get() < 0) {

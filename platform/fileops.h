@@ -51,6 +51,10 @@ bool MakeOwnerWritable(const std::string& path);
 // A regular file that this user may execute.
 bool IsExecutableFile(const std::string& path);
 
+// Whether this user may create and replace files in a directory (false on a
+// read-only file system, too).
+bool CanWriteInDirectory(const std::string& directory);
+
 // Appends text to a file, creating it when it does not exist.
 bool AppendToFile(const std::string& path, const std::string& text, std::string& error);
 

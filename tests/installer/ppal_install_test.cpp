@@ -37,6 +37,21 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
                             });
 }
 
+// Answers the message boxes that follow one another (the data question, the
+// box at the end), recording their texts.
+void AnswerBoxes(std::vector<std::pair<QMessageBox::StandardButton, QString*>> answers) {
+  if (answers.empty()) return;
+  auto [button, text] = answers.front();
+  answers.erase(answers.begin());
+  testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+                            [=] {
+                              auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                              if (text) *text = box->text();
+                              AnswerBoxes(answers);
+                              box->button(button)->click();
+                            });
+}
+
 // The colour that covers most of an edit as painted: its background.
 QColor EditColour(QLineEdit* edit) {
   QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -208,10 +223,12 @@ TEST_F(InstallDialog, ContinuingInstallsAndClosesTheDialog) {
   QSignalSpy closed(dialog.get(), &TInstallFRM::dialogClosed);
   QTest::mouseClick(dialog->RadioButtonAdministrador, Qt::LeftButton, {},
                     QPoint(8, dialog->RadioButtonAdministrador->height() / 2));
-  QString question;
-  AnswerNextBox(QMessageBox::No, &question);
+  QString question, summary;
+  AnswerBoxes({{QMessageBox::No, &question}, {QMessageBox::Ok, &summary}});
   QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
   EXPECT_EQ(question, QString::fromUtf8("¿Desea instalar datos?"));
+  // The box at the end says where the programs are.
+  EXPECT_EQ(summary, QString::fromStdString("Programas instalados en " + Target() + "/prog\n"));
   EXPECT_EQ(Read("target/prog/prog.bin"), "p");
   EXPECT_FALSE(Exists("target/prog/data.dat"));
   EXPECT_FALSE(Exists("target/datos"));
@@ -256,8 +273,10 @@ TEST_F(InstallDialog, DirectoriesWithAnyCharactersAreInstalledAsTyped) {
     edit->setText(text);
     dialog->ButtonCancelar->setFocus();
   }
-  AnswerNextBox(QMessageBox::Yes, nullptr);
+  QString summary;
+  AnswerBoxes({{QMessageBox::Yes, nullptr}, {QMessageBox::Ok, &summary}});
   QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_TRUE(summary.startsWith("Programas instalados en " + program + "\n")) << summary.toStdString();
   const std::string programBytes = program.toStdString(), dataBytes = data.toStdString();
   EXPECT_EQ(Read(programBytes.substr(root_.string().size() + 1) + "/prog.bin"), "p");
   EXPECT_EQ(Read(dataBytes.substr(root_.string().size() + 1) + "/data.dat"), "d");

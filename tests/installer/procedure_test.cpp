@@ -47,9 +47,12 @@ class Procedure : public testing::InstallTree {
     installation->echoFailures = false;
     return installation;
   }
+  // The boxes shown, but the one at the end of a complete installation.
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
-    for (const auto& m : ui.messages) texts.push_back(m.caption + "|" + m.text);
+    for (const auto& m : ui.messages) {
+      if (m.caption != "INSTALACION TERMINADA") texts.push_back(m.caption + "|" + m.text);
+    }
     return texts;
   }
 
@@ -522,6 +525,47 @@ TEST_F(Procedure, FailuresAreSummedUpInOneBoxAtTheEnd) {
   EXPECT_NE(ui.messages[1].text.find("no se pudo leer el directorio NADA\\"), std::string::npos);
   EXPECT_NE(ui.messages[1].text.find("ning\xC3\xBAn archivo coincide con .\\*.none"), std::string::npos);
   EXPECT_NE(ui.messages[1].text.find("falta el origen o el destino"), std::string::npos);
+}
+
+TEST_F(Procedure, TheBoxAtTheEndSaysWhereEverythingIsAndCountsFailures) {
+  Write("medium/P/a", "a");
+  Write("medium/D/d", "d");
+  const std::string good =
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\;/L]\n"
+      "DFC [CL-NP] [1] [CD1] [x] [D\\d;@DATA_DIRECTORY\\]\n";
+  const std::string places = "Programas instalados en " + Target() + "/prog\n" +
+                             "Datos instalados en " + Target() + "/data\n" +
+                             "Registro de copias: " + At("medium/COPYLOG.TXT") + "\n";
+  struct Case {
+    std::string records;
+    const char* caption;
+    std::string text;
+  };
+  const Case cases[] = {
+      {good, "INSTALACION TERMINADA", places},
+      {good + "PFC [CL-NP] [1] [CD1] [x] [NADA\\*.*;@PROGRAMM_DIRECTORY\\]\n", "INSTALACION INCOMPLETA",
+       "No se pudo completar 1 operaci\xC3\xB3n de la instalaci\xC3\xB3n:\n"
+       "no se pudo leer el directorio NADA\\: No such file or directory\n\n" + places},
+      {good + "PFC [CL-NP] [1] [CD1] [x] [NADA\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+              "PFC [CL-NP] [1] [CD1] [x] [a;]\n",
+       "INSTALACION INCOMPLETA",
+       "No se pudieron completar 2 operaciones de la instalaci\xC3\xB3n:\n"
+       "no se pudo leer el directorio NADA\\: No such file or directory\n"
+       "registro rechazado (falta el origen o el destino): a;\n\n" + places},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Target());
+    fs::create_directories(Target());
+    fs::remove(At("medium/COPYLOG.TXT"));
+    WriteInstallDat(c.records);
+    ui.messages.clear();
+    ui.yesNoReplies = {true};
+    Make()->RunInstallation();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].caption, c.caption);
+    EXPECT_EQ(ui.messages[1].text, c.text);
+    EXPECT_TRUE(ui.messages[1].utf8);
+  }
 }
 
 TEST_F(Procedure, LongLinesAreReadInPieces) {

@@ -126,7 +126,8 @@ TEST_F(UnattendedProgram, InstallsWithoutAWindowAndWritesBoxesToStderr) {
   // No display is needed: the mode creates no window.
   auto [status, output] = RunInstaller("--unattended --no-data");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_EQ(output, "Instalar: \xC2\xBF" "Desea instalar datos?\n");
+  EXPECT_EQ(output, "Instalar: \xC2\xBF" "Desea instalar datos?\n"
+                    "INSTALACION TERMINADA: Programas instalados en " + Target() + "/prog\n");
   EXPECT_EQ(Read("target/prog/prog"), "p");
   EXPECT_FALSE(Exists("target/datos"));
   EXPECT_EQ(Read("target/prog/c.conf"), "D=" + Target() + "/datos\n");
@@ -136,6 +137,8 @@ TEST_F(UnattendedProgram, InstallsWithoutAWindowAndWritesBoxesToStderr) {
   EXPECT_EQ(output,
             "Instalar: \xC2\xBF" "Desea instalar datos?\n"
             "Cambio de disco de instalacion: Coloque el diskette N\xC2\xBA" "2 en A: para continuar\n"
+            "INSTALACION TERMINADA: Programas instalados en " + Target() + "/srv\n"
+            "Datos instalados en " + Target() + "/srv\n"
             "SALIR DE INSTALACION: COLOQUE EL DISKETTE DE INSTALACION N\xC2\xBA" "1 EN EL DRIVE A:\n");
   EXPECT_EQ(Files("target/srv"), (std::vector<std::string>{"c.conf", "data", "prog"}));
   EXPECT_EQ(Read("target/srv/c.conf"), "D=" + Target() + "/srv\n");
@@ -169,6 +172,33 @@ TEST_F(UnattendedProgram, InstallsIntoAccentedAndNonLatinDirectoriesAndHomes) {
   EXPECT_EQ(Read(program + "/prog"), "p");
   EXPECT_EQ(Read(data + "/data"), "d");
   EXPECT_EQ(Read(program + "/atacor.conf"), "DATA_DIRECTORY=" + At(data) + "\n");
+}
+
+TEST_F(UnattendedProgram, AReadOnlyMediumKeepsTheCopyLogInTheProgramDirectory) {
+  const std::string user = fixtures::AsUnprivilegedUser();
+  if (user.empty()) GTEST_SKIP() << "needs root and setpriv to run the installer as a user";
+  Write("medium/P/prog", "p");
+  Write("medium/COPYLOG.TXT", "COPY from an earlier installation\n");
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\;/nL]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [D=@DATA_DIRECTORY]\n");
+  namespace fs = std::filesystem;
+  fs::permissions(root_, fs::perms::all);
+  fs::permissions(At("target"), fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(At("medium"))) {
+    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+  }
+  fs::permissions(At("medium"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  auto [status, output] =
+      RunInstaller("--unattended --program " + Target() + "/prog --data " + Target() + "/d",
+                   "HOME=" + Target() + " " + user);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("INCOMPLETA"), std::string::npos) << output;
+  EXPECT_EQ(Read("target/prog/COPYLOG.TXT"), "COPY " + At("medium/P/prog") + "  TO " + Target() + "/prog/prog\n");
+  EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY from an earlier installation\n");
+  EXPECT_NE(output.find("Registro de copias: " + Target() + "/prog/COPYLOG.TXT\n"), std::string::npos) << output;
+  EXPECT_EQ(Read("target/prog/c.conf"), "D=" + Target() + "/d\n");
 }
 
 TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
