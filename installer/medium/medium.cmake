@@ -2,7 +2,9 @@
 # medium of Atacor that can be copied anywhere and installed from with
 # atacor-install (or atacor-install --unattended) run in it. It holds the
 # installer, its INSTALL.DAT and background picture (the ETp zones of the metropolitan region
-# drawn by atacor-cli), the programs and the sample data set.
+# drawn by atacor-cli), the whole program (the viewer, atacor-cli with
+# atacor-cli-full, which it runs for render and batch --lonlat, and
+# atacor-fields; atacor-import for privileged users) and the sample data set.
 set(MEDIUM_DIR ${CMAKE_BINARY_DIR}/medium)
 set(MEDIUM_SAMPLE_DIR ${CMAKE_BINARY_DIR}/data/sample)
 add_custom_command(
@@ -11,14 +13,15 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MEDIUM_DIR}/PROGRAMAS ${MEDIUM_DIR}/HERRAMIENTAS
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:atacor-install> ${CMAKE_CURRENT_SOURCE_DIR}/medium/INSTALL.DAT
           ${MEDIUM_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:atacor> $<TARGET_FILE:atacor-cli> ${MEDIUM_DIR}/PROGRAMAS
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:atacor> $<TARGET_FILE:atacor-cli> $<TARGET_FILE:atacor-cli-full>
+          $<TARGET_FILE:atacor-fields> ${MEDIUM_DIR}/PROGRAMAS
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:atacor-import> ${MEDIUM_DIR}/HERRAMIENTAS
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${MEDIUM_SAMPLE_DIR} ${MEDIUM_DIR}/DATOS
   COMMAND ${CMAKE_COMMAND} -E rm -f ${MEDIUM_DIR}/DATOS/.complete
   COMMAND $<TARGET_FILE:atacor-cli> --data ${MEDIUM_SAMPLE_DIR} render REGIONES/5_METRO -o ${MEDIUM_DIR}/FONDO.PNG
           --size 1600x1000 --fill zonas
   COMMAND ${CMAKE_COMMAND} -E touch ${MEDIUM_DIR}/.complete
-  DEPENDS atacor-install atacor atacor-cli atacor-import ${MEDIUM_SAMPLE_DIR}/.complete
+  DEPENDS atacor-install atacor atacor-cli atacor-cli-full atacor-fields atacor-import ${MEDIUM_SAMPLE_DIR}/.complete
           ${CMAKE_CURRENT_SOURCE_DIR}/medium/INSTALL.DAT
   COMMENT "Building the installation medium in ${MEDIUM_DIR}"
   VERBATIM)

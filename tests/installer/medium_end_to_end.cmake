@@ -20,7 +20,7 @@ if(NOT err MATCHES "Instalacion de Atacor: ¿Desea instalar datos\\?")
   message(FATAL_ERROR "the data question did not reach stderr:\n${err}")
 endif()
 
-foreach(f atacor atacor-cli atacor.conf datos/evapo.txt datos/MODETP.tif datos/Chile/MAPA.DAT)
+foreach(f atacor atacor-cli atacor-cli-full atacor-fields atacor.conf datos/evapo.txt datos/MODETP.tif datos/Chile/MAPA.DAT)
   if(NOT EXISTS ${program}/${f})
     message(FATAL_ERROR "${program}/${f} was not installed")
   endif()
@@ -60,6 +60,53 @@ foreach(query "Chile;350000;6300000" "REGIONES/5_METRO;270000;6340000" "Chile;40
     message(FATAL_ERROR "report ${query} through atacor.conf differs (${found_status}):\n${found}\n${found_err}")
   endif()
 endforeach()
+# Every command atacor-cli lists in its usage runs from the installed program
+# (render and batch --lonlat through atacor-cli-full beside it), without
+# --data, from a directory that holds no data. A command without a sample
+# here fails the test, so a new command comes with its run.
+set(sample_palette "DEFAULT;1;2;3")
+set(sample_layers "REGIONES/5_METRO")
+set(sample_polygon "REGIONES/5_METRO;Comunas;345000;6300000")
+set(sample_raster "346816;6296840")
+set(sample_render "REGIONES/5_METRO;-o;${SCRATCH}/home/mapa.png;--size;200x150;--fill;zonas")
+set(sample_status "REGIONES/5_METRO;346816;6296840")
+set(sample_report "--cultivo;palto;REGIONES/5_METRO;346816;6296840")
+set(sample_batch "--lonlat;REGIONES/5_METRO")
+set(sample_search "REGIONES/5_METRO;santiago")
+set(sample_cultivos "")
+file(WRITE ${SCRATCH}/points.csv "lon,lat\n-70.65,-33.45\n")
+execute_process(COMMAND ${program}/atacor-cli --help ERROR_VARIABLE usage RESULT_VARIABLE status)
+string(REGEX MATCHALL "\n  [a-z]+" listed "${usage}")
+list(LENGTH listed count)
+if(NOT status EQUAL 0 OR count LESS 10)
+  message(FATAL_ERROR "the installed atacor-cli lists ${count} commands (${status}):\n${usage}")
+endif()
+foreach(line ${listed})
+  string(STRIP "${line}" command)
+  if(NOT DEFINED sample_${command})
+    message(FATAL_ERROR "no sample run of the command ${command} in this test")
+  endif()
+  execute_process(COMMAND ${program}/atacor-cli ${command} ${sample_${command}}
+                  WORKING_DIRECTORY ${SCRATCH}/home INPUT_FILE ${SCRATCH}/points.csv
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR (out STREQUAL "" AND NOT command STREQUAL "render"))
+    message(FATAL_ERROR "installed atacor-cli ${command} ended with ${status}:\n${out}\n${err}")
+  endif()
+endforeach()
+if(NOT EXISTS ${SCRATCH}/home/mapa.png)
+  message(FATAL_ERROR "the installed atacor-cli render wrote no picture")
+endif()
+file(WRITE ${SCRATCH}/home/campo.geojson
+     "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"rol\":\"P1\"},"
+     "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[[-70.66,-33.46],[-70.65,-33.46],[-70.65,-33.45],"
+     "[-70.66,-33.45],[-70.66,-33.46]]]}}]}")
+execute_process(COMMAND ${program}/atacor-fields --data ${data} REGIONES/5_METRO campo.geojson --id rol
+                WORKING_DIRECTORY ${SCRATCH}/home
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out MATCHES "P1")
+  message(FATAL_ERROR "installed atacor-fields ended with ${status}:\n${out}\n${err}")
+endif()
+
 # The other roles of the medium's INSTALL.DAT: a privileged server keeps the
 # data in the program directory and gets atacor-import; "No" to the data
 # question installs the programs and the configuration only.
