@@ -69,7 +69,8 @@ UnattendedDirectories DirectoriesFor(const UnattendedOptions& options,
   return {state.programDirectory, state.dataDirectory};
 }
 
-int RunUnattended(const UnattendedOptions& options, const std::string& home) {
+int RunUnattended(const UnattendedOptions& options, const std::string& home,
+                  const std::string& launchDirectory) {
   if (!IsRegularFile(kInstallFileName)) {
     std::fprintf(stderr, "atacor-install: no %s in the current directory\n", kInstallFileName);
     return 2;
@@ -90,6 +91,7 @@ int RunUnattended(const UnattendedOptions& options, const std::string& home) {
   }
   UnattendedUi ui(!options.noData);
   Installation installation(settings, ui, nullptr, home);
+  installation.launchDirectory = launchDirectory;
   installation.server = options.server;
   installation.privileged = options.privileged;
   installation.programDirectory = directories.program;

@@ -33,9 +33,11 @@ UnattendedDirectories DirectoriesFor(const UnattendedOptions& options,
                                      const std::string& proposedProgram,
                                      const std::string& proposedData);
 
-// Runs the installation in the current directory. Exit status: 0 done,
-// 1 done but some operation failed (each one was reported on stderr),
-// 2 no INSTALL.DAT, or no program or data directory.
-int RunUnattended(const UnattendedOptions& options, const std::string& home);
+// Runs the installation in the current directory (the medium); relative
+// directories are taken from launchDirectory. Exit status: 0 done, 1 done but
+// some operation failed (each one was reported on stderr), 2 no INSTALL.DAT,
+// or no program or data directory.
+int RunUnattended(const UnattendedOptions& options, const std::string& home,
+                  const std::string& launchDirectory);
 
 }  // namespace atacor

@@ -51,6 +51,10 @@ bool MakeOwnerWritable(const std::string& path);
 // A regular file that this user may execute.
 bool IsExecutableFile(const std::string& path);
 
+// The directory of the running program's executable (links resolved);
+// empty when the system does not say.
+std::string ExecutableDirectory();
+
 // Whether this user may create and replace files in a directory (false on a
 // read-only file system, too).
 bool CanWriteInDirectory(const std::string& directory);

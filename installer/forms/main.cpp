@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "installer/forms/fondo.h"
 #include "installer/forms/ppal_install.h"
 #include "installer/commandline.h"
+#include "installer/medium.h"
 #include "installer/unattended.h"
+#include "platform/fileops.h"
 #include "platform/ui.h"
 
 namespace {
@@ -44,6 +48,13 @@ class InstallerApplication : public QApplication {
   }
 };
 
+// The directory the installer was started in: relative directories are
+// taken from it, after the installer has entered its medium.
+std::string WorkingDirectory() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,9 +71,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "atacor-install: %s\n%s", command.error.c_str(), atacor::InstallerUsage());
       return 2;
     case atacor::InstallerMode::Unattended:
-      return atacor::RunUnattended(command.options, Home());
     case atacor::InstallerMode::Window:
       break;
+  }
+  const std::string launchDirectory = WorkingDirectory();
+  std::string notFound;
+  const bool medium = atacor::EnterMedium(launchDirectory, atacor::ExecutableDirectory(), notFound);
+  if (command.mode == atacor::InstallerMode::Unattended) {
+    if (!medium) {
+      std::fprintf(stderr, "atacor-install: %s\n", notFound.c_str());
+      return 2;
+    }
+    return atacor::RunUnattended(command.options, Home(), launchDirectory);
   }
   if (!atacor::HasDisplay()) {
     std::fprintf(stderr,
@@ -72,8 +92,13 @@ int main(int argc, char** argv) {
   }
   InstallerApplication app(argc, argv);
   app.setApplicationName("atacor-install");
+  if (!medium) {
+    atacor::QtUi(nullptr).ShowUtf8Message("INSTALL.DAT NO ENCONTRADO", notFound);
+    return 2;
+  }
   try {
     atacor::TInstallFRM dialog(Home());
+    dialog.Engine().launchDirectory = launchDirectory;
     atacor::QtUi ui(&dialog);
     atacor::SetCurrentUi(&ui);
     atacor::TFormFondo fondo(dialog.Settings(), &dialog);
