@@ -1,11 +1,14 @@
-// The one number scanner every reader of the system's files calls: the
-// grammar of strtod in the "C" locale, its out-of-range results, integers as
-// %d reads them, and the same answers under a decimal-comma locale.
+// The one family of number readers: the grammar of strtod in the "C" locale,
+// its out-of-range results, integers as %d reads them, the whole-text rules
+// of each reader that parses a number on its own (command lines, batch
+// coordinates, no-data texts), the typed parts of an angle, and the same
+// answers under a decimal-comma locale.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +80,7 @@ void ExpectSame(double actual, double expected, const std::string& text) {
 void CheckRealCases() {
   for (const RealCase& c : RealCases()) {
     double value = 123;
-    EXPECT_EQ(ScanDouble(c.text, value, c.specials), c.length) << '"' << c.text << '"';
+    EXPECT_EQ(ScanDouble(c.text, value, {.specials = c.specials}), c.length) << '"' << c.text << '"';
     ExpectSame(value, c.length ? c.value : 123, c.text);
   }
 }
@@ -139,6 +142,171 @@ TEST(ScanInt, ReadsAsPercentDAndSaturates) {
     EXPECT_EQ(ScanInt(c.text, value), c.length) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
+}
+
+// Whole texts under the rules of each reader that parses one number: the
+// value, or nullopt where the text is refused.
+struct WholeCase {
+  std::string text;
+  std::optional<double> argument;  // kArgumentNumber: atacor-cli and atacor-import arguments
+  std::optional<double> batch;     // kBatchCoordinate: an x or y of a batch line
+  std::optional<double> noData;    // kGdalNoData: a raster's no-data text
+};
+
+const std::vector<WholeCase>& WholeCases() {
+  const auto no = std::nullopt;
+  static const std::vector<WholeCase> cases = {
+      // Plain numbers and exponents.
+      {"346816.5", 346816.5, 346816.5, 346816.5},
+      {"-9999", -9999, -9999, -9999},
+      {".5", 0.5, 0.5, 0.5},
+      {"5.", 5, 5, 5},
+      {"2.5e1", 25, 25, 25},
+      {"-1E3", -1000, -1000, -1000},
+      {"1e", no, no, no},
+      {"1e+", no, no, no},
+      {"e5", no, no, no},
+      {".", no, no, no},
+      // Signs.
+      {"+4", 4, 4, 4},
+      {"+.5", 0.5, 0.5, 0.5},
+      {"-", no, no, no},
+      {"+-1", no, no, -1},  // a no-data text may put a plus before its own minus
+      {"-+1", no, no, no},
+      {"--1", no, no, no},
+      {"++1", no, no, no},
+      // White space: which, and on which side.
+      {" 7", 7, 7, 7},
+      {"\t7", 7, 7, 7},
+      {"7 ", no, 7, 7},
+      {" 7\t", no, 7, 7},
+      {"\n7\r\n", no, no, 7},  // an argument takes line ends before it, never after
+      {"\v7", 7, no, no},
+      {"7\v", no, no, no},
+      {"7 8", no, no, no},
+      {"- 7", no, no, no},
+      // Empty texts.
+      {"", no, no, no},
+      {"   ", no, no, no},
+      // No hexadecimal forms, no decimal comma, nothing after the number.
+      {"0x10", no, no, no},
+      {"0X1p4", no, no, no},
+      {"1,5", no, no, no},
+      {"12abc", no, no, no},
+      {std::string("1\0" "5", 3), no, no, no},
+      // Infinities and NaN: only no-data texts hold them.
+      {"inf", no, no, kInf},
+      {"-Infinity", no, no, -kInf},
+      {"+nan", no, no, kNaN},
+      {"nan", no, no, kNaN},
+      // Beyond a double.
+      {"1e400", no, no, no},
+      {"-1e400", no, no, no},
+      {"1e-400", 0.0, no, no},
+      {"-1e-400", -0.0, no, no},
+      {"4e-324", 4e-324, 4e-324, 4e-324},  // the smallest subnormal is a number
+      {std::string(400, '9'), no, no, no},
+  };
+  return cases;
+}
+
+void CheckWhole(const std::string& text, const NumberRules& rules, std::optional<double> expected, const char* rule) {
+  double value = 123;
+  const bool parsed = ParseDouble(text, value, rules);
+  EXPECT_EQ(parsed, expected.has_value()) << rule << " \"" << text << '"';
+  ExpectSame(value, expected.value_or(123), rule + (" \"" + text + '"'));
+}
+
+void CheckWholeCases() {
+  for (const WholeCase& c : WholeCases()) {
+    CheckWhole(c.text, kArgumentNumber, c.argument, "argument");
+    CheckWhole(c.text, kBatchCoordinate, c.batch, "batch");
+    CheckWhole(c.text, kGdalNoData, c.noData, "no-data");
+  }
+}
+
+TEST(ParseDouble, EachReaderKeepsItsRules) { CheckWholeCases(); }
+
+TEST(ParseDouble, KeepsItsRulesUnderADecimalCommaLocale) {
+  fixtures::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
+  CheckWholeCases();
+}
+
+TEST(ParseDouble, GivesTheNumbersOwnTextWithoutItsBlanks) {
+  std::string_view number;
+  double value = 0;
+  ASSERT_TRUE(ParseDouble(" \t+346816.50 ", value, kBatchCoordinate, &number));
+  EXPECT_EQ(number, "+346816.50");
+  ASSERT_TRUE(ParseDouble("-7", value, kBatchCoordinate, &number));
+  EXPECT_EQ(number, "-7");
+  number = "untouched";
+  EXPECT_FALSE(ParseDouble("7x", value, kBatchCoordinate, &number));
+  EXPECT_EQ(number, "untouched");
+}
+
+TEST(ParseInt, AnArgumentIsAWholeDecimalWithinThirtyTwoBits) {
+  struct Case {
+    std::string text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"42", 42},
+      {"+42", 42},
+      {"-0", 0},
+      {" \t\v-7", -7},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"7 ", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"0x10", std::nullopt},
+      {"+-1", std::nullopt},
+      {"-", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+  };
+  fixtures::DecimalCommaLocale comma;  // no locale changes what an argument means
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
+  for (const Case& c : cases) {
+    int32_t value = 99;
+    EXPECT_EQ(ParseInt(c.text, value, kArgumentNumber), c.value.has_value()) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.value.value_or(99)) << '"' << c.text << '"';
+  }
+}
+
+TEST(ScanPlainDecimal, ReadsDigitsWithAPointOrCommaFraction) {
+  struct Case {
+    const char* text;
+    std::size_t length;
+    double value;
+  } cases[] = {
+      {"33", 2, 33},
+      {"33,5S", 4, 33.5},
+      {"0.25'", 4, 0.25},
+      {"12.", 2, 12},      // a mark without a digit after it stays unread
+      {"12,,5", 2, 12},
+      {"1.5.5", 3, 1.5},
+      {"007", 3, 7},
+      {"1e5", 1, 1},       // no exponent
+      {"-1", 0, -3},       // no sign
+      {" 1", 0, -3},       // no white space
+      {",5", 0, -3},
+      {"", 0, -3},
+  };
+  fixtures::DecimalCommaLocale comma;  // the comma is read as the text's, not the locale's
+  ASSERT_TRUE(comma.active()) << "es_CL.UTF-8 is missing: scripts/setup.sh installs it";
+  for (const Case& c : cases) {
+    double value = -3;
+    EXPECT_EQ(ScanPlainDecimal(c.text, value), c.length) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  double value = 0;
+  EXPECT_EQ(ScanPlainDecimal(std::string(400, '9'), value), 400u);
+  EXPECT_EQ(value, kInf);
 }
 
 TEST(TextScanner, TakesConversionsInTurnAndStaysPutOnAFailure) {

@@ -110,12 +110,7 @@ int Failure(const std::string& problem) {
   return 1;
 }
 
-bool ParseNumber(const std::string& text, double& out) {
-  double number = 0;
-  if (text.empty() || atacor::ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
-  out = number;
-  return true;
-}
+bool ParseNumber(const std::string& text, double& out) { return atacor::ParseDouble(text, out, atacor::kArgumentNumber); }
 
 int RunMap(const Arguments& args) {
   const std::string out = args.Get("--out");

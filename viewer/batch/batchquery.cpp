@@ -13,8 +13,9 @@
 #include <thread>
 
 #include "common/encoding.h"
-#include "platform/processors.h"
+#include "common/numbers.h"
 #include "common/printfnumbers.h"
+#include "platform/processors.h"
 
 namespace atacor {
 
@@ -43,37 +44,12 @@ std::string CsvField(const std::string& latin1) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// One decimal number from p on, blanks around it skipped. from_chars reads
-// neither hexadecimal (without being asked to) nor a leading plus sign, and
-// never depends on the locale.
-bool ParseNumber(const char*& p, const char* end, double& value, std::string_view* text) {
-  while (p < end && IsBlank(*p)) ++p;
-  const char* start = p;
-  if (p < end && *p == '+') {
-    ++p;
-    if (p == end || !(IsDigit(*p) || *p == '.')) return false;  // no "+-1", no "+inf"
-  }
-  if (p < end && !(IsDigit(*p) || *p == '.' || *p == '-')) return false;  // no "inf", "nan"
-  auto result = std::from_chars(p, end, value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr == p || !std::isfinite(value)) return false;
-  p = result.ptr;
-  if (text) *text = std::string_view(start, static_cast<std::size_t>(p - start));
-  while (p < end && IsBlank(*p)) ++p;
-  return true;
-}
 
 }  // namespace
 
 bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_view* first,
                     std::string_view* second) {
-  const char* p = line.data();
-  const char* end = p + line.size();
-  if (!ParseNumber(p, end, a, first) || p == end || *p != ',') return false;
-  ++p;
-  if (!ParseNumber(p, end, b, second)) return false;
-  return p == end;
+  return ParseDoublePair(line, ',', a, b, kBatchCoordinate, first, second);
 }
 
 BatchRowWriter::BatchRowWriter(const QueryContext& query, std::optional<CropFactors> crop)

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,22 +44,9 @@ std::string UserPath(const std::string& path) {
 void RegisterCommand(const Command& command) { Table().push_back(command); }
 const std::vector<Command>& Commands() { return Table(); }
 
-bool ParseDouble(const std::string& text, double& value) {
-  double number = 0;
-  if (text.empty() || ScanDouble(text, number) != text.size() || !std::isfinite(number)) return false;
-  value = number;
-  return true;
-}
+bool ParseDouble(const std::string& text, double& value) { return atacor::ParseDouble(text, value, kArgumentNumber); }
 
-bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (!end || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<int>(v);
-  return true;
-}
+bool ParseInt(const std::string& text, int& value) { return atacor::ParseInt(text, value, kArgumentNumber); }
 
 std::string RegionDirectory(const std::string& arg) {
   std::string dir = arg;

@@ -27,7 +27,7 @@ int FileVersion(const std::string& path) {
   const char* end = begin;
   while (end < bytes + n && *end != '\0') ++end;
   double number = 0;  // stays 0 when the text holds no number
-  ScanDouble(std::string_view(begin, static_cast<size_t>(end - begin)), number, Specials::kAccepted);
+  ScanDouble(std::string_view(begin, static_cast<size_t>(end - begin)), number, {.specials = Specials::kAccepted});
   double v = (number + 0.001) * 100.0;
   if (v != v) return 0;
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;

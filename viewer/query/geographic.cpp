@@ -5,10 +5,11 @@
 #include <geodesic.h>
 #include <proj.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "common/numbers.h"
 
 namespace atacor {
 namespace {
@@ -116,20 +117,10 @@ struct Number {
 // Reads digits with at most one decimal point or comma at i; false when
 // there is no digit or the number is absurdly long.
 bool ReadNumber(const std::string& text, size_t& i, Number& number) {
-  std::string digits;
-  size_t j = i;
-  while (j < text.size() && IsDigit(text[j])) digits += text[j++];
-  if (digits.empty()) return false;
-  if (j + 1 < text.size() && (text[j] == '.' || text[j] == ',') && IsDigit(text[j + 1])) {
-    digits += '.';
-    ++j;
-    while (j < text.size() && IsDigit(text[j])) digits += text[j++];
-    number.has_fraction = true;
-  }
-  if (digits.size() > 24) return false;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number.value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return false;
-  i = j;
+  const size_t length = ScanPlainDecimal(std::string_view(text).substr(i), number.value);
+  if (length == 0 || length > 24) return false;
+  number.has_fraction = text.find_first_of(".,", i) < i + length;
+  i += length;
   return true;
 }
 

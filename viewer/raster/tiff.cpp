@@ -7,7 +7,6 @@
 #include "viewer/raster/tiff.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <climits>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "common/numbers.h"
 #include "platform/files.h"
 
 namespace atacor {
@@ -84,18 +84,9 @@ unsigned char ReverseBits(unsigned char b) {
   return static_cast<unsigned char>((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
-// The number of a no-data text as GDAL writes it ("-9999", "0", "3.4e+38",
-// "nan"): blanks around it allowed, nothing else.
-bool ParseNoData(std::string text, double& value) {
-  text = text.substr(0, text.find('\0'));
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return false;
-  std::size_t last = text.find_last_not_of(" \t\r\n");
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  if (*begin == '+') ++begin;
-  auto [stop, error] = std::from_chars(begin, end, value);
-  return error == std::errc() && stop == end;
+// The number of a no-data text, up to its terminator.
+bool ParseNoData(const std::string& text, double& value) {
+  return ParseDouble(std::string_view(text).substr(0, text.find('\0')), value, kGdalNoData);
 }
 
 // An entry kept to be read once its directory is chosen.
