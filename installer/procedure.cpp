@@ -10,6 +10,7 @@
 
 #include "common/encoding.h"
 #include "common/texttools.h"
+#include "installer/configfiles.h"
 #include "platform/fileops.h"
 #include "platform/files.h"
 #include "platform/zip/zipunpack.h"
@@ -61,6 +62,13 @@ bool GlobMatch(const std::string& name, const std::string& pattern) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+// The directory of a native path ("." for a bare name).
+std::string DirectoryPart(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : native.substr(0, slash);
 }
 
 // A native path as the copy log writes it: absolute, without "." steps.
@@ -326,6 +334,7 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
     }
   }
   if (depth == 0) record.destinationRoot = *nativeDestination;
+  RemoveStaleTemporariesOnce(*nativeDestination);
 
   auto nativeSource = NativePath(sourceDirectory.empty() ? "." : sourceDirectory, record.mediumDrive);
   if (!nativeSource) return;
@@ -437,6 +446,7 @@ void Installation::ConfigPass() {
   const std::string role = RoleCode(server, privileged);
   std::string line;
   std::vector<std::string> fields;
+  ConfigurationFiles files;
   while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
     Trim(line);
     if (KindOfRecord(line) != RecordKind::Config) continue;
@@ -454,15 +464,19 @@ void Installation::ConfigPass() {
       Fail("la unidad de " + *path + " no corresponde a ning\xC3\xBAn directorio");
       continue;
     }
-    std::string error;
+    RemoveStaleTemporariesOnce(DirectoryPart(*native));
     if (text->find("@DELETE") != std::string::npos) {
-      if (PathExists(*native) && !DeleteFile(*native, error)) {
-        Fail("no se pudo borrar el archivo de configuraci\xC3\xB3n " + *path + ": " + error);
-      }
-    } else if (!AppendToFile(*native, *text + "\n", error)) {
-      Fail("no se pudo abrir el archivo de configuraci\xC3\xB3n " + *path + ": " + error);
+      files.Delete(*path, *native);
+    } else {
+      files.Append(*path, *native, *text);
     }
   }
+  for (const std::string& failure : files.Apply()) Fail(failure);
+}
+
+void Installation::RemoveStaleTemporariesOnce(const std::string& nativeDirectory) {
+  if (!cleaned_.insert(nativeDirectory).second) return;
+  RemoveStaleTemporaries(nativeDirectory);
 }
 
 }  // namespace atacor

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,9 @@ class Installation {
   void CopyOneFile(RecordContext& record, const CopyOptions& options, const std::string& sourceFile,
                    const std::string& destinationFile, const std::string& nativeDirectory);
   void AppendLogLine(const std::string& source, const std::string& destination);
+  // Temporaries that an interrupted installation left in a directory this
+  // one writes into are removed, once per directory.
+  void RemoveStaleTemporariesOnce(const std::string& nativeDirectory);
 
   InstallSettings settings_;
   Ui& ui_;
@@ -134,6 +138,7 @@ class Installation {
   std::string home_;
   std::vector<std::string> failures_;
   std::vector<std::string> notes_;
+  std::set<std::string> cleaned_;
   std::string logPath_;
   bool logWritten_ = false;
   bool logFailureReported_ = false;

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -67,13 +68,18 @@ bool WriteAll(int fd, const char* data, size_t size, int& code) {
   return true;
 }
 
-// A new, empty file beside destination that nobody else can have opened.
+// A new, empty file beside destination that nobody else can have opened,
+// locked for as long as its descriptor is open: a temporary without a lock
+// was left by a writer that ended before renaming it.
 int CreateTemporaryBeside(const std::string& destination, std::string& temporary) {
-  std::string pattern = DirectoryOf(destination) + "/.atacor-install-XXXXXX";
+  std::string pattern = DirectoryOf(destination) + "/" + kTemporaryPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd >= 0) temporary.assign(name.data());
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    temporary.assign(name.data());
+    ::flock(fd, LOCK_EX | LOCK_NB);
+  }
   return fd;
 }
 
@@ -222,7 +228,7 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
   }
   if (::fchmod(out.get(), st.st_mode & 0777) != 0) return fail(errno);
   if (::fsync(out.get()) != 0) return fail(errno);
-  if (::close(out.release()) != 0) return fail(errno);
+  // Renamed while still open, so that it is never without its lock.
   return PutIntoPlace(temporary, destination, overwrite, error);
 }
 
@@ -242,12 +248,33 @@ bool WriteFileIntoPlace(const std::string& destination, const std::string& bytes
     ::unlink(temporary.c_str());
     return false;
   }
-  if (::close(out.release()) != 0) {
-    error = ErrnoText(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
   return PutIntoPlace(temporary, destination, true, error) == CopyOutcome::Copied;
+}
+
+int RemoveStaleTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return 0;
+  const std::string prefix = kTemporaryPrefix;
+  int removed = 0;
+  while (dirent* d = ::readdir(dir)) {
+    if (std::strncmp(d->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    std::string path = directory + "/" + d->d_name;
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Held by a writer at work: not stale. The lock is kept while the name
+    // goes, so that no writer can take the name in between.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+unsigned NewFileMode() {
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
 }
 
 bool MakeOwnerWritable(const std::string& path) {

@@ -34,6 +34,11 @@ bool IsInsideDirectory(const std::string& path, const std::string& root);
 
 enum class CopyOutcome { Copied, Kept, Failed };
 
+// Files are written to a temporary name beside their destination that starts
+// with this, and renamed into place; the writer holds a lock on the
+// temporary for as long as it exists.
+inline constexpr const char* kTemporaryPrefix = ".atacor-install-";
+
 // Copies a regular file to a temporary name beside the destination and renames
 // it into place, so the destination is either the old file or the whole new
 // one. Without overwrite an existing destination is kept (Kept). The copy gets
@@ -44,6 +49,14 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
 // Writes bytes to a file through a temporary name and a rename (replacing).
 bool WriteFileIntoPlace(const std::string& destination, const std::string& bytes, unsigned mode,
                         std::string& error);
+
+// Removes the temporaries that an interrupted writer left in a directory
+// (regular files named kTemporaryPrefix..., which nobody holds locked); a
+// writer at work keeps its own. The number removed.
+int RemoveStaleTemporaries(const std::string& directory);
+
+// The permission bits a new file gets from this process (0666 less the umask).
+unsigned NewFileMode();
 
 // Gives a regular file its owner's write permission; false for anything else.
 bool MakeOwnerWritable(const std::string& path);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -315,6 +318,89 @@ TEST_F(Procedure, RelativeDirectoriesAreWrittenAbsolute) {
   EXPECT_TRUE(installation->Failures().empty());
   EXPECT_EQ(Read("target/inst/a"), "a");
   EXPECT_EQ(Read("target/inst/atacor.conf"), "DATA_DIRECTORY=" + At("start/inst/datos") + "\n");
+}
+
+// Runs the configuration records while files may grow to at most limit bytes
+// (a full disk: writes beyond it fail).
+void ConfigPassWithFileSizeLimit(Installation& installation, rlim_t limit) {
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = limit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  installation.ConfigPass();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+}
+
+TEST_F(Procedure, AConfigurationIsWrittenWholeOrNotAtAll) {
+  WriteInstallDat(
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [@DELETE]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  fs::create_directories(At("target/prog"));
+  // The disk fills during the first installation: no file, not an empty one.
+  auto first = Make();
+  ConfigPassWithFileSizeLimit(*first, 8);
+  EXPECT_FALSE(Exists("target/prog/atacor.conf"));
+  EXPECT_EQ(Files("target/prog"), std::vector<std::string>{});
+  ASSERT_EQ(first->Failures().size(), 1u);
+  EXPECT_EQ(first->Failures()[0].rfind("no se pudo escribir el archivo de configuraci\xC3\xB3n " + Target() +
+                                           "/prog\\atacor.conf: File too large",
+                                       0),
+            0u)
+      << first->Failures()[0];
+  // Over an earlier one: the earlier one stays as it was.
+  Write("target/prog/atacor.conf", "DATA_DIRECTORY=/old\n");
+  fs::permissions(At("target/prog/atacor.conf"), fs::perms::owner_read | fs::perms::owner_write);
+  auto again = Make();
+  ConfigPassWithFileSizeLimit(*again, 8);
+  EXPECT_EQ(Read("target/prog/atacor.conf"), "DATA_DIRECTORY=/old\n");
+  EXPECT_EQ(again->Failures().size(), 1u);
+  // With room, "@DELETE" and the line replace it in one step, keeping its mode.
+  auto done = Make();
+  done->ConfigPass();
+  EXPECT_TRUE(done->Failures().empty());
+  EXPECT_EQ(Read("target/prog/atacor.conf"), "DATA_DIRECTORY=" + Target() + "/data\n");
+  EXPECT_EQ(fs::status(At("target/prog/atacor.conf")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Files("target/prog"), std::vector<std::string>{"atacor.conf"});
+}
+
+TEST_F(Procedure, AConfigurationBehindALinkIsWrittenThroughIt) {
+  Write("elsewhere/real.conf", "first=1\n");
+  fs::create_directories(At("target/prog"));
+  fs::create_symlink(At("elsewhere/real.conf"), At("target/prog/app.conf"));
+  WriteInstallDat("CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\app.conf] [second=2]\n");
+  auto installation = Make();
+  installation->ConfigPass();
+  EXPECT_TRUE(installation->Failures().empty());
+  EXPECT_TRUE(fs::is_symlink(At("target/prog/app.conf")));
+  EXPECT_EQ(Read("elsewhere/real.conf"), "first=1\nsecond=2\n");
+}
+
+TEST_F(Procedure, TemporariesOfAnInterruptedInstallationAreRemoved) {
+  Write("medium/P/a", "a");
+  Write("target/prog/.atacor-install-Xa1b2C", "half a copy");
+  Write("target/data/.atacor-install-Zz9y8x", "half a configuration");
+  Write("target/prog/.atacor-install-at-work", "another installer's copy");
+  Write("target/prog/.atacor-install-notes", "");
+  fs::create_directories(At("target/prog/.atacor-install-dir"));
+  // Another installer at work holds its temporary locked.
+  int held = ::open(At("target/prog/.atacor-install-at-work").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  WriteInstallDat(
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\]\n"
+      "CFG [CL-NP] [1] [@DATA_DIRECTORY\\c.conf] [x=1]\n");
+  auto installation = Make();
+  installation->CopyPass(false);
+  installation->ConfigPass();
+  ::close(held);
+  EXPECT_TRUE(installation->Failures().empty());
+  EXPECT_EQ(Files("target/prog"),
+            (std::vector<std::string>{".atacor-install-at-work", ".atacor-install-dir", "a"}));
+  EXPECT_EQ(Files("target/data"), std::vector<std::string>{"c.conf"});
 }
 
 TEST_F(Procedure, ConfigFileThatCannotBeOpenedIsReported) {

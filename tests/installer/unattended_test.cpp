@@ -201,6 +201,27 @@ TEST_F(UnattendedProgram, AReadOnlyMediumKeepsTheCopyLogInTheProgramDirectory) {
   EXPECT_EQ(Read("target/prog/c.conf"), "D=" + Target() + "/d\n");
 }
 
+TEST_F(UnattendedProgram, AConfigurationThatCannotBeReplacedStaysAsItWas) {
+  // The user may write the file but not its directory: "@DELETE" cannot
+  // remove it, and appending to it would leave the old line beside the new.
+  const std::string user = fixtures::AsUnprivilegedUser();
+  if (user.empty()) GTEST_SKIP() << "needs root and setpriv to run the installer as a user";
+  WriteInstallDat(
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [@DELETE]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  Write("target/prog/atacor.conf", "DATA_DIRECTORY=/old\n");
+  namespace fs = std::filesystem;
+  fs::permissions(At("target/prog/atacor.conf"), fs::perms::all);
+  auto [status, output] = RunInstaller("--unattended --program " + Target() + "/prog --data " + Target() + "/d",
+                                       "HOME=" + Target() + " " + user);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("no se pudo escribir el archivo de configuraci\xC3\xB3n " + Target() +
+                        "/prog\\atacor.conf: Permission denied"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(Read("target/prog/atacor.conf"), "DATA_DIRECTORY=/old\n");
+}
+
 TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
   auto version = RunInstaller("--version");
   EXPECT_EQ(version.first, 0);
