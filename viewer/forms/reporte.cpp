@@ -3,12 +3,17 @@
 #include "viewer/forms/reporte.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
+#include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -30,6 +35,15 @@ constexpr int kTabStops = 20;
 constexpr double kFirstTabPoints = 7.0;
 constexpr double kDefaultTabPoints = 36.0;  // the text box's own half-inch stops
 const char kJobName[] = "PROJECT QUICK REPORT";
+// Where the last crop choice is kept in the settings.
+const char kCropKey[] = "cultivo/nombre";
+const char kStartKey[] = "cultivo/inicio";
+const char kMethodKey[] = "cultivo/riego";
+const char kNoCropHint[] =
+    "\n    Elija un cultivo para ver, mes a mes, su evapotranspiraci\xF3n (ETc) y el agua\n"
+    "    que el m\xE9todo de riego debe aplicar.";
+
+std::string Latin1Of(const QString& text) { return ToLatin1(text.trimmed()); }
 
 std::unique_ptr<QPrinter> DefaultPrinter() {
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -84,10 +98,48 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
   EdicionReporte->setPalette(palette);
 
+  // The crop page: the choice above the section, in the report's font.
+  PaginaCultivo = new QWidget(this);
+  PaginaCultivo->setObjectName("PaginaCultivo");
+  CultivoCombo = new QComboBox(PaginaCultivo);
+  CultivoCombo->setObjectName("CultivoCombo");
+  InicioEdit = new QLineEdit(PaginaCultivo);
+  InicioEdit->setObjectName("InicioEdit");
+  InicioEdit->setPlaceholderText("DD/MM");
+  InicioEdit->setMaxLength(5);
+  RiegoCombo = new QComboBox(PaginaCultivo);
+  RiegoCombo->setObjectName("RiegoCombo");
+  EdicionCultivo = new QTextEdit(PaginaCultivo);
+  EdicionCultivo->setObjectName("EdicionCultivo");
+  EdicionCultivo->setReadOnly(true);
+  EdicionCultivo->setAcceptRichText(false);
+  EdicionCultivo->setLineWrapMode(QTextEdit::NoWrap);
+  // A little smaller than the report's: the section's six columns fit the window's width.
+  QFont sectionFont = textFont;
+  sectionFont.setPixelSize(13);
+  EdicionCultivo->setFont(sectionFont);
+  auto* choice = new QFormLayout;
+  choice->addRow(QString::fromUtf8("Cultivo"), CultivoCombo);
+  choice->addRow(QString::fromUtf8("Inicio de temporada (DD/MM)"), InicioEdit);
+  choice->addRow(QString::fromUtf8("M\u00e9todo de riego"), RiegoCombo);
+  auto* cropLayout = new QVBoxLayout(PaginaCultivo);
+  cropLayout->addLayout(choice);
+  cropLayout->addWidget(EdicionCultivo);
+  connect(CultivoCombo, &QComboBox::currentIndexChanged, this, [this] { CultivoChanged(); });
+  connect(RiegoCombo, &QComboBox::currentIndexChanged, this, [this] { UpdateCrop(); });
+  connect(InicioEdit, &QLineEdit::editingFinished, this, [this] { UpdateCrop(); });
+
+  PaginasReporte = new QTabWidget(this);
+  PaginasReporte->setObjectName("PaginasReporte");
+  PaginasReporte->setDocumentMode(true);
+  PaginasReporte->addTab(EdicionReporte, "Informe");
+  PaginasReporte->addTab(PaginaCultivo, "Cultivo");
+  PaginasReporte->setTabVisible(1, false);  // until a crop table is given
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(MainMenu1);
-  layout->addWidget(EdicionReporte);
+  layout->addWidget(PaginasReporte);
 
   SaveDialogReporte = new QFileDialog(this);
   SaveDialogReporte->setObjectName("SaveDialogReporte");
@@ -113,6 +165,7 @@ void TReport::ReportSetCaption(const std::string& caption) { setWindowTitle(From
 
 void TReport::ReportClear() {
   hasPoint_ = false;
+  crop_.reset();
   EdicionReporte->clear();
   QTextOption option = EdicionReporte->document()->defaultTextOption();
   const double pixelsPerPoint = EdicionReporte->logicalDpiX() / 72.0;
@@ -182,11 +235,83 @@ void TReport::Close1Click() { accept(); }
 void TReport::ReportSetPoint(const ReportPoint& point) {
   point_ = point;
   hasPoint_ = true;
+  UpdateCrop();
 }
+
+void TReport::SetCropTable(CropTable table, QSettings* settings) {
+  cropTable_ = std::move(table);
+  settings_ = settings;
+  const QSignalBlocker blockCrops(CultivoCombo), blockStart(InicioEdit), blockMethods(RiegoCombo);
+  CultivoCombo->clear();
+  CultivoCombo->addItem("(sin cultivo)");
+  for (const Crop& crop : cropTable_.crops) CultivoCombo->addItem(FromLatin1(crop.name));
+  RiegoCombo->clear();
+  for (const IrrigationMethod& method : cropTable_.methods) RiegoCombo->addItem(FromLatin1(method.name));
+  PaginasReporte->setTabVisible(1, !cropTable_.Empty());
+  // The kept choice, as far as the table still holds it.
+  const Crop* kept = settings ? cropTable_.FindCrop(ToLatin1(settings->value(kCropKey).toString())) : nullptr;
+  CultivoCombo->setCurrentIndex(kept ? static_cast<int>(kept - cropTable_.crops.data()) + 1 : 0);
+  if (kept) {
+    ShowUsualSeason(*kept);
+    const QString start = settings->value(kStartKey).toString();
+    if (!start.isEmpty()) InicioEdit->setText(start);
+    if (const IrrigationMethod* method = cropTable_.FindMethod(ToLatin1(settings->value(kMethodKey).toString())))
+      RiegoCombo->setCurrentIndex(static_cast<int>(method - cropTable_.methods.data()));
+  }
+  UpdateCrop();
+}
+
+void TReport::ShowUsualSeason(const Crop& crop) {
+  const QSignalBlocker block(RiegoCombo);
+  InicioEdit->setText(FromLatin1(FormatDayMonth(crop.seasonStart)));
+  if (const IrrigationMethod* method = cropTable_.FindMethod(crop.method))
+    RiegoCombo->setCurrentIndex(static_cast<int>(method - cropTable_.methods.data()));
+}
+
+void TReport::CultivoChanged() {
+  const int index = CultivoCombo->currentIndex() - 1;
+  if (index >= 0 && static_cast<size_t>(index) < cropTable_.crops.size())
+    ShowUsualSeason(cropTable_.crops[static_cast<size_t>(index)]);
+  UpdateCrop();
+}
+
+void TReport::UpdateCrop() {
+  crop_.reset();
+  const bool chosen = CultivoCombo->currentIndex() > 0;
+  InicioEdit->setEnabled(chosen);
+  RiegoCombo->setEnabled(chosen);
+  if (settings_) {
+    settings_->setValue(kCropKey, chosen ? CultivoCombo->currentText() : QString());
+    settings_->setValue(kStartKey, chosen ? InicioEdit->text() : QString());
+    settings_->setValue(kMethodKey, chosen ? RiegoCombo->currentText() : QString());
+  }
+  if (!chosen) {
+    EdicionCultivo->setPlainText(FromLatin1(kNoCropHint));
+    return;
+  }
+  const CropRequest request{Latin1Of(CultivoCombo->currentText()), Latin1Of(InicioEdit->text()),
+                            Latin1Of(RiegoCombo->currentText())};
+  CropChoice choice;
+  const CropRequestProblem problem = ResolveCropRequest(cropTable_, request, choice);
+  if (problem != CropRequestProblem::kNone) {
+    EdicionCultivo->setPlainText(FromLatin1("\n    " + CropRequestMessage(problem, request)));
+    return;
+  }
+  if (!hasPoint_) {
+    EdicionCultivo->clear();
+    return;
+  }
+  crop_ = MakeCropReport(choice, point_);
+  QStringList lines;
+  for (const std::string& line : CropSectionLines(*crop_)) lines.append(FromLatin1(line));
+  EdicionCultivo->setPlainText(lines.join('\n'));
+}
+
+std::string TReport::CropText() const { return ToLatin1(EdicionCultivo->toPlainText()); }
 
 void TReport::Grafico1Click() {
   if (!hasPoint_ || !graphForm) return;
-  FillMonthlyChart(point_, graphForm->Chart());
+  FillMonthlyChart(point_, graphForm->Chart(), CropFigures());
   // Drawn once the window is laid out at its size (a resize draws as well).
   TGraphForm* chart = graphForm;
   QTimer::singleShot(0, chart, [chart] { chart->FormResize(); });
@@ -205,13 +330,13 @@ bool TReport::ExportPdf(const QString& path) {
   if (!hasPoint_) return false;
   QImage excerpt;
   if (mapExcerpt && !mapExcerpt(point_.X, point_.Y, excerpt)) excerpt = QImage();
-  return WriteReportPdf(path, ReportText(), point_, excerpt);
+  return WriteReportPdf(path, ReportText(), point_, excerpt, CropFigures());
 }
 
 bool TReport::ExportCsv(const QString& path) {
   if (!hasPoint_) return false;
   QByteArray native = QFile::encodeName(path);
-  return SaveMonthlyCsv(std::string(native.constData(), static_cast<size_t>(native.size())), point_);
+  return SaveMonthlyCsv(std::string(native.constData(), static_cast<size_t>(native.size())), point_, CropFigures());
 }
 
 void TReport::ExportarPDF1Click() {

@@ -2,21 +2,32 @@
 // ReportWriter operations, with the menu commands Print, Save (as RTF) and
 // Close, and beside them "Gráfico" (the monthly values in the chart window),
 // "Exportar PDF" (one A4 page with text, position, map excerpt and chart) and
-// "Exportar CSV" (the twelve months in mm and m3/ha).
+// "Exportar CSV" (the twelve months in mm and m3/ha). A second page of the
+// window, "Cultivo", takes a crop, the start of its season and the
+// irrigation method, and shows the crop section for the report's point; the
+// chart, the PDF and the CSV then carry the crop's figures too. The last
+// choice is kept in the settings the owner gives.
 #pragma once
 
 #include <QDialog>
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "viewer/crop/croptable.h"
+#include "viewer/report/cropsection.h"
 #include "viewer/report/reportwriter.h"
 
 class QAction;
+class QComboBox;
 class QFileDialog;
+class QLineEdit;
 class QMenuBar;
 class QPrinter;
+class QSettings;
+class QTabWidget;
 class QTextEdit;
 
 namespace atacor {
@@ -43,6 +54,15 @@ class TReport : public QDialog, public ReportWriter {
 
   // The report text as Latin-1 bytes, lines separated by '\n'.
   std::string ReportText() const;
+
+  // The crops to choose from (an empty table hides the crop page) and where
+  // the last choice is kept (may be null); the kept choice is taken up.
+  void SetCropTable(CropTable table, QSettings* settings);
+  // The crop section's figures for the report on show, or null when no crop
+  // is chosen, the choice is not in the table or there is no report.
+  const CropReport* CropFigures() const { return crop_ ? &*crop_ : nullptr; }
+  // The text of the crop page as Latin-1 bytes, lines separated by '\n'.
+  std::string CropText() const;
 
   void Print1Click();
   void Save1Click();
@@ -79,14 +99,29 @@ class TReport : public QDialog, public ReportWriter {
   QAction* ExportarPDF1;
   QAction* ExportarCSV1;
   QFileDialog* ExportDialog;  // the file of "Exportar PDF" and "Exportar CSV"
+  QTabWidget* PaginasReporte;  // "Informe" (EdicionReporte) and "Cultivo"
+  QWidget* PaginaCultivo;
+  QComboBox* CultivoCombo;  // "(sin cultivo)", then the crops of the table
+  QLineEdit* InicioEdit;    // the season start, DD/MM
+  QComboBox* RiegoCombo;    // the irrigation methods of the table
+  QTextEdit* EdicionCultivo;
 
  private:
   void SetText(const QString& text);
+  // A crop chosen in the list: its usual start and method, then the section.
+  void CultivoChanged();
+  void ShowUsualSeason(const Crop& crop);
+  // The section for the choice on the page and the report's point; the
+  // choice kept in the settings.
+  void UpdateCrop();
   // Asks for the export file; empty when the user cancelled.
   QString AskExportPath(const QString& suffix, const QString& filter);
 
   ReportPoint point_;
   bool hasPoint_ = false;
+  CropTable cropTable_;
+  QSettings* settings_ = nullptr;
+  std::optional<CropReport> crop_;
 };
 
 }  // namespace atacor

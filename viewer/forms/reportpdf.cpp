@@ -1,6 +1,6 @@
 // The PDF page of a report. The map excerpt and the chart are pictures drawn
 // by the engine's own drawing code (the chart on a canvas of its own), placed
-// side by side under the text.
+// side by side under the text; a crop's section has a page of its own.
 #include "viewer/forms/reportpdf.h"
 
 #include <QFile>
@@ -26,9 +26,9 @@ constexpr int kChartWidth = 900, kChartHeight = 800;  // chart picture pixels
 
 double MmToDots(double mm) { return mm / 25.4 * kResolution; }
 
-QImage ChartPicture(const ReportPoint& point) {
+QImage ChartPicture(const ReportPoint& point, const CropReport* crop) {
   ChartFields chart;
-  FillMonthlyChart(point, chart);
+  FillMonthlyChart(point, chart, crop);
   QtCanvas canvas(kChartWidth, kChartHeight);
   canvas.SetPixelRatio(2);  // the chart's fonts at twice the screen's dots per inch
   canvas.Resize(kChartWidth, kChartHeight);
@@ -36,10 +36,47 @@ QImage ChartPicture(const ReportPoint& point) {
   return canvas.Image().copy();
 }
 
+QFont MonospaceFont() {
+  QFont mono("Liberation Mono");
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setPointSizeF(9);
+  return mono;
+}
+
+// Lines of Latin-1 text one under the other from y on, in the page's
+// monospace font; returns the y under the last line.
+double DrawLines(QPainter& page, const QPdfWriter& writer, const QStringList& lines, double y) {
+  const QFont mono = MonospaceFont();
+  page.setFont(mono);
+  const double lineHeight = QFontMetricsF(mono, &writer).lineSpacing();
+  for (const QString& line : lines) {
+    page.drawText(QRectF(0, y, writer.width(), lineHeight), Qt::AlignLeft | Qt::TextExpandTabs, line);
+    y += lineHeight;
+  }
+  return y;
+}
+
+void DrawTitle(QPainter& page, const QPdfWriter& writer, const QString& title) {
+  QFont titleFont("Liberation Sans");
+  titleFont.setPointSizeF(14);
+  titleFont.setBold(true);
+  page.setFont(titleFont);
+  page.drawText(QRectF(0, 0, writer.width(), MmToDots(10)), Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+// The second page: the crop section under a title of its own.
+void DrawCropPage(QPainter& page, QPdfWriter& writer, const CropReport& crop) {
+  writer.newPage();
+  DrawTitle(page, writer, "Demanda de agua del cultivo");
+  QStringList lines;
+  for (const std::string& line : CropSectionLines(crop)) lines.append(FromLatin1(line));
+  DrawLines(page, writer, lines, MmToDots(11));
+}
+
 }  // namespace
 
 bool WriteReportPdf(const QString& path, const std::string& reportText, const ReportPoint& point,
-                    const QImage& mapExcerpt) {
+                    const QImage& mapExcerpt, const CropReport* crop) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   QPdfWriter writer(&file);
@@ -54,12 +91,7 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
   const QRectF area(0, 0, writer.width(), writer.height());
   double y = 0;
 
-  QFont titleFont("Liberation Sans");
-  titleFont.setPointSizeF(14);
-  titleFont.setBold(true);
-  page.setFont(titleFont);
-  page.drawText(QRectF(0, y, area.width(), MmToDots(10)), Qt::AlignLeft | Qt::AlignVCenter,
-                "Informe de evapotranspiraci\u00f3n potencial");
+  DrawTitle(page, writer, "Informe de evapotranspiraci\u00f3n potencial");
   y += MmToDots(11);
 
   QFont plain("Liberation Sans");
@@ -77,16 +109,7 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
   }
   y += MmToDots(3);
 
-  QFont mono("Liberation Mono");
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setPointSizeF(9);
-  page.setFont(mono);
-  const double lineHeight = QFontMetricsF(mono, &writer).lineSpacing();
-  const QString text = FromLatin1(reportText);
-  for (const QString& line : text.split('\n')) {
-    page.drawText(QRectF(0, y, area.width(), lineHeight), Qt::AlignLeft | Qt::TextExpandTabs, line);
-    y += lineHeight;
-  }
+  y = DrawLines(page, writer, FromLatin1(reportText).split('\n'), y);
   y += MmToDots(4);
 
   // Map and chart side by side in what is left of the page.
@@ -100,10 +123,11 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
       page.setBrush(Qt::NoBrush);
       page.drawRect(target);
     }
-    QImage chart = ChartPicture(point);
+    QImage chart = ChartPicture(point, crop);
     if (!chart.isNull())
       page.drawImage(QRectF(side + gap, y, side, side * chart.height() / chart.width()), chart);
   }
+  if (crop) DrawCropPage(page, writer, *crop);
   return page.end();
 }
 

@@ -53,7 +53,8 @@ std::vector<std::string> CropSectionLines(const CropReport& report) {
   lines.push_back("");
   lines.push_back("    Demanda de agua del cultivo: " + report.crop);
   lines.push_back("    Temporada desde el " + FormatDayMonth(report.start) + ", " + std::to_string(report.seasonDays) +
-                  " d\xED" "as; riego por " + report.method + ", eficiencia " + Column(report.efficiency, 2, 0));
+                  " d\xED" "as");
+  lines.push_back("    Riego por " + report.method + ", eficiencia " + Column(report.efficiency, 2, 0));
   lines.push_back("");
   lines.push_back(Padded("Mes", kNameWidth) + " ETp [mm]    Kc  ETc [mm]  ETc [m3/h\xE1]  Bruto [m3/h\xE1]");
   double etpTotal = 0;

@@ -28,7 +28,7 @@ std::string Fixed(double value, int decimals) {
 
 }  // namespace
 
-void FillMonthlyChart(const ReportPoint& point, ChartFields& chart) {
+void FillMonthlyChart(const ReportPoint& point, ChartFields& chart, const CropReport* crop) {
   chart = ChartFields{};
   chart.hasData = true;
   chart.title = "Evapotranspiraci\xF3n potencial mensual";
@@ -45,19 +45,32 @@ void FillMonthlyChart(const ReportPoint& point, ChartFields& chart) {
   chart.seriesNames[0] = point.comuna.empty() || point.comuna == " " ? "ETp" : point.comuna;
   chart.seriesColours[0] = 0xC00000;  // blue (0, 0, 192)
   chart.seriesPenStyles[0] = 0;
+  if (!crop) return;
+  chart.title = "Evapotranspiraci\xF3n mensual: ETp y ETc del cultivo";
+  chart.seriesCount = 2;
+  for (int m = 0; m < 12; ++m) chart.values[1][m] = static_cast<float>(crop->water.etcMm[static_cast<size_t>(m)]);
+  chart.seriesNames[1] = "ETc " + crop->crop;
+  chart.seriesColours[1] = 0x008000;  // green (0, 128, 0)
+  chart.seriesPenStyles[1] = 0;
 }
 
-std::string MonthlyCsv(const ReportPoint& point) {
-  std::string csv = "Mes,mm,m3/ha\r\n";
+std::string MonthlyCsv(const ReportPoint& point, const CropReport* crop) {
+  std::string csv = crop ? "Mes,mm,m3/ha,kc,etc_mm,etc_m3ha,bruto_m3ha\r\n" : "Mes,mm,m3/ha\r\n";
   for (int m = 0; m < 12; ++m) {
     csv += kMonthNames[m];
-    csv += ',' + Fixed(point.millimetres[m], 1) + ',' + Fixed(point.cubicMetresPerHectare[m], 0) + "\r\n";
+    csv += ',' + Fixed(point.millimetres[m], 1) + ',' + Fixed(point.cubicMetresPerHectare[m], 0);
+    if (crop) {
+      const size_t i = static_cast<size_t>(m);
+      csv += ',' + Fixed(crop->water.kc[i], 2) + ',' + Fixed(crop->water.etcMm[i], 1) + ',' +
+             Fixed(crop->water.etcM3ha[i], 0) + ',' + Fixed(crop->water.grossM3ha[i], 0);
+    }
+    csv += "\r\n";
   }
   return csv;
 }
 
-bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point) {
-  const std::string csv = MonthlyCsv(point);
+bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop) {
+  const std::string csv = MonthlyCsv(point, crop);
   FilePtr file = OpenFile(path, "wb");
   if (!file) return false;
   bool ok = std::fwrite(csv.data(), 1, csv.size(), file.get()) == csv.size();

@@ -27,6 +27,12 @@ StartupForms::StartupForms(QtUi* ui) {
 
   FormPpal->State().SetReportWriter(Report.get());
   Report->graphForm = GraphForm.get();
+  // A missing crop table is no message (the report has no crop page then); a
+  // bad one names its lines.
+  CropTable crops;
+  LoadCropTable(crops, CurrentUi());
+  Settings = std::make_unique<QSettings>("atacor", "atacor");
+  Report->SetCropTable(std::move(crops), Settings.get());
   Report->mapExcerpt = [this](double X, double Y, QImage& image) {
     // Printed at about 250 dots per inch: texts and the scale bar at twice
     // the screen's dots per inch keep a readable size on the page.
@@ -68,6 +74,7 @@ StartupForms::~StartupForms() {
   FormIngrCoordenadas.reset();
   FormIngresoTexto.reset();
   Report.reset();
+  Settings.reset();
   FIngrRango.reset();
   Seleccion.reset();
   GraphForm.reset();

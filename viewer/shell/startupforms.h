@@ -1,8 +1,11 @@
 // The nine windows of the viewer, created once at start-up in a fixed order
 // (the main window first) and kept until the program ends, and the wiring of
-// the dialogs to the main window and to the Qt user interface.
+// the dialogs to the main window and to the Qt user interface. The crop
+// table is read after the main window's tables and given to the report
+// window with the settings that keep its last crop choice.
 #pragma once
 
+#include <QSettings>
 #include <memory>
 
 #include "viewer/forms/help_form.h"
@@ -33,6 +36,8 @@ struct StartupForms {
   std::unique_ptr<TFormIngresoTexto> FormIngresoTexto;
   std::unique_ptr<TFormIngrCoordenadas> FormIngrCoordenadas;
   std::unique_ptr<THelpForm> HelpForm;
+  // The user's settings of the viewer (the report window's crop choice).
+  std::unique_ptr<QSettings> Settings;
 };
 
 }  // namespace atacor

@@ -74,7 +74,7 @@ TEST(CliCrop, ReportAddsTheCropSectionAfterTheThirtyLines) {
   EXPECT_EQ(Cli("report REGIONES/1ERA " + point).out, Latin1ToUtf8(report.text) + "\n");
   fixtures::ProgramRun maize = Cli("report --cultivo ma\xC3\xADz REGIONES/1ERA " + point);
   EXPECT_EQ(maize.status, 0);
-  EXPECT_EQ(Split(maize.out, '\n').size(), 30u + 22u + 1u);
+  EXPECT_EQ(Split(maize.out, '\n').size(), 30u + 23u + 1u);
 }
 
 TEST(CliCrop, ARequestThatCannotBeAnsweredExitsTwoWithAMessage) {

@@ -1,14 +1,18 @@
 // The report window: writer operations, Save as RTF through its dialog,
-// Print to a PDF file read back with pdftotext, and the missing-printer message.
+// Print to a PDF file read back with pdftotext, the missing-printer message,
+// and the crop page's choice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QSettings>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextBlock>
@@ -236,6 +240,95 @@ TEST(ReportWindow, NoPrinterGivesAMessage) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0], (RecordedMessage{"ERROR DE IMPRESI\xD3N",
                                              "No hay impresora instalada; el informe no se imprimi\xF3."}));
+}
+
+// --- the crop page ---------------------------------------------------------------
+
+const char kCrops[] =
+    "cultivo; vid de mesa; 0.30; 0.85; 0.45; 20; 50; 75; 60; 01/09; 0.15; goteo\n"
+    "cultivo; tomate; 0.60; 1.15; 0.80; 30; 40; 45; 30; 15/10; 0; surcos\n"
+    "riego; goteo; 0.90\n"
+    "riego; surcos; 0.45\n";
+
+CropTable Crops() {
+  CropTable table;
+  EXPECT_TRUE(ParseCropTable(kCrops, table).empty());
+  return table;
+}
+
+// A report with its numbers, as the point query writes one.
+void WriteReportWithNumbers(TReport& report) {
+  WriteSampleReport(report, "ARICA");
+  ReportPoint point;
+  for (int m = 0; m < 12; ++m) point.millimetres[m] = 100 + m;
+  report.ReportSetPoint(point);
+}
+
+TEST(ReportWindow, WithoutACropTableThereIsNoCropPage) {
+  TReport report;
+  WriteReportWithNumbers(report);
+  EXPECT_FALSE(report.PaginasReporte->isTabVisible(1));
+  report.SetCropTable(CropTable{}, nullptr);
+  EXPECT_FALSE(report.PaginasReporte->isTabVisible(1));
+  EXPECT_EQ(report.CropFigures(), nullptr);
+  report.SetCropTable(Crops(), nullptr);
+  EXPECT_TRUE(report.PaginasReporte->isTabVisible(1));
+  EXPECT_EQ(report.CropFigures(), nullptr) << "no crop is chosen at first";
+}
+
+TEST(ReportWindow, ACropTakesItsUsualSeasonAndABadStartSaysSo) {
+  TReport report;
+  report.SetCropTable(Crops(), nullptr);
+  WriteReportWithNumbers(report);
+  report.CultivoCombo->setCurrentIndex(2);
+  EXPECT_EQ(report.InicioEdit->text(), "15/10");
+  EXPECT_EQ(report.RiegoCombo->currentText(), "surcos");
+  ASSERT_NE(report.CropFigures(), nullptr);
+  EXPECT_EQ(report.CropFigures()->crop, "tomate");
+  EXPECT_NE(report.CropText().find("Demanda de agua del cultivo: tomate"), std::string::npos);
+  const std::string text = report.ReportText();
+
+  report.InicioEdit->setText("31/02");
+  emit report.InicioEdit->editingFinished();
+  EXPECT_EQ(report.CropFigures(), nullptr);
+  EXPECT_NE(report.CropText().find("\xAB" "31/02\xBB no es un d\xED" "a del a\xF1o"), std::string::npos)
+      << report.CropText();
+  // A new report keeps the choice and answers it for its own numbers.
+  report.InicioEdit->setText("01/11");
+  emit report.InicioEdit->editingFinished();
+  ASSERT_NE(report.CropFigures(), nullptr);
+  EXPECT_EQ(report.CropFigures()->start.month, 11);
+  WriteReportWithNumbers(report);
+  ASSERT_NE(report.CropFigures(), nullptr);
+  EXPECT_EQ(report.CropFigures()->start.month, 11);
+  EXPECT_EQ(report.ReportText(), text) << "the report's own lines do not change";
+
+  report.CultivoCombo->setCurrentIndex(0);
+  EXPECT_EQ(report.CropFigures(), nullptr);
+  EXPECT_FALSE(report.InicioEdit->isEnabled());
+}
+
+TEST(ReportWindow, TheLastCropChoiceIsKeptAsFarAsTheTableStillHoldsIt) {
+  fixtures::TempDirectory dir;
+  QSettings settings(QString::fromStdString(dir.File("eleccion.ini")), QSettings::IniFormat);
+  {
+    TReport report;
+    report.SetCropTable(Crops(), &settings);
+    report.CultivoCombo->setCurrentIndex(1);
+    report.RiegoCombo->setCurrentIndex(report.RiegoCombo->findText("surcos"));
+  }
+  TReport again;
+  again.SetCropTable(Crops(), &settings);
+  EXPECT_EQ(again.CultivoCombo->currentText(), "vid de mesa");
+  EXPECT_EQ(again.InicioEdit->text(), "01/09");
+  EXPECT_EQ(again.RiegoCombo->currentText(), "surcos");
+  // A table without that crop starts with none.
+  CropTable other;
+  ASSERT_TRUE(ParseCropTable("cultivo; papa; 0.5; 1.15; 0.75; 30; 35; 50; 30; 01/10; 0; goteo\nriego; goteo; 0.9\n",
+                             other).empty());
+  TReport third;
+  third.SetCropTable(other, &settings);
+  EXPECT_EQ(third.CultivoCombo->currentIndex(), 0);
 }
 
 }  // namespace

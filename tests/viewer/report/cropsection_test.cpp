@@ -52,7 +52,8 @@ TEST(CropSection, MonthsShowEtpKcEtcAndGrossWithTheYearsTotals) {
   const std::vector<std::string> expected = {
       "",
       "    Demanda de agua del cultivo: ma\xEDz",
-      "    Temporada desde el 01/01, 90 d\xED" "as; riego por aspersi\xF3n, eficiencia 0.75",
+      "    Temporada desde el 01/01, 90 d\xED" "as",
+      "    Riego por aspersi\xF3n, eficiencia 0.75",
       "",
       "Mes          ETp [mm]    Kc  ETc [mm]  ETc [m3/h\xE1]  Bruto [m3/h\xE1]",
       "Enero           200.0  1.00     200.0         2000           2667",

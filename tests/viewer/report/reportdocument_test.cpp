@@ -61,6 +61,52 @@ TEST(ReportDocument, ChartHoldsTheMonthlyMillimetres) {
   EXPECT_EQ(chart.seriesNames[0], "Santiago");
 }
 
+// A crop of Kc 0.5 all year round, watered at 50 %: ETc is half the ETp,
+// the gross volume the ETp's own m3/ha.
+CropReport HalfCrop() {
+  CropReport crop;
+  crop.crop = "ma\xEDz";
+  for (size_t m = 0; m < 12; ++m) {
+    crop.water.kc[m] = 0.5;
+    crop.water.etcMm[m] = 0.5 * SamplePoint().millimetres[m];
+    crop.water.etcM3ha[m] = 10 * crop.water.etcMm[m];
+    crop.water.grossM3ha[m] = 2 * crop.water.etcM3ha[m];
+  }
+  return crop;
+}
+
+TEST(ReportDocument, WithACropTheCsvGoesOnWithKcEtcAndGross) {
+  const CropReport crop = HalfCrop();
+  const std::string csv = MonthlyCsv(SamplePoint(), &crop);
+  EXPECT_EQ(csv.substr(0, csv.find("Marzo")),
+            "Mes,mm,m3/ha,kc,etc_mm,etc_m3ha,bruto_m3ha\r\n"
+            "Enero,10.3,103,0.50,5.1,51,103\r\nFebrero,20.5,205,0.50,10.3,103,205\r\n");
+  EXPECT_NE(csv.find("\r\nJunio,0.0,0,0.50,0.0,0,0\r\n"), std::string::npos) << csv;  // no "-0"
+  int lines = 0;
+  for (char c : csv) lines += c == '\n';
+  EXPECT_EQ(lines, 13);
+  // Without a crop, the three columns as before.
+  EXPECT_EQ(MonthlyCsv(SamplePoint(), nullptr), MonthlyCsv(SamplePoint()));
+}
+
+TEST(ReportDocument, WithACropTheChartDrawsEtcBesideEtp) {
+  const CropReport crop = HalfCrop();
+  ChartFields chart;
+  FillMonthlyChart(SamplePoint(), chart, &crop);
+  ASSERT_EQ(chart.seriesCount, 2);
+  EXPECT_EQ(chart.seriesNames[0], "Santiago");
+  EXPECT_EQ(chart.seriesNames[1], "ETc ma\xEDz");
+  EXPECT_NE(chart.seriesColours[1], chart.seriesColours[0]);
+  for (int m = 0; m < 12; ++m) {
+    EXPECT_FLOAT_EQ(chart.values[0][m], static_cast<float>(SamplePoint().millimetres[m]));
+    EXPECT_FLOAT_EQ(chart.values[1][m], static_cast<float>(crop.water.etcMm[static_cast<size_t>(m)]));
+  }
+  ChartFields plain;
+  FillMonthlyChart(SamplePoint(), plain);
+  EXPECT_EQ(plain.seriesCount, 1);
+  EXPECT_EQ(plain.title, "Evapotranspiraci\xF3n potencial mensual");
+}
+
 TEST(DistanceMeasure, LengthIsTheSumOfGeodesicsBetweenTheUtmPoints) {
   RenderJob job;
   job.originX = 300000;

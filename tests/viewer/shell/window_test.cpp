@@ -1,10 +1,12 @@
 // The queries through the real main window and its dialogs: clicks on the
-// map, the status panels, "Confirmar Valor", "Buscar Lugar" and "Ayuda",
-// over the query fixture's data root loaded as the first region of the menu.
+// map, the status panels, "Confirmar Valor", "Buscar Lugar" and "Ayuda", the
+// report window with and without a crop, over the query fixture's data root
+// loaded as the first region of the menu.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,12 +15,16 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "common/encoding.h"
+#include "formats/layer_writer.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
@@ -531,6 +537,156 @@ TEST_F(QueryWindow, ReportShowsItsChartAndExportsPdfAndCsv) {
   for (int y = std::max(crossY - 30, 0); y < std::min(crossY + 30, map.height()); ++y)
     if (dark(crossX, y) || dark(crossX - 1, y) || dark(crossX + 1, y)) ++vertical;
   EXPECT_GE(vertical, 40) << "a vertical stroke through its middle";
+}
+
+// --- the report window with a crop --------------------------------------------
+
+const char kCropTable[] =
+    "cultivo; vid de mesa; 0.30; 0.85; 0.45; 20; 50; 75; 60; 01/09; 0.15; goteo\n"
+    "cultivo; ma\xEDz; 0.30; 1.20; 0.35; 30; 40; 50; 30; 15/10; 0; surcos\n"
+    "riego; goteo; 0.90\n"
+    "riego; surcos; 0.45\n";
+
+// The query window over a data root that holds a crop table.
+class CropWindow : public QueryWindow {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(formats::WriteBytes(fixture.root() + "/cultivos.txt", kCropTable));
+    QueryWindow::SetUp();
+  }
+  // The lines atacor-cli prints after the thirty report lines for the point.
+  std::vector<std::string> CliCropSection(double X, double Y, const std::string& options) {
+    char point[96];
+    std::snprintf(point, sizeof point, "%.17g %.17g", X, Y);
+    const fixtures::ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_CLI + "' --data '" +
+                                                          fixture.root() + "' report " + options +
+                                                          " REGIONES/1ERA " + point);
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> lines = fixtures::Split(Utf8ToLatin1(run.out), '\n');
+    if (lines.size() < 31) return {};
+    lines.pop_back();  // the piece after the last line end
+    return std::vector<std::string>(lines.begin() + 30, lines.end());
+  }
+};
+
+TEST_F(CropWindow, ACropChosenInTheReportShowsTheCliFiguresAndGoesIntoChartCsvAndPdf) {
+  TReport* report = forms->Report.get();
+  // The table read at start-up gives the crop page its crops and methods.
+  ASSERT_TRUE(report->PaginasReporte->isTabVisible(1));
+  ASSERT_EQ(report->CultivoCombo->count(), 3);  // "(sin cultivo)" and the two crops
+  // The choice is kept in settings of this test's own, starting empty.
+  QSettings settings(QString::fromStdString(fixture.root() + "/eleccion.ini"), QSettings::IniFormat);
+  CropTable table;
+  ASSERT_TRUE(ParseCropTable(kCropTable, table).empty());
+  report->SetCropTable(table, &settings);
+  EXPECT_EQ(report->CultivoCombo->currentIndex(), 0);
+
+  TGraphForm* chart = forms->GraphForm.get();
+  const QString dir = QString::fromStdString(fixture.root());
+  const QString csvPath = dir + "/cultivo.csv", pdfPath = dir + "/cultivo.pdf";
+  const Point p = PixelOf(9448, 24538);
+  double X = 0, Y = 0;
+  ASSERT_TRUE(PixelToUtm(p.x, p.y, Context(), X, Y));
+
+  std::string shown, cropText, noCropText;
+  int seriesCount = 0, etcPixels = 0;
+  std::vector<float> etcCharted;
+  WhenShown(report, [&] {
+    shown = ReportText();
+    noCropText = report->CropText();
+    report->PaginasReporte->setCurrentWidget(report->PaginaCultivo);
+    report->CultivoCombo->setCurrentIndex(report->CultivoCombo->findText("vid de mesa"));
+    // Its usual season and method first, then the user's own.
+    EXPECT_EQ(report->InicioEdit->text(), "01/09");
+    EXPECT_EQ(report->RiegoCombo->currentText(), "goteo");
+    report->InicioEdit->selectAll();
+    QTest::keyClicks(report->InicioEdit, "15/08");
+    QTest::keyClick(report->InicioEdit, Qt::Key_Return);
+    report->RiegoCombo->setCurrentIndex(report->RiegoCombo->findText("surcos"));
+    cropText = report->CropText();
+    WhenShown(chart, [&] {
+      seriesCount = chart->seriesCount;
+      for (int m = 0; m < chart->pointCount; ++m) etcCharted.push_back(chart->values[1][m]);
+      const QImage picture = chart->ImageGrafico->grab().toImage();
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if ((picture.pixel(x, y) & 0xFFFFFF) == 0x008000) ++etcPixels;  // the ETc series' green
+      chart->Close1->trigger();
+    });
+    report->Grafico1->trigger();
+    AnswerExportDialog(*report, csvPath);
+    report->ExportarCSV1->trigger();
+    AnswerExportDialog(*report, pdfPath);
+    report->ExportarPDF1->trigger();
+    report->Close1->trigger();
+  });
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  EXPECT_FALSE(watchdog.Fired());
+
+  // The thirty lines stay the report's; the crop page holds what the CLI
+  // prints after them for the same point and choice.
+  EXPECT_EQ(shown, ExpectedReport(X, Y));
+  EXPECT_NE(noCropText.find("Elija un cultivo"), std::string::npos);
+  const std::vector<std::string> cli = CliCropSection(X, Y, "--cultivo 'vid de mesa' --inicio 15/08 --riego surcos");
+  ASSERT_EQ(cli.size(), 23u);
+  EXPECT_EQ(fixtures::Split(cropText, '\n'), cli);
+  EXPECT_NE(cropText.find("Riego por surcos, eficiencia 0.45"), std::string::npos);
+  ASSERT_NE(report->CropFigures(), nullptr);
+  const CropReport figures = *report->CropFigures();
+
+  // The chart: the ETp and, in green, the crop's ETc month by month.
+  EXPECT_EQ(seriesCount, 2);
+  ASSERT_EQ(etcCharted.size(), 12u);
+  for (size_t m = 0; m < 12; ++m) EXPECT_FLOAT_EQ(etcCharted[m], static_cast<float>(figures.water.etcMm[m]));
+  EXPECT_GT(etcPixels, 50);
+
+  // The CSV: the crop's columns after mm and m3/ha, the ETc as the CLI's section writes it.
+  std::ifstream csvFile(csvPath.toStdString());
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(csvFile, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 13u);
+  EXPECT_EQ(rows[0], "Mes,mm,m3/ha,kc,etc_mm,etc_m3ha,bruto_m3ha\r");
+  for (size_t m = 0; m < 12; ++m) {
+    const std::vector<std::string> fields = fixtures::Split(rows[m + 1].substr(0, rows[m + 1].size() - 1), ',');
+    ASSERT_EQ(fields.size(), 7u) << rows[m + 1];
+    // Section line 6 + m: month, ETp, Kc, ETc mm, ETc m3/ha, gross m3/ha.
+    std::istringstream line(cli[6 + m]);
+    std::string month, etp, kc, etcMm, etcM3, gross;
+    line >> month >> etp >> kc >> etcMm >> etcM3 >> gross;
+    EXPECT_EQ(fields[0], month);
+    EXPECT_EQ(fields[3], kc);
+    EXPECT_EQ(fields[4], etcMm);
+    EXPECT_EQ(fields[5], etcM3);
+    EXPECT_EQ(fields[6], gross);
+  }
+
+  // The PDF: the report page and a page with the crop section and the reminder.
+  const std::string pdf = pdfPath.toStdString();
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+  for (const std::string& expected :
+       {std::string("INFORME DE EVAPOTRANSPIRACI\u00d6N POTENCIAL"), std::string("Demanda de agua del cultivo: vid de mesa"),
+        std::string("no su necesidad neta de riego"), std::string("la lluvia efectiva no est\u00e1 descontada")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  const size_t cropPage = text.find("Demanda de agua del cultivo:");
+  ASSERT_NE(cropPage, std::string::npos);
+  for (size_t m = 0; m < 12; ++m) {
+    std::istringstream line(cli[6 + m]);
+    std::string month, etp, kc, etcMm, etcM3, gross;
+    line >> month >> etp >> kc >> etcMm >> etcM3 >> gross;
+    const size_t at = text.find(month, cropPage);
+    ASSERT_NE(at, std::string::npos) << month;
+    const std::string row = fixtures::Words(text.substr(at, text.find('\n', at) - at));
+    EXPECT_EQ(row, month + " " + etp + " " + kc + " " + etcMm + " " + etcM3 + " " + gross);
+  }
+
+  // The choice is kept: a report window given the same settings takes it up.
+  TReport again;
+  again.SetCropTable(table, &settings);
+  EXPECT_EQ(again.CultivoCombo->currentText(), "vid de mesa");
+  EXPECT_EQ(again.InicioEdit->text(), "15/08");
+  EXPECT_EQ(again.RiegoCombo->currentText(), "surcos");
 }
 
 }  // namespace
