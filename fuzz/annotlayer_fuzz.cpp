@@ -10,7 +10,7 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::MountInput("F.ANO", data, size);
+  fuzzing::WriteInput("F.ANO", data, size);
   PvAnnotLayer layer(fuzzing::InputDirectory(), "F", 64);
   layer.Draw(view.job, view.canvas);
   for (int i = 0; i < layer.Count(); ++i) {

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
   if (linSize > size) linSize = size;
-  fuzzing::MountInput("F.LIN", data, linSize);
-  fuzzing::MountInput("F.CAD", data + linSize, size - linSize);
+  fuzzing::WriteInput("F.LIN", data, linSize);
+  fuzzing::WriteInput("F.CAD", data + linSize, size - linSize);
 
   PvArcLayer layer(fuzzing::InputDirectory(), "F", 64);
   layer.Draw(view.job, view.canvas, 0x0000FF);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/memory_input.h"
+#include "fuzz/input_files.h"
 #include "viewer/crop/cropwater.h"
 
 namespace {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(water.grossM3ha[m] >= water.etcM3ha[m] - 1e-9);
     }
   }
-  const std::string path = atacor::fuzzing::MountInput("cultivos.txt", data, size);
+  const std::string path = atacor::fuzzing::WriteInput("cultivos.txt", data, size);
   CropTable fromFile;
   std::vector<CropTableProblem> fileProblems;
   const CropTableStatus status = ReadCropTable(fromFile, fileProblems, path);

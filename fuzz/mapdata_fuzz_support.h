@@ -1,6 +1,6 @@
 // Shared pieces of the map engine fuzz targets: a canvas that only checks
 // its arguments and a display context over the whole plausible coordinate
-// range. Inputs are served from memory (memory_input.h).
+// range. Inputs are written to files (input_files.h).
 #pragma once
 
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/memory_input.h"
+#include "fuzz/input_files.h"
 #include "fuzz/quiet_ui.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"

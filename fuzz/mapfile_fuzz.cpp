@@ -11,8 +11,8 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::MountInput("MAPA.DAT", data, size);
-  for (const char* name : {"Nada.LIN", "Nada.CAD", "Nada.PTS", "Nada.ANO"}) fuzzing::MountInput(name, data, size);
+  fuzzing::WriteInput("MAPA.DAT", data, size);
+  for (const char* name : {"Nada.LIN", "Nada.CAD", "Nada.PTS", "Nada.ANO"}) fuzzing::WriteInput(name, data, size);
   PvMap map;
   bool opened = map.Open(fuzzing::InputDirectory());
   // The description is one record of 296 bytes; a shorter file opens nothing.

@@ -46,11 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= searchSize;
   anoSize = std::min(anoSize, size);
   taaSize = std::min(taaSize, size - anoSize);
-  fuzzing::MountInput("MAPA.DAT", description.data(), description.size());
-  fuzzing::MountInput("Toponimo.ANO", data, anoSize);
-  fuzzing::MountInput("Toponimo.TAA", data + anoSize, taaSize);
-  // The coverage's other files are empty (no arcs, no points).
-  for (const char* name : {"Toponimo.LIN", "Toponimo.CAD", "Toponimo.PTS"}) fuzzing::MountInput(name, data, 0);
+  // The map description and the coverage's other files (empty: no arcs, no
+  // points) are the same for every input.
+  static const bool fixedFiles = [] {
+    fuzzing::WriteInput("MAPA.DAT", description.data(), description.size());
+    for (const char* name : {"Toponimo.LIN", "Toponimo.CAD", "Toponimo.PTS"}) fuzzing::WriteInput(name, nullptr, 0);
+    return true;
+  }();
+  (void)fixedFiles;
+  fuzzing::WriteInput("Toponimo.ANO", data, anoSize);
+  fuzzing::WriteInput("Toponimo.TAA", data + anoSize, taaSize);
   FilePtr comunaFile = fixtures::OpenMemoryStream(data + anoSize + taaSize, size - anoSize - taaSize);
   if (!comunaFile) std::abort();
   ComunaTable comunas;

@@ -8,7 +8,7 @@ using namespace atacor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzing::FuzzView view;
-  fuzzing::MountInput("F.PTS", data, size);
+  fuzzing::WriteInput("F.PTS", data, size);
   PvPointLayer layer(fuzzing::InputDirectory(), "F", 64);
   layer.Draw(view.job, view.canvas);
   RenderJob close = view.job;

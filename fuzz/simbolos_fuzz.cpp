@@ -1,17 +1,17 @@
-// Fuzz target for symbol files: the input is served as a memory file and
-// read by name (through the same open as the viewer), with the error messages
-// switched on; a symbol that loads is drawn fitted into a preview-sized canvas
-// that checks every coordinate it is given.
+// Fuzz target for symbol files: the input is read from an open stream (as
+// LoadSymbol reads the file it opens), with the error messages switched on; a
+// symbol that loads is drawn fitted into a preview-sized canvas that checks
+// every coordinate it is given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fuzz/memory_input.h"
-#include "platform/canvas.h"
 #include "fuzz/quiet_ui.h"
+#include "platform/canvas.h"
 #include "platform/ui.h"
+#include "tests/fixtures/memory_stream.h"
 #include "viewer/drawing/simbolos.h"
 
 namespace {
@@ -62,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static atacor::fuzzing::QuietUi ui;
   atacor::SetCurrentUi(&ui);
   atacor::SetSymbolMessages(true);
-  const std::string path = atacor::fuzzing::MountInput("INPUT.SYM", data, size);
+  atacor::FilePtr file = atacor::fixtures::OpenMemoryStream(data, size);
+  if (!file) std::abort();
   atacor::PvSymbol symbol;
   atacor::SymbolError error = atacor::SymbolError::None;
-  bool loaded = atacor::LoadSymbol(path, symbol, &error);
+  bool loaded = atacor::LoadSymbolFromStream(file.get(), "INPUT.SYM", symbol, &error);
   if (loaded != (error == atacor::SymbolError::None)) std::abort();
   if (!loaded) {
     if (!symbol.records.empty()) std::abort();

@@ -29,67 +29,6 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 
-// The mounted memory files, few at a time (the files of one reader).
-struct MemoryFile {
-  std::string key;  // MemoryKey of the path
-  const unsigned char* data;
-  std::size_t size;
-};
-
-std::vector<MemoryFile>& MemoryFiles() {
-  static std::vector<MemoryFile> files;
-  return files;
-}
-
-std::string MemoryKey(const std::string& path) {
-  std::string key = path;
-  for (char& c : key) {
-    if (c == '\\') c = '/';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return key;
-}
-
-const MemoryFile* FindMemoryFile(const std::string& path) {
-  std::vector<MemoryFile>& files = MemoryFiles();
-  if (files.empty()) return nullptr;
-  std::string key = MemoryKey(path);
-  for (const MemoryFile& f : files)
-    if (f.key == key) return &f;
-  return nullptr;
-}
-
-// A read-only stream over a buffer, with seeking (fmemopen refuses an empty
-// buffer, and a cookie stream costs no copy).
-struct MemoryCursor {
-  const unsigned char* data;
-  std::size_t size;
-  std::size_t at = 0;
-};
-
-ssize_t MemoryRead(void* cookie, char* out, std::size_t count) {
-  MemoryCursor& c = *static_cast<MemoryCursor*>(cookie);
-  std::size_t n = c.at < c.size ? std::min(count, c.size - c.at) : 0;
-  if (n) std::memcpy(out, c.data + c.at, n);
-  c.at += n;
-  return static_cast<ssize_t>(n);
-}
-
-int MemorySeek(void* cookie, off64_t* offset, int whence) {
-  MemoryCursor& c = *static_cast<MemoryCursor*>(cookie);
-  off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(c.at)
-               : whence == SEEK_END ? static_cast<off64_t>(c.size) : -1;
-  if (base < 0 || (*offset < 0 && -*offset > base)) return -1;
-  c.at = static_cast<std::size_t>(base + *offset);
-  *offset = static_cast<off64_t>(c.at);
-  return 0;
-}
-
-int MemoryClose(void* cookie) {
-  delete static_cast<MemoryCursor*>(cookie);
-  return 0;
-}
-
 bool ReadingMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
 }  // namespace
@@ -107,33 +46,6 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   }
   parts.push_back(current);
   return parts;
-}
-
-void MountMemoryFile(const std::string& path, const void* data, std::size_t size) {
-  std::vector<MemoryFile>& files = MemoryFiles();
-  std::string key = MemoryKey(path);
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  for (MemoryFile& f : files) {
-    if (f.key == key) {
-      f.data = bytes;
-      f.size = size;
-      return;
-    }
-  }
-  files.push_back({std::move(key), bytes, size});
-}
-
-void UnmountMemoryFiles() { MemoryFiles().clear(); }
-
-FilePtr OpenMemoryStream(const void* data, std::size_t size) {
-  auto* cursor = new MemoryCursor{static_cast<const unsigned char*>(data), size};
-  cookie_io_functions_t io{};
-  io.read = MemoryRead;
-  io.seek = MemorySeek;
-  io.close = MemoryClose;
-  std::FILE* stream = fopencookie(cursor, "r", io);
-  if (!stream) delete cursor;
-  return FilePtr(stream);
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -172,22 +84,17 @@ std::string ResolvePath(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) {
-  if (FindMemoryFile(path)) return true;
   std::error_code ec;
   return !path.empty() && fs::exists(ResolvePath(path), ec);
 }
 
 bool IsDirectory(const std::string& path) {
-  if (FindMemoryFile(path)) return false;
   std::error_code ec;
   return !path.empty() && fs::is_directory(ResolvePath(path), ec);
 }
 
 FilePtr OpenFile(const std::string& path, const char* mode) {
   if (path.empty() || !mode) return nullptr;
-  if (const MemoryFile* memory = FindMemoryFile(path)) {
-    return ReadingMode(mode) ? OpenMemoryStream(memory->data, memory->size) : nullptr;
-  }
   std::string native = ResolvePath(path);
   if (!ReadingMode(mode)) {
     struct stat st;

@@ -44,18 +44,4 @@ FilePtr OpenFile(const std::string& path, const char* mode);
 // Joins a directory and a name with the system separator (a backslash).
 std::string JoinPath(const std::string& directory, const std::string& name);
 
-// Files held in memory. While a buffer is mounted under a path, OpenFile
-// opens that path (for reading only) as a stream over the buffer, and
-// PathExists and IsDirectory answer for it, without the disk being
-// touched; the directories above it must exist on disk if a reader checks
-// them. Paths match as OpenFile resolves them: either separator, letters in
-// any case. The buffer is not copied and must outlive its mount and every
-// stream opened on it. Used to feed the readers many inputs quickly.
-void MountMemoryFile(const std::string& path, const void* data, std::size_t size);
-void UnmountMemoryFiles();
-
-// Opens a read-only stream over a buffer (which must outlive the stream);
-// an empty buffer gives a stream that is at its end.
-FilePtr OpenMemoryStream(const void* data, std::size_t size);
-
 }  // namespace atacor

@@ -86,36 +86,3 @@ TEST_F(FilesTest, ReadsOnlyRegularFiles) {
   EXPECT_EQ(OpenFile("zero.txt", "w"), nullptr);
   EXPECT_NE(OpenFile("new.rtf", "wb"), nullptr);
 }
-
-TEST_F(FilesTest, MemoryFilesOpenInPlaceOfTheDisk) {
-  const char bytes[] = "0123456789";
-  MountMemoryFile("REGIONES\\1ERA\\MAPA.DAT", bytes, 10);  // hides the file on disk
-  MountMemoryFile("mem\\EMPTY.TXT", bytes, 0);
-  EXPECT_TRUE(PathExists("regiones/1era/mapa.dat"));
-  EXPECT_FALSE(IsDirectory("REGIONES\\1ERA\\MAPA.DAT"));
-
-  FilePtr file = OpenFile("REGIONES/1era/MAPA.DAT", "rb");
-  ASSERT_NE(file, nullptr);
-  std::FILE* f = file.get();
-  char got[16] = {};
-  EXPECT_EQ(std::fread(got, 1, 4, f), 4u);
-  EXPECT_STREQ(got, "0123");
-  ASSERT_EQ(std::fseek(f, -3, SEEK_END), 0);
-  EXPECT_EQ(std::ftell(f), 7);
-  EXPECT_EQ(std::fread(got, 1, sizeof got, f), 3u);
-  EXPECT_EQ(std::string(got, 3), "789");
-  EXPECT_EQ(std::fseek(f, -11, SEEK_END), -1);
-  ASSERT_EQ(std::fseek(f, 20, SEEK_SET), 0);  // beyond the end: reads nothing
-  EXPECT_EQ(std::fread(got, 1, 1, f), 0u);
-
-  FilePtr empty = OpenFile("mem/empty.txt", "r");
-  ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(std::fgetc(empty.get()), EOF);
-  EXPECT_EQ(OpenFile("REGIONES/1ERA/MAPA.DAT", "wb"), nullptr);  // memory files are read-only
-
-  UnmountMemoryFiles();
-  FilePtr disk = OpenFile("REGIONES/1ERA/Mapa.dat", "rb");  // the disk again: "x"
-  ASSERT_NE(disk, nullptr);
-  EXPECT_EQ(std::fgetc(disk.get()), 'x');
-  EXPECT_FALSE(PathExists("mem/empty.txt"));
-}

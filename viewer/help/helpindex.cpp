@@ -45,18 +45,20 @@ std::vector<HelpTopic> ReadHelpIndex(std::FILE* file) {
   return topics;
 }
 
-bool LoadHelpTopic(const std::string& path, RtfDocument& document) {
-  FilePtr file = OpenFile(path, "rb");
-  if (!file) return false;
+RtfDocument ReadHelpTopic(std::FILE* file) {
   std::string data;
   char buffer[65536];
   size_t got;
-  while (static_cast<long long>(data.size()) < kMaxHelpTopicBytes &&
-         (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+  while (static_cast<long long>(data.size()) < kMaxHelpTopicBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
     data.append(buffer, got);
-  file.reset();
   if (static_cast<long long>(data.size()) > kMaxHelpTopicBytes) data.resize(kMaxHelpTopicBytes);
-  document = LooksLikeRtf(data) ? ReadRtf(data) : PlainTextDocument(data);
+  return LooksLikeRtf(data) ? ReadRtf(data) : PlainTextDocument(data);
+}
+
+bool LoadHelpTopic(const std::string& path, RtfDocument& document) {
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return false;
+  document = ReadHelpTopic(file.get());
   return true;
 }
 

@@ -30,8 +30,11 @@ bool ParseHelpIndexLine(std::string line, HelpTopic& topic);
 // Reads topics from an open index file, at most kMaxHelpTopics, in file order.
 std::vector<HelpTopic> ReadHelpIndex(std::FILE* file);
 
-// Reads a topic file: rich text when it starts as RTF, plain text otherwise.
-// False when the file cannot be opened.
+// Reads an open topic file, at most kMaxHelpTopicBytes of it: rich text when
+// it starts as RTF, plain text otherwise.
+RtfDocument ReadHelpTopic(std::FILE* file);
+
+// Reads a topic file as ReadHelpTopic does. False when the file cannot be opened.
 bool LoadHelpTopic(const std::string& path, RtfDocument& document);
 
 // The help window as the help command sees it.
