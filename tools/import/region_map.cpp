@@ -1,33 +1,34 @@
 // Reads back the extent of a region directory's map description.
 #include "tools/import/region_map.h"
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
+
+#include "formats/layouts.h"
+#include "formats/map_description.h"
 
 namespace atacor::import {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
 
 std::optional<RegionFrame> ReadRegionFrame(const std::string& directory, std::string& error) {
   const std::string path = directory + "/MAPA.DAT";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
     error = "cannot open " + path + " (run 'atacor-import map' first)";
     return std::nullopt;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The record is 296 bytes; the extent is four little-endian floats at 192.
-  if (bytes.size() < 296) {
-    error = path + " is shorter than 296 bytes";
+  const std::optional<formats::MapExtent> extent = formats::ReadMapDescription(file.get());
+  if (!extent) {
+    error = path + " is shorter than " + std::to_string(layout::MapDescription::kSize) + " bytes";
     return std::nullopt;
   }
-  float values[4];
-  for (int i = 0; i < 4; ++i) {
-    uint32_t bits = 0;
-    for (int b = 3; b >= 0; --b) bits = (bits << 8) | static_cast<uint8_t>(bytes[192 + 4 * i + b]);
-    std::memcpy(&values[i], &bits, 4);
-  }
-  RegionFrame frame;
-  frame.extent = {values[0], values[1], values[2], values[3]};
+  RegionFrame frame{*extent};
   if (!(frame.extent.xMax > frame.extent.xMin) || !(frame.extent.yMax > frame.extent.yMin)) {
     error = path + " holds an empty extent";
     return std::nullopt;

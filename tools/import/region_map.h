@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/layer_writer.h"
+#include "formats/map_description.h"
 
 namespace atacor::import {
 

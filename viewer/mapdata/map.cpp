@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/texttools.h"
+#include "formats/map_description.h"
 #include "platform/files.h"
 #include "viewer/mapdata/errors.h"
 #include "viewer/mapdata/maptools.h"
@@ -43,15 +44,12 @@ bool PvMap::Open(const std::string& directory) {
 bool PvMap::ReadDescription() {
   FilePtr file(OpenFile(JoinPath(Directory, "MAPA.DAT"), "rb"));
   if (!file) return false;
-  uint8_t bytes[kDescriptionSize];
-  if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return false;
-  using L = layout::MapDescription;
-  const float xMin = GetFloat(bytes + L::kXMin), yMin = GetFloat(bytes + L::kYMin);
-  const float xMax = GetFloat(bytes + L::kXMax), yMax = GetFloat(bytes + L::kYMax);
-  OriginX = xMin;
-  OriginY = yMin;
-  Width = xMax - xMin;
-  Height = yMax - yMin;
+  const std::optional<formats::MapExtent> extent = formats::ReadMapDescription(file.get());
+  if (!extent) return false;
+  OriginX = extent->xMin;
+  OriginY = extent->yMin;
+  Width = extent->xMax - extent->xMin;
+  Height = extent->yMax - extent->yMin;
   MinX = MinY = 0;
   return true;
 }

@@ -63,7 +63,6 @@ class PvMap {
  public:
   static constexpr int kMaxCovers = 16;
   static constexpr int kMaxNameLength = 259;
-  static constexpr int kDescriptionSize = layout::MapDescription::kSize;
 
   PvMap();
   ~PvMap();

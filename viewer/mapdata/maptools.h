@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "formats/bytes.h"
 #include "formats/layouts.h"
 #include "platform/files.h"
 #include "platform/canvas.h"
@@ -59,16 +59,8 @@ FilePtr OpenLayerFile(const std::string& coverName, const std::string& mainPath,
 int ReadLayerRecords(std::FILE* file, int recordSize, int capacity,
                      const std::function<bool(const uint8_t*, int)>& keep);
 
-inline int32_t GetInt32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-inline float GetFloat(const uint8_t* p) {
-  uint32_t u = static_cast<uint32_t>(GetInt32(p));
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
+using formats::GetFloat;
+using formats::GetInt32;
 
 // Truncation toward zero of a pixel coordinate, kept inside a range the
 // canvas can take: NaN gives 0 (callers skip non-finite geometry before),
