@@ -231,6 +231,27 @@ int FieldsOfRecord(RecordKind kind) {
   return 0;
 }
 
+bool IsCopiedRecord(RecordKind kind, bool installData) {
+  return kind == RecordKind::ProgramFiles || (installData && kind == RecordKind::DataFiles);
+}
+
+std::vector<InstallRecord> ReadRecords(const std::string& path, const std::string& role) {
+  std::vector<InstallRecord> records;
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return records;
+  std::string line;
+  std::vector<std::string> fields;
+  while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
+    Trim(line);
+    RecordKind kind = KindOfRecord(line);
+    int needed = FieldsOfRecord(kind);
+    if (needed == 0 || SplitBracketFields(line, fields, needed) != needed) continue;
+    if (!EqualsIgnoringCase(fields[0], role)) continue;
+    records.push_back({kind, fields});
+  }
+  return records;
+}
+
 std::string ExpandHome(const std::string& directory, const std::string& home) {
   return ExpandHomeIn(directory, home);
 }

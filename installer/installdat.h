@@ -93,6 +93,21 @@ RecordKind KindOfRecord(const std::string& line);
 // Fields a record of that kind needs: 5 for copy records, 4 for CFG, 0 else.
 int FieldsOfRecord(RecordKind kind);
 
+// Whether a record of that kind is carried out by the copy pass: program
+// files always, data files when the data are installed.
+bool IsCopiedRecord(RecordKind kind, bool installData);
+
+// A record of INSTALL.DAT with its fields (Latin-1, trimmed).
+struct InstallRecord {
+  RecordKind kind = RecordKind::Other;
+  std::vector<std::string> fields;
+};
+// The records of a role (compared without regard to letter case), in file
+// order: lines read in pieces of at most 199 characters and trimmed; records
+// with fewer complete fields than their kind needs are left out. None when
+// the file cannot be opened.
+std::vector<InstallRecord> ReadRecords(const std::string& path, const std::string& role);
+
 // "~" or a leading "~/" ("~\\") of a directory replaced by home (when home is
 // not empty); any other text unchanged.
 std::string ExpandHome(const std::string& directory, const std::string& home);

@@ -205,8 +205,16 @@ std::optional<std::string> Installation::NativePath(const std::string& path, cha
   return ResolvePath(rest);
 }
 
-void Installation::RunInstallation() {
+bool Installation::RunInstallation() {
   bool installData = ui_.AskYesNo(settings_.mainFormCaption, "\xBF" "Desea instalar datos?");
+  const std::vector<std::string> problems = CheckDirectories(installData);
+  if (!problems.empty()) {
+    std::string text = "No se puede instalar en los directorios elegidos; no se copi\xC3\xB3 nada:\n";
+    for (const std::string& problem : problems) text += problem + "\n";
+    text += "Elija otros directorios o cree los que faltan.";
+    ui_.ShowUtf8Message("INSTALACION NO INICIADA", text);
+    return false;
+  }
   CopyPass(installData);
   ConfigPass();
   ui_.ShowUtf8Message(failures_.empty() ? "INSTALACION TERMINADA" : "INSTALACION INCOMPLETA", Summary(installData));
@@ -216,6 +224,7 @@ void Installation::RunInstallation() {
     ui_.ShowMessage("SALIR DE INSTALACION", "COLOQUE EL DISKETTE DE INSTALACION N\xBA" "1 EN EL DRIVE A:");
   }
   if (view_) view_->CloseDialog();
+  return true;
 }
 
 std::string Installation::Summary(bool installData) const {
@@ -243,18 +252,10 @@ std::string Installation::Summary(bool installData) const {
 }
 
 void Installation::CopyPass(bool installData) {
-  FilePtr file = OpenFile(kInstallFileName, "rb");
-  if (!file) return;
-  const std::string role = RoleCode(server, privileged);
-  std::string line;
-  std::vector<std::string> fields;
   std::vector<std::string> parts;
-  while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
-    Trim(line);
-    RecordKind kind = KindOfRecord(line);
-    if (kind != RecordKind::ProgramFiles && !(installData && kind == RecordKind::DataFiles)) continue;
-    if (SplitBracketFields(line, fields, 5) != 5) continue;
-    if (!EqualsIgnoringCase(fields[0], role)) continue;
+  for (const InstallRecord& record : ReadRecords(kInstallFileName, RoleCode(server, privileged))) {
+    if (!IsCopiedRecord(record.kind, installData)) continue;
+    const std::vector<std::string>& fields = record.fields;
     const std::string& medium = fields[2];
     if (!EqualsIgnoringCase(medium, currentMedium)) {
       if (IsDisketteMedium(medium)) {
@@ -441,17 +442,10 @@ void Installation::AppendLogLine(const std::string& source, const std::string& d
 }
 
 void Installation::ConfigPass() {
-  FilePtr file = OpenFile(kInstallFileName, "rb");
-  if (!file) return;
-  const std::string role = RoleCode(server, privileged);
-  std::string line;
-  std::vector<std::string> fields;
   ConfigurationFiles files;
-  while (ReadLinePiece(file.get(), kRecordLineLength, line)) {
-    Trim(line);
-    if (KindOfRecord(line) != RecordKind::Config) continue;
-    if (SplitBracketFields(line, fields, 4) != 4) continue;
-    if (!EqualsIgnoringCase(fields[0], role)) continue;
+  for (const InstallRecord& record : ReadRecords(kInstallFileName, RoleCode(server, privileged))) {
+    if (record.kind != RecordKind::Config) continue;
+    const std::vector<std::string>& fields = record.fields;
     // The file is a name, and the line names directories: both UTF-8.
     auto path = SubstituteLinePlaceholders(Latin1ToUtf8(fields[2]), Table());
     auto text = SubstituteLinePlaceholders(Latin1ToUtf8(fields[3]), Table());

@@ -85,8 +85,16 @@ class Installation {
 
   const InstallSettings& Settings() const { return settings_; }
 
-  // The whole procedure, from the data question to closing the dialog.
-  void RunInstallation();
+  // The whole procedure, from the data question to closing the dialog. When
+  // the directories cannot be installed into (CheckDirectories), it says so
+  // and stops before anything is copied, leaving the dialog open: false.
+  bool RunInstallation();
+  // What keeps the records of this installation from being carried out, one
+  // line each (UTF-8), found before anything is copied: a destination whose
+  // parent neither exists nor is made by an earlier record (only one level of
+  // a directory is created), the directory of a configuration file that
+  // will not be there, and directories this user cannot write in.
+  std::vector<std::string> CheckDirectories(bool installData) const;
   void CopyPass(bool installData);
   void ConfigPass();
   void CopyFiles(const std::string& source, const std::string& destination,

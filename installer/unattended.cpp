@@ -96,7 +96,7 @@ int RunUnattended(const UnattendedOptions& options, const std::string& home,
   installation.privileged = options.privileged;
   installation.programDirectory = directories.program;
   installation.dataDirectory = directories.data;
-  installation.RunInstallation();
+  if (!installation.RunInstallation()) return 2;
   return installation.Failures().empty() ? 0 : 1;
 }
 

@@ -285,6 +285,23 @@ TEST_F(InstallDialog, DirectoriesWithAnyCharactersAreInstalledAsTyped) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(InstallDialog, DirectoriesThatCannotBeMadeKeepTheDialogOpenWithNothingCopied) {
+  Write("medium/D/data.dat", "d");
+  WriteSettings();
+  Write("medium/INSTALL.DAT", Read("medium/INSTALL.DAT") + "DFC [CL-NP] [1] [CD1] [d] [D\\*.*;@DATA_DIRECTORY\\]\n");
+  auto dialog = Show();
+  QSignalSpy closed(dialog.get(), &TInstallFRM::dialogClosed);
+  TypeAndLeave(*dialog, dialog->EditDirectorioDatos, QString::fromStdString(Target() + "/falta/datos"));
+  QString refusal;
+  AnswerBoxes({{QMessageBox::Yes, nullptr}, {QMessageBox::Ok, &refusal}});
+  QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_TRUE(refusal.contains(QString::fromStdString("no existe el directorio " + Target() + "/falta")))
+      << refusal.toStdString();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_TRUE(Files("target").empty());
+}
+
 TEST_F(InstallDialog, CancellingFromADisketteAsksForTheFirstOne) {
   WriteInstallDat("THIS_MEDIA = A1\nSYSTEM_DEF_DIRECTORY = /x\n");
   auto dialog = Show();

@@ -654,6 +654,32 @@ TEST_F(Procedure, TheBoxAtTheEndSaysWhereEverythingIsAndCountsFailures) {
   }
 }
 
+TEST_F(Procedure, DirectoriesAreCheckedBeforeAnythingIsCopied) {
+  Write("medium/P/a", "a");
+  const std::string t = Target();
+  WriteInstallDat(
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\c.conf] [x=1]\n"  // written after every copy
+      "PFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\]\n"
+      "DFC [CL-NP] [1] [CD1] [x] [P\\a;@PROGRAMM_DIRECTORY\\datos\\]\n"  // made by the record before
+      "DFC [CL-NP] [1] [CD1] [x] [P\\a;" + t + "/x/y\\]\n"
+      "PFC [CL-WP] [1] [CD1] [x] [P\\a;" + t + "/otro/rol\\]\n"
+      "CFG [CL-NP] [1] [" + t + "/z\\c.conf] [x=1]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\datos\\c.conf] [x=1]\n");
+  auto installation = Make();
+  EXPECT_EQ(installation->CheckDirectories(true),
+            (std::vector<std::string>{"no existe el directorio " + t + "/x, en el que se crear\xC3\xAD" "a " + t + "/x/y",
+                                      "no existe el directorio " + t + "/z, en el que se escribir\xC3\xAD" "a " + t +
+                                          "/z/c.conf"}));
+  // Without the data the configuration's directory is not made either.
+  EXPECT_EQ(installation->CheckDirectories(false).size(), 2u);
+  ui.yesNoReplies = {true};
+  EXPECT_FALSE(installation->RunInstallation());
+  EXPECT_TRUE(Files("target").empty());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].caption, "INSTALACION NO INICIADA");
+  EXPECT_EQ(view.events, std::vector<std::string>{});  // nothing shown, the dialog stays
+}
+
 TEST_F(Procedure, LongLinesAreReadInPieces) {
   Write("medium/P/a", "a");
   Write("medium/P/b", "b");

@@ -201,8 +201,8 @@ TEST_F(UnattendedProgram, AReadOnlyMediumKeepsTheCopyLogInTheProgramDirectory) {
   EXPECT_EQ(Read("target/prog/c.conf"), "D=" + Target() + "/d\n");
 }
 
-TEST_F(UnattendedProgram, AConfigurationThatCannotBeReplacedStaysAsItWas) {
-  // The user may write the file but not its directory: "@DELETE" cannot
+TEST_F(UnattendedProgram, ADirectoryTheUserCannotWriteInStopsTheInstallationBeforeItStarts) {
+  // The user may write the file but not its directory: "@DELETE" could not
   // remove it, and appending to it would leave the old line beside the new.
   const std::string user = fixtures::AsUnprivilegedUser();
   if (user.empty()) GTEST_SKIP() << "needs root and setpriv to run the installer as a user";
@@ -214,12 +214,41 @@ TEST_F(UnattendedProgram, AConfigurationThatCannotBeReplacedStaysAsItWas) {
   fs::permissions(At("target/prog/atacor.conf"), fs::perms::all);
   auto [status, output] = RunInstaller("--unattended --program " + Target() + "/prog --data " + Target() + "/d",
                                        "HOME=" + Target() + " " + user);
-  EXPECT_EQ(status, 1) << output;
-  EXPECT_NE(output.find("no se pudo escribir el archivo de configuraci\xC3\xB3n " + Target() +
-                        "/prog\\atacor.conf: Permission denied"),
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_NE(output.find("INSTALACION NO INICIADA: No se puede instalar en los directorios elegidos; no se copi\xC3\xB3 "
+                        "nada:\nno se puede escribir en el directorio " + Target() + "/prog\n"),
             std::string::npos)
       << output;
   EXPECT_EQ(Read("target/prog/atacor.conf"), "DATA_DIRECTORY=/old\n");
+}
+
+TEST_F(UnattendedProgram, AMissingParentIsFoundBeforeAnythingIsCopied) {
+  // The proposed data directory lies in the proposed program directory; only
+  // the program directory is changed.
+  Write("medium/P/prog", "p");
+  Write("medium/D/data", "d");
+  WriteInstallDat(
+      "SYSTEM_DEF_DIRECTORY = ~/atacor\n"
+      "DATA_DEF_DIRECTORY = ~/atacor/datos\n"
+      "PFC [CL-NP] [1] [CD1] [p] [P\\*.*;@PROGRAMM_DIRECTORY\\]\n"
+      "DFC [CL-NP] [1] [CD1] [d] [D\\*.*;@DATA_DIRECTORY\\;/S]\n"
+      "CFG [CL-NP] [1] [@PROGRAMM_DIRECTORY\\atacor.conf] [DATA_DIRECTORY=@DATA_DIRECTORY]\n");
+  std::filesystem::create_directories(At("home"));
+  const std::string home = "HOME=" + fixtures::ShellQuote(At("home"));
+  auto [status, output] = RunInstaller("--unattended --program " + Target() + "/otro", home);
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_NE(output.find("no existe el directorio " + At("home") + "/atacor, en el que se crear\xC3\xAD" "a " +
+                        At("home") + "/atacor/datos\n"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(Files("target").empty());
+  // Without the data, nothing is missing; with the defaults, the program
+  // directory is made before the data directory inside it.
+  std::tie(status, output) = RunInstaller("--unattended --no-data --program " + Target() + "/otro", home);
+  EXPECT_EQ(status, 0) << output;
+  std::tie(status, output) = RunInstaller("--unattended", home);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(Read("home/atacor/datos/data"), "d");
 }
 
 TEST_F(UnattendedProgram, ExitStatusForBadOptionsMissingDirectoryAndFailures) {
