@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "platform/stderr_ui.h"
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 #include "viewer/query/querydata.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "formats/layer_writer.h"
 #include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/reporttext.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

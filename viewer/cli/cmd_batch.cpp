@@ -17,7 +17,7 @@
 
 #include "viewer/cli/command.h"
 #include "viewer/cli/crop_options.h"
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 

@@ -20,7 +20,7 @@
 #include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 #include "viewer/query/geographic.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/reporttext.h"

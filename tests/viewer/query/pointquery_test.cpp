@@ -9,7 +9,7 @@
 
 #include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/query/query_fixture.h"
-#include "viewer/batch/batchquery.h"
+#include "viewer/batch/batchstream.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/reporttext.h"

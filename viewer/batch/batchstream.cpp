@@ -1,47 +1,18 @@
-// Batch point queries.
-#include "viewer/batch/batchquery.h"
+// Batch input: lines read block by block and answered on lanes.
+#include "viewer/batch/batchstream.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <future>
-#include <mutex>
 #include <system_error>
-#include <thread>
 
-#include "common/encoding.h"
 #include "common/numbers.h"
-#include "common/printfnumbers.h"
 #include "platform/processors.h"
 
 namespace atacor {
 
-const char kBatchHeader[] = "x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
-const char kBatchLonLatHeader[] =
-    "lon,lat,x,y,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic";
-const char kBatchCropColumns[] =
-    ",etc_anual_mm,bruto_anual_m3ha,etc_ene,etc_feb,etc_mar,etc_abr,etc_may,etc_jun,etc_jul,etc_ago,etc_sep,etc_oct,"
-    "etc_nov,etc_dic";
-
 namespace {
-
-// A comuna name (Latin-1) as a CSV field in UTF-8: empty for " ", quoted
-// when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& latin1) {
-  if (latin1 == " ") return {};
-  std::string text = Latin1ToUtf8(latin1);
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -51,170 +22,6 @@ bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_vie
                     std::string_view* second) {
   return ParseDoublePair(line, ',', a, b, kBatchCoordinate, first, second);
 }
-
-BatchRowWriter::BatchRowWriter(const QueryContext& query, std::optional<CropFactors> crop)
-    : query_(query), crop_(std::move(crop)), layers_(FindPointLayers(query)) {
-  const int rings = layers_.comunas ? std::max(0, layers_.comunas->Count()) : 0;
-  fields_.resize(static_cast<std::size_t>(rings) + 1);
-  fields_[0] = std::string();  // no comuna polygon: an empty field
-}
-
-const std::string& BatchRowWriter::ComunaField(int ring) {
-  const std::size_t slot = ring >= 0 && static_cast<std::size_t>(ring) + 1 < fields_.size()
-                               ? static_cast<std::size_t>(ring) + 1
-                               : 0;
-  std::optional<std::string>& field = fields_[slot];
-  if (!field) field = CsvField(ComunaNameOfRing(query_, layers_, ring));
-  return *field;
-}
-
-void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
-                            std::string_view yText) {
-  // Room for every number of a row at its widest; the comuna goes in apart.
-  char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfFixedRoom + 32];
-  char* p = buffer;
-  if (!xText.empty() && xText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(xText)) {
-    p = std::copy(xText.begin(), xText.end(), p);
-  } else {
-    p = WritePrintfGeneral(p, point.x, 15);
-  }
-  *p++ = ',';
-  if (!yText.empty() && yText.size() < kPrintfGeneralRoom && IsPrintfGeneral15(yText)) {
-    p = std::copy(yText.begin(), yText.end(), p);
-  } else {
-    p = WritePrintfGeneral(p, point.y, 15);
-  }
-  *p++ = ',';
-  out.append(buffer, static_cast<std::size_t>(p - buffer));
-  PointValues values;
-  const PointStatus status = EvaluatePoint(query_, layers_, point.x, point.y, values, MonthOrder::kNotNeeded);
-  out += ComunaField(status == PointStatus::kOk ? values.comunaRing : ComunaRingAt(layers_, point.x, point.y));
-  p = buffer;
-  *p++ = ',';
-  if (status == PointStatus::kOk) p = std::to_chars(p, p + 16, values.zone).ptr;
-  *p++ = ',';
-  if (status == PointStatus::kNoRasterValue) {
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
-    out.append(12, ',');  // after the empty annual total, twelve empty months
-    AppendCrop(nullptr, out);
-    return;
-  }
-  p = WritePrintfGeneral(p, static_cast<double>(values.annual), 6);  // as "%g"
-  for (int m = 0; m < 12; ++m) {
-    *p++ = ',';
-    if (status == PointStatus::kOk) p = WritePrintfTenths(p, values.millimetres[m]);
-  }
-  out.append(buffer, static_cast<std::size_t>(p - buffer));
-  AppendCrop(status == PointStatus::kOk ? &values : nullptr, out);
-}
-
-void BatchRowWriter::AppendCrop(const PointValues* values, std::string& out) const {
-  if (!crop_) return;
-  constexpr std::size_t kCropFields = 2 + kCalendarMonths;
-  if (!values) {
-    out.append(kCropFields, ',');
-    return;
-  }
-  const CropWater water = ComputeCropWater(*crop_, values->millimetres);
-  char buffer[kCropFields * kPrintfFixedRoom];
-  char* p = buffer;
-  *p++ = ',';
-  p = WritePrintfTenths(p, water.etcMmTotal);
-  *p++ = ',';
-  p = WritePrintfFixed(p, water.grossM3haTotal, 0);
-  for (double etc : water.etcMm) {
-    *p++ = ',';
-    p = WritePrintfTenths(p, etc);
-  }
-  out.append(buffer, static_cast<std::size_t>(p - buffer));
-}
-
-// Threads that answer lanes 1.. of a block while the caller answers lane 0.
-// They are started once and wait between blocks, so a block costs a wake-up,
-// not a thread start.
-class BatchStream::Workers {
- public:
-  // Starts up to count threads; fewer when the system refuses more.
-  explicit Workers(int count) {
-    for (int i = 1; i <= count; ++i) {
-      try {
-        threads_.emplace_back([this, i] { Serve(i); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-  ~Workers() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
-  int Count() const { return static_cast<int>(threads_.size()); }
-
-  // Runs job(i) for i = 0..parts-1, job(0) on the calling thread, and returns
-  // when all are done; an exception of any job is thrown again here.
-  void Run(int parts, const std::function<void(int)>& job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job_ = &job;
-      parts_ = parts;
-      remaining_ = parts - 1;
-      failure_ = nullptr;
-      ++generation_;
-    }
-    wake_.notify_all();
-    std::exception_ptr own;
-    try {
-      job(0);
-    } catch (...) {
-      own = std::current_exception();
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return remaining_ == 0; });
-    job_ = nullptr;
-    if (own) std::rethrow_exception(own);
-    if (failure_) std::rethrow_exception(failure_);
-  }
-
- private:
-  void Serve(int index) {
-    std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-      if (index >= parts_) continue;
-      const std::function<void(int)>* job = job_;
-      lock.unlock();
-      std::exception_ptr failure;
-      try {
-        (*job)(index);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      lock.lock();
-      if (failure && !failure_) failure_ = failure;
-      if (--remaining_ == 0) done_.notify_one();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::vector<std::thread> threads_;
-  const std::function<void(int)>* job_ = nullptr;
-  std::uint64_t generation_ = 0;
-  int parts_ = 0;
-  int remaining_ = 0;
-  bool stop_ = false;
-  std::exception_ptr failure_;
-};
 
 namespace {
 
@@ -272,7 +79,7 @@ BatchStream::BatchStream(const QueryContext& query, ProblemFunction problems, Lo
 void BatchStream::StartLanes() {
   const int wanted = wantedLanes_;
   wantedLanes_ = 1;  // asked once: what starts now is what there is
-  auto workers = std::make_unique<Workers>(wanted - 1);
+  auto workers = std::make_unique<LaneThreads>(wanted - 1);
   if (workers->Count() == 0) return;
   lanes_.resize(1 + static_cast<std::size_t>(workers->Count()));
   // A mapped session serves every lane; otherwise each lane opens its own
