@@ -207,6 +207,7 @@ std::optional<std::string> Installation::NativePath(const std::string& path, cha
 
 bool Installation::RunInstallation() {
   bool installData = ui_.AskYesNo(settings_.mainFormCaption, "\xBF" "Desea instalar datos?");
+  if (view_) view_->KeepResponsive();
   const std::vector<std::string> problems = CheckDirectories(installData);
   if (!problems.empty()) {
     std::string text = "No se puede instalar en los directorios elegidos; no se copi\xC3\xB3 nada:\n";
@@ -401,6 +402,7 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
   if (outcome == CopyOutcome::Failed) {
     Fail("no se pudo copiar " + sourceFile + " a " + destinationFile + ": " + error);
   }
+  if (view_) view_->KeepResponsive();
   if (outcome == CopyOutcome::Copied && options.log) {
     AppendLogLine(LoggedPath(*nativeSource), LoggedPath(*nativeDestination));
   }

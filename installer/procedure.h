@@ -39,6 +39,10 @@ class InstallerView {
   virtual void EndAction() = 0;
   // The end of the installation closes the dialog.
   virtual void CloseDialog() = 0;
+  // Called after the data question and after every file copied, so that a
+  // window can redraw (the closed question box, the action field) while a
+  // long copy runs.
+  virtual void KeepResponsive() {}
 };
 
 // Options of one copy record.

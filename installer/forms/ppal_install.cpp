@@ -29,6 +29,7 @@ namespace {
 constexpr int kPanel1Width = 439;
 constexpr int kPanel2Width = 306;
 constexpr int kBrowserHeight = 328;
+constexpr int kDialogHeight = 390;
 
 QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, int border) {
   auto* panel = new QFrame(parent);
@@ -58,7 +59,7 @@ QColor TInstallFRM::WindowColour() { return QApplication::palette().color(QPalet
 QColor TInstallFRM::Light3DColour() { return QColor(227, 227, 227); }
 
 TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(this),
       installation_(ReadInstallSettings(kInstallFileName, home), ui_, this, home) {
@@ -156,7 +157,6 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
   whole->addWidget(Panel2);
   Panel1->setFixedWidth(std::max(kPanel1Width, Panel1->sizeHint().width()));
   Panel2->setFixedWidth(std::max(kPanel2Width, Panel2->sizeHint().width()));
-  setMinimumHeight(390);
 
   connect(ButtonBuscarDirectorio, &QPushButton::clicked, this, &TInstallFRM::ButtonBuscarDirectorioClick);
   connect(ButtonBuscarDatos, &QPushButton::clicked, this, &TInstallFRM::ButtonBuscarDatosClick);
@@ -176,7 +176,7 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
   // The browser is hidden until a "Buscar".
   Panel2->hide();
   Panel2->setEnabled(false);
-  FitWidth();
+  FitSize();
 
   const InstallSettings& s = Settings();
   setWindowTitle(FromLatin1(s.mainFormCaption));
@@ -188,11 +188,14 @@ TInstallFRM::TInstallFRM(const std::string& home, QWidget* parent)
 
 TInstallFRM::~TInstallFRM() = default;
 
-void TInstallFRM::FitWidth() {
+void TInstallFRM::FitSize() {
   int width = Panel1->width() + 4;
   if (Panel2->isVisible()) width += Panel2->width();
   setFixedWidth(width);
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
   adjustSize();
+  setFixedHeight(std::max(kDialogHeight, sizeHint().height()));
 }
 
 QString TInstallFRM::BrowserDirectory() const {
@@ -235,7 +238,7 @@ void TInstallFRM::SetBrowserDirectory(const std::string& directory) {
 void TInstallFRM::OpenBrowser(int target, const std::string& directory) {
   Panel2->show();
   Panel2->setEnabled(true);
-  FitWidth();
+  FitSize();
   SetBrowserDirectory(directory);
   browseTarget_ = target;
   MarkTarget(target);
@@ -245,7 +248,7 @@ void TInstallFRM::OpenBrowser(int target, const std::string& directory) {
 void TInstallFRM::CloseBrowser() {
   Panel2->hide();
   Panel2->setEnabled(false);
-  FitWidth();
+  FitSize();
   MarkTarget(-1);
   RefreshState();
 }
@@ -316,10 +319,21 @@ void TInstallFRM::RadioButtonClienteClick() { RefreshState(); }
 void TInstallFRM::RadioButtonAdministradorClick() { RefreshState(); }
 
 void TInstallFRM::ButtonContinuarClick() {
+  if (installing_ || !isVisible()) return;
   MarkTarget(-1);
   installation_.server = RadioButtonServidor->isChecked();
   installation_.privileged = RadioButtonAdministrador->isChecked();
-  installation_.RunInstallation();
+  // Clicks and keys wait while the installation runs (they are delivered
+  // afterwards): the buttons are disabled so that none starts it again.
+  installing_ = true;
+  ButtonContinuar->setEnabled(false);
+  ButtonCancelar->setEnabled(false);
+  bool started = installation_.RunInstallation();
+  installing_ = false;
+  if (!started) {
+    ButtonCancelar->setEnabled(true);
+    RefreshState();
+  }
 }
 
 void TInstallFRM::ButtonCancelarClick() {
@@ -344,9 +358,21 @@ void TInstallFRM::EndAction() {
   EditAccionActual->repaint();
 }
 
-void TInstallFRM::CloseDialog() { close(); }
+void TInstallFRM::CloseDialog() {
+  installing_ = false;
+  close();
+}
+
+void TInstallFRM::KeepResponsive() {
+  // Paints and timers, but no clicks or keys: the installation runs on.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void TInstallFRM::closeEvent(QCloseEvent* event) {
+  if (installing_) {
+    event->ignore();
+    return;
+  }
   event->accept();
   emit dialogClosed();
 }

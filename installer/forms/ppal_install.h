@@ -66,6 +66,7 @@ class TInstallFRM : public QDialog, public InstallerView {
   void ShowAction(const std::string& description) override;
   void EndAction() override;
   void CloseDialog() override;
+  void KeepResponsive() override;
 
  signals:
   void dialogClosed();
@@ -95,12 +96,15 @@ class TInstallFRM : public QDialog, public InstallerView {
   void SetBrowserDirectory(const std::string& directory);
   void CloseBrowser();
   void MarkTarget(int target);
-  void FitWidth();
+  // The dialog's size follows its panels and is fixed: it cannot be
+  // maximised or resized.
+  void FitSize();
 
   QtUi ui_;
   Installation installation_;
   QFileSystemModel* directoryModel_;
   int browseTarget_ = 0;
+  bool installing_ = false;  // the window system's close waits for the end
 };
 
 }  // namespace atacor

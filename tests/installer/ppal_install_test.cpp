@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "tests/installer/install_tree.h"
@@ -316,6 +317,61 @@ TEST_F(InstallDialog, CancellingFromADisketteAsksForTheFirstOne) {
   QTest::mouseClick(again->ButtonCancelar, Qt::LeftButton);
   EXPECT_EQ(prompt, QString::fromUtf8("COLOQUE EL DISKETTE DE INSTALACION Nº1 EN EL DRIVE A:"));
   EXPECT_FALSE(again->isVisible());
+}
+
+TEST_F(InstallDialog, HasTheSystemMenuOnlyAndAFixedSize) {
+  WriteSettings();
+  auto dialog = Show();
+  const Qt::WindowFlags flags = dialog->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  EXPECT_GE(dialog->height(), 390);
+  // With the browser open too.
+  QTest::mouseClick(dialog->ButtonBuscarDirectorio, Qt::LeftButton);
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  EXPECT_EQ(dialog->width(), dialog->Panel1->width() + dialog->Panel2->width() + 4);
+}
+
+TEST_F(InstallDialog, TheWindowStaysAliveWhileALongCopyRuns) {
+  for (int i = 0; i < 40; ++i) Write("medium/D/f" + std::to_string(i), "d");
+  WriteSettings();
+  Write("medium/INSTALL.DAT", Read("medium/INSTALL.DAT") + "DFC [CL-NP] [1] [CD1] [Copiando los datos] [D\\*.*;@DATA_DIRECTORY\\]\n");
+  auto dialog = Show();
+  QSignalSpy closed(dialog.get(), &TInstallFRM::dialogClosed);
+  // Timers run while the files are copied, not only once they are all
+  // copied: one set as the question closes sees the first copies with the
+  // record's description in the action field. A close from the window system
+  // then waits for the end.
+  int copiedWhenFired = -1;
+  QString actionWhenFired;
+  bool visibleAfterClose = false;
+  std::function<void()> look = [&] {
+    int copied = std::filesystem::exists(At("target/datos")) ? static_cast<int>(Files("target/datos").size()) : 0;
+    if (copied == 0) {
+      QTimer::singleShot(0, dialog.get(), look);
+      return;
+    }
+    copiedWhenFired = copied;
+    actionWhenFired = dialog->EditAccionActual->text();
+    dialog->close();
+    visibleAfterClose = dialog->isVisible();
+  };
+  testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; }, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QTimer::singleShot(0, dialog.get(), look);
+    AnswerBoxes({{QMessageBox::Ok, nullptr}});
+    box->button(QMessageBox::Yes)->click();
+  });
+  QTest::mouseClick(dialog->ButtonContinuar, Qt::LeftButton);
+  EXPECT_GT(copiedWhenFired, 0);
+  EXPECT_LT(copiedWhenFired, 40);
+  EXPECT_EQ(actionWhenFired, "Copiando los datos");
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_EQ(Files("target/datos").size(), 40u);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(InstallDialog, StaysReadableWhenScaled) {
