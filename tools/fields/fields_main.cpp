@@ -1,16 +1,22 @@
 // atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]
+//               [--cultivo NAME | --campo-cultivo FIELD [--campo-riego FIELD]]
+//               [--inicio DD/MM] [--riego METHOD]
 // atacor-fields --version
 // Evapotranspiration and water demand of every field (polygon or
 // multipolygon) of a GIS layer that GDAL reads, in any coordinate system:
 // its area, the comuna and zone at a point inside it, the area-weighted mean
 // annual value of the raster cells it covers, the twelve months from its
-// zone's shares and the water that makes up (annual mm x hectares x 10 m3).
+// zone's shares and the water that makes up (annual mm x hectares x 10 m3);
+// with a crop (one for every field, or each field's from a column of the
+// layer) the crop's evapotranspiration and the gross volumes its irrigation
+// method must apply on the field (field_crop.h).
 // CSV on standard output or in OUTPUT.csv; any other OUTPUT extension that a
 // GDAL vector driver writes gives a layer with the field geometries (UTM
 // zone 19 S) and the same columns.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -33,6 +39,7 @@
 #include "common/encoding.h"
 #include "common/printfnumbers.h"
 #include "common/version.h"
+#include "tools/fields/field_crop.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -46,10 +53,15 @@ constexpr int kBadArguments = 2;
 
 const char kUsage[] =
     "usage: atacor-fields [--data DIR] REGION INPUT [-o OUTPUT] [--layer NAME] [--id FIELD]\n"
+    "                     [--cultivo NAME | --campo-cultivo FIELD [--campo-riego FIELD]]\n"
+    "                     [--inicio DD/MM] [--riego METHOD]\n"
     "       atacor-fields --version\n"
     "  REGION  a region directory as the viewer's menu names it (REGIONES/5_METRO, Chile)\n"
     "  INPUT   any vector source GDAL reads (shapefile, GeoPackage, GeoJSON, KML, CSV with WKT)\n"
-    "  OUTPUT  .csv (the default is CSV on standard output) or any GDAL vector format by extension\n";
+    "  OUTPUT  .csv (the default is CSV on standard output) or any GDAL vector format by extension\n"
+    "  NAME    a crop of cultivos.txt for every field; FIELD a column of INPUT holding each field's\n"
+    "          crop (or its irrigation method); the crop columns give its evapotranspiration and\n"
+    "          the gross volumes to apply, not the net requirement after rain\n";
 
 const char* const kColumns[] = {"id",  "area_ha", "comuna", "zona", "anual_mm", "ene", "feb", "mar", "abr",
                                 "may", "jun",     "jul",    "ago",  "sep",      "oct", "nov", "dic", "demanda_m3"};
@@ -57,6 +69,7 @@ constexpr int kColumnCount = 18;
 
 struct Options {
   std::string data, region, input, output, layer, idField;
+  fields::CropOptions crop;
 };
 
 bool ParseArguments(int argc, char** argv, Options& o) {
@@ -72,6 +85,16 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       o.layer = argv[++i];
     } else if (a == "--id" && hasValue) {
       o.idField = argv[++i];
+    } else if (a == "--cultivo" && hasValue) {
+      o.crop.request.crop = Utf8ToLatin1(argv[++i]);
+    } else if (a == "--inicio" && hasValue) {
+      o.crop.request.start = Utf8ToLatin1(argv[++i]);
+    } else if (a == "--riego" && hasValue) {
+      o.crop.request.method = Utf8ToLatin1(argv[++i]);
+    } else if (a == "--campo-cultivo" && hasValue) {
+      o.crop.cropColumn = argv[++i];
+    } else if (a == "--campo-riego" && hasValue) {
+      o.crop.methodColumn = argv[++i];
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return false;
     } else {
@@ -79,6 +102,11 @@ bool ParseArguments(int argc, char** argv, Options& o) {
     }
   }
   if (positional.size() != 2) return false;
+  // One source of crops; a season start, a method or a method column only with one.
+  const fields::CropOptions& c = o.crop;
+  if (!c.request.crop.empty() && !c.cropColumn.empty()) return false;
+  if (!c.Given() && (!c.request.start.empty() || !c.request.method.empty())) return false;
+  if (!c.methodColumn.empty() && (c.cropColumn.empty() || !c.request.method.empty())) return false;
   o.region = positional[0];
   o.input = positional[1];
   return true;
@@ -117,10 +145,18 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
-// The answers of one field, as texts ("" where there is none).
+// The answers of one field, as texts ("" where there is none), in the order
+// of the output's columns.
 struct FieldRow {
-  std::string values[kColumnCount];
+  std::vector<std::string> values;
 };
+
+// The output's columns: the field's own, then a crop's when one is asked for.
+std::vector<const char*> OutputColumns(bool crop) {
+  std::vector<const char*> columns(kColumns, kColumns + kColumnCount);
+  if (crop) columns.insert(columns.end(), fields::kCropColumns, fields::kCropColumns + fields::kCropColumnCount);
+  return columns;
+}
 
 // The polygons of an OGR geometry as a Shape; false when it holds none.
 bool ToShape(const OGRGeometry* geometry, fields::Shape& shape) {
@@ -172,12 +208,12 @@ class Output {
 
 class CsvOutput : public Output {
  public:
-  explicit CsvOutput(std::FILE* file, bool owned) : file_(file), owned_(owned) {
-    for (int i = 0; i < kColumnCount; ++i) std::fprintf(file_, "%s%s", i ? "," : "", kColumns[i]);
+  CsvOutput(std::FILE* file, bool owned, const std::vector<const char*>& columns) : file_(file), owned_(owned) {
+    for (size_t i = 0; i < columns.size(); ++i) std::fprintf(file_, "%s%s", i ? "," : "", columns[i]);
     std::fputc('\n', file_);
   }
   bool Write(const FieldRow& row, const OGRGeometry*) override {
-    for (int i = 0; i < kColumnCount; ++i) {
+    for (size_t i = 0; i < row.values.size(); ++i) {
       if (i) std::fputc(',', file_);
       std::fputs(CsvField(row.values[i]).c_str(), file_);
     }
@@ -210,7 +246,8 @@ std::string DriverForExtension(std::string extension) {
 
 class OgrOutput : public Output {
  public:
-  bool Open(const std::string& path, const std::string& driverName, const OGRSpatialReference& utm) {
+  bool Open(const std::string& path, const std::string& driverName, const OGRSpatialReference& utm,
+            const std::vector<const char*>& columns) {
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
     if (!driver) return false;
     std::error_code error;
@@ -220,9 +257,12 @@ class OgrOutput : public Output {
     OGRSpatialReference layerSrs(utm);
     layer_ = dataset_->CreateLayer("campos", &layerSrs, wkbMultiPolygon, nullptr);
     if (!layer_) return false;
-    for (int i = 0; i < kColumnCount; ++i) {
-      OGRFieldType type = i == 0 || i == 2 ? OFTString : i == 3 ? OFTInteger : OFTReal;
-      OGRFieldDefn field(kColumns[i], type);
+    for (const char* column : columns) {
+      const std::string name = column;
+      const OGRFieldType type = name == "id" || name == "comuna" || name == "cultivo" || name == "riego" ? OFTString
+                                : name == "zona"                                                       ? OFTInteger
+                                                                                                       : OFTReal;
+      OGRFieldDefn field(column, type);
       if (layer_->CreateField(&field) != OGRERR_NONE) return false;
     }
     dataset_->StartTransaction();  // drivers without transactions write directly
@@ -230,8 +270,8 @@ class OgrOutput : public Output {
   }
   bool Write(const FieldRow& row, const OGRGeometry* geometry) override {
     OGRFeature feature(layer_->GetLayerDefn());
-    for (int i = 0; i < kColumnCount; ++i)
-      if (!row.values[i].empty()) feature.SetField(i, row.values[i].c_str());
+    for (size_t i = 0; i < row.values.size(); ++i)
+      if (!row.values[i].empty()) feature.SetField(static_cast<int>(i), row.values[i].c_str());
     if (geometry) {
       std::unique_ptr<OGRGeometry> multi(OGRGeometryFactory::forceToMultiPolygon(geometry->clone()));
       feature.SetGeometry(multi.get());
@@ -319,6 +359,17 @@ int Run(int argc, char** argv) {
     }
   }
 
+  const fields::CropOptions& crop = options.crop;
+  int cropIndex = -1, methodIndex = -1;
+  for (auto [column, index] : {std::pair{&crop.cropColumn, &cropIndex}, std::pair{&crop.methodColumn, &methodIndex}}) {
+    if (column->empty()) continue;
+    *index = layer->GetLayerDefn()->GetFieldIndex(column->c_str());
+    if (*index < 0) {
+      std::fprintf(stderr, "atacor-fields: layer %s has no field %s\n", layer->GetName(), column->c_str());
+      return kBadArguments;
+    }
+  }
+
   OGRSpatialReference utm, assumed;
   utm.importFromEPSG(32719);
   utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -348,6 +399,29 @@ int Run(int argc, char** argv) {
   PeTiffSession session(data.raster);
   query.session = &session;
 
+  // The crop table, and the one crop of every field when it is given.
+  CropTable crops;
+  CropChoice everyField;
+  if (crop.Given()) {
+    std::vector<CropTableProblem> problems;
+    const CropTableStatus status = ReadCropTable(crops, problems);
+    if (status != CropTableStatus::kRead) {
+      std::fprintf(stderr, "atacor-fields: %s\n",
+                   status == CropTableStatus::kMissing
+                       ? "the data directory has no crop table cultivos.txt"
+                       : Latin1ToUtf8(CropTableMessage(problems)).c_str());
+      return kBadArguments;
+    }
+    if (!crop.request.crop.empty()) {
+      const CropRequestProblem problem = ResolveCropRequest(crops, crop.request, everyField);
+      if (problem != CropRequestProblem::kNone) {
+        std::fprintf(stderr, "atacor-fields: %s\n", Latin1ToUtf8(CropRequestMessage(problem, crop.request)).c_str());
+        return kBadArguments;
+      }
+    }
+  }
+  const std::vector<const char*> columns = OutputColumns(crop.Given());
+
   std::error_code same;
   if (!options.output.empty() && std::filesystem::equivalent(options.input, options.output, same)) {
     std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
@@ -355,7 +429,7 @@ int Run(int argc, char** argv) {
   }
   std::unique_ptr<Output> output;
   if (options.output.empty()) {
-    output = std::make_unique<CsvOutput>(stdout, false);
+    output = std::make_unique<CsvOutput>(stdout, false, columns);
   } else {
     std::string extension = std::filesystem::path(options.output).extension().string();
     std::string lower = extension;
@@ -366,11 +440,11 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "atacor-fields: cannot write %s\n", options.output.c_str());
         return kBadArguments;
       }
-      output = std::make_unique<CsvOutput>(file, true);
+      output = std::make_unique<CsvOutput>(file, true, columns);
     } else {
       std::string driver = DriverForExtension(extension);
       auto ogr = std::make_unique<OgrOutput>();
-      if (driver.empty() || !ogr->Open(options.output, driver, utm)) {
+      if (driver.empty() || !ogr->Open(options.output, driver, utm, columns)) {
         std::fprintf(stderr, "atacor-fields: cannot write %s%s\n", options.output.c_str(),
                      driver.empty() ? " (no vector format for its extension)" : "");
         return kBadArguments;
@@ -380,7 +454,7 @@ int Run(int argc, char** argv) {
   }
 
   Progress progress(layer->GetFeatureCount(TRUE));
-  long long done = 0, skipped = 0;
+  long long done = 0, skipped = 0, cropless = 0;
   bool writeFailed = false;
   layer->ResetReading();
   for (auto& feature : *layer) {
@@ -415,6 +489,7 @@ int Run(int argc, char** argv) {
     ToShape(geometry.get(), shape);
 
     FieldRow row;
+    row.values.resize(columns.size());
     row.values[0] = id;
     const double hectares = fields::ShapeArea(shape) / 10000.0;
     row.values[1] = Fixed(hectares, 2);
@@ -429,6 +504,8 @@ int Run(int argc, char** argv) {
     }
     if (point) OGR_G_DestroyGeometry(point);
     std::optional<double> annual = fields::MeanAnnual(shape, data.raster, session);
+    std::array<double, kMonthCount> months{};
+    bool hasMonths = false;
     if (annual) {
       row.values[4] = Fixed(*annual, 1);
       row.values[17] = Fixed(std::round(*annual * hectares * 10), 0);
@@ -439,9 +516,31 @@ int Run(int argc, char** argv) {
         for (float share : shares) any = any || share != 0;
         if (any) {
           row.values[3] = std::to_string(*zone);
-          for (int m = 0; m < kMonthCount; ++m)
-            row.values[5 + m] = Fixed(*annual * static_cast<double>(shares[static_cast<size_t>(m)]) * 0.01, 1);
+          for (int m = 0; m < kMonthCount; ++m) {
+            months[static_cast<size_t>(m)] = *annual * static_cast<double>(shares[static_cast<size_t>(m)]) * 0.01;
+            row.values[5 + m] = Fixed(months[static_cast<size_t>(m)], 1);
+          }
+          hasMonths = true;
         }
+      }
+    }
+    if (crop.Given()) {
+      // The field's crop: the one of every field, or its own (none when its column is empty).
+      CropChoice choice = everyField;
+      if (cropIndex >= 0) {
+        const CropRequest request = fields::FieldCropRequest(
+            crop, feature->GetFieldAsString(cropIndex), methodIndex >= 0 ? feature->GetFieldAsString(methodIndex) : "");
+        const CropRequestProblem problem =
+            request.crop.empty() ? CropRequestProblem::kNone : ResolveCropRequest(crops, request, choice);
+        if (problem != CropRequestProblem::kNone) {
+          std::fprintf(stderr, "atacor-fields: feature %s: %s; no crop figures\n", id.c_str(),
+                       Latin1ToUtf8(CropRequestMessage(problem, request)).c_str());
+          ++cropless;
+        }
+      }
+      if (choice.crop && hasMonths) {
+        const std::vector<std::string> values = fields::CropColumnValues(choice, hectares, months);
+        std::copy(values.begin(), values.end(), row.values.begin() + kColumnCount);
       }
     }
     if (!output->Write(row, geometry.get())) {
@@ -455,7 +554,7 @@ int Run(int argc, char** argv) {
                  options.output.empty() ? "the rows" : options.output.c_str());
     return kBadArguments;
   }
-  return skipped > 0 ? kBadArguments : kDone;
+  return skipped > 0 || cropless > 0 ? kBadArguments : kDone;
 }
 
 }  // namespace

@@ -51,16 +51,15 @@ std::vector<std::string> SplitFields(std::string_view line) {
   }
 }
 
-bool WholeDouble(const std::string& text, double& value) {
-  double v = 0;
-  if (text.empty() || ScanDouble(text, v) != text.size()) return false;
-  value = v;
-  return true;
-}
+// A number field of the table, its blanks already trimmed: a sign, digits
+// with a decimal point, no "inf" or "nan", and nothing beyond the type.
+constexpr NumberRules kFieldNumber{.before = Blanks::kNone, .outOfRange = OutOfRange::kRefused};
+
+bool WholeDouble(const std::string& text, double& value) { return ParseDouble(text, value, kFieldNumber); }
 
 bool WholeInt(const std::string& text, int& value) {
   int32_t v = 0;
-  if (text.empty() || ScanInt(text, v) != text.size()) return false;
+  if (!ParseInt(text, v, kFieldNumber)) return false;
   value = v;
   return true;
 }

@@ -222,6 +222,79 @@ TEST_F(FieldsCli, WhatIsNoFieldIsReportedAndTheRestAnswered) {
             1u);
 }
 
+// A crop of Kc 1.0 all year watered at 50 %, and table grapes.
+const char kFieldCrops[] =
+    "cultivo; constante; 1.0; 1.0; 1.0; 365; 0; 0; 0; 01/01; 0; mitad\n"
+    "cultivo; vid de mesa; 0.30; 0.85; 0.45; 20; 50; 75; 60; 01/09; 0.15; goteo\n"
+    "riego; mitad; 0.50\n"
+    "riego; goteo; 0.90\n";
+
+// A field with a crop and a method in its properties.
+std::string CropFeature(const std::string& id, const std::string& crop, const std::string& method,
+                        const std::string& coordinates) {
+  return "{\"type\":\"Feature\",\"properties\":{\"nombre\":\"" + id + "\",\"cultivo\":\"" + crop +
+         "\",\"riego\":\"" + method + "\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":" + coordinates + "}}";
+}
+
+TEST_F(FieldsCli, CropFiguresForEveryFieldOrEachFieldsOwn) {
+  WriteText(File("cultivos.txt"), kFieldCrops);
+  const double x = West(61), y = North(65);
+  WriteText(File("cultivados.geojson"),
+            Collection({CropFeature("cuatro", "Constante", "", Square(x, y, 2000, 2000)),
+                        CropFeature("vid", "vid de mesa", "mitad", Square(x + 100, y - 100, 100, 100)),
+                        CropFeature("barbecho", "", "", Square(x + 500, y, 1000, 1000)),
+                        CropFeature("raro", "no existe", "", Square(x, y, 1000, 1000))},
+                       true));
+  const std::string base = "--data '" + fixture.root() + "' REGIONES/1ERA '" + File("cultivados.geojson") + "' --id nombre";
+  // One crop for every field. "cuatro": 400 ha at 1227.0 mm, zone 3's shares
+  // summing to 89 %: ETc = 1227.0 x 0.89 = 1092.0 mm; at 50 % the gross is
+  // 2 x 10920.3 m3/ha x 400 ha = 8736240 m3; January 1227 x 12 % = 147.24 mm
+  // gives 2 x 1472.4 x 400 = 1177920 m3.
+  ProgramRun every = fixtures::RunCommand(std::string("'") + ATACOR_FIELDS + "' " + base + " --cultivo CONSTANTE", true);
+  EXPECT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(Split(every.out, '\n')[0],
+            "id,area_ha,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic,demanda_m3,"
+            "cultivo,riego,etc_mm,bruto_m3,bruto_ene,bruto_feb,bruto_mar,bruto_abr,bruto_may,bruto_jun,bruto_jul,"
+            "bruto_ago,bruto_sep,bruto_oct,bruto_nov,bruto_dic");
+  auto rows = Rows(every.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows["cuatro"]["cultivo"], "constante");
+  EXPECT_EQ(rows["cuatro"]["riego"], "mitad");
+  EXPECT_EQ(rows["cuatro"]["etc_mm"], "1092.0");
+  EXPECT_EQ(rows["cuatro"]["bruto_m3"], "8736240");
+  EXPECT_EQ(rows["cuatro"]["bruto_ene"], "1177920");
+  EXPECT_EQ(rows["barbecho"]["cultivo"], "constante");
+  EXPECT_EQ(rows["cuatro"]["demanda_m3"], "4908000") << "the columns before the crop's stay as they were";
+
+  // Each field's own crop and method from its columns: the one without a
+  // crop has none, the unknown one is named with its id and the rest answered.
+  ProgramRun own = fixtures::RunCommand(
+      std::string("'") + ATACOR_FIELDS + "' " + base + " --campo-cultivo cultivo --campo-riego riego", true);
+  EXPECT_EQ(own.status, 2);
+  EXPECT_NE(own.err.find("feature raro: El cultivo \xC2\xABno existe\xC2\xBB no est\xC3\xA1 en la tabla"),
+            std::string::npos)
+      << own.err;
+  rows = Rows(own.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows["cuatro"]["riego"], "mitad") << "its own method column is empty: the crop's usual one";
+  EXPECT_EQ(rows["vid"]["cultivo"], "vid de mesa");
+  EXPECT_EQ(rows["vid"]["riego"], "mitad");
+  EXPECT_FALSE(rows["vid"]["etc_mm"].empty());
+  for (const char* id : {"barbecho", "raro"})
+    for (const char* column : {"cultivo", "riego", "etc_mm", "bruto_m3", "bruto_dic"}) EXPECT_EQ(rows[id][column], "");
+
+  // Requests that cannot be answered stop before any row.
+  for (const std::string& options : {std::string(" --cultivo nada"), std::string(" --cultivo constante --riego nada"),
+                                     std::string(" --campo-cultivo falta"), std::string(" --inicio 01/09"),
+                                     std::string(" --cultivo constante --campo-cultivo cultivo"),
+                                     std::string(" --campo-riego riego")}) {
+    SCOPED_TRACE(options);
+    ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_FIELDS + "' " + base + options, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(FieldsSample, ParcelsNearSantiagoInAGeoPackage) {
   std::error_code error;
   if (!std::filesystem::is_directory(std::string(ATACOR_SAMPLE_DIR) + "/Chile", error))
