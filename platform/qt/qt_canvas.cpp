@@ -44,6 +44,15 @@ void QtCanvas::Resize(int width, int height) {
   penDirty_ = brushDirty_ = fontDirty_ = true;
 }
 
+void QtCanvas::ClearToTransparent() {
+  EndPainting();
+  // The direct pixel writes store opaque 0xFFRRGGBB words, which are the same
+  // colours in the premultiplied format.
+  image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image_.fill(Qt::transparent);
+  penDirty_ = brushDirty_ = fontDirty_ = true;
+}
+
 void QtCanvas::SetPixelRatio(double ratio) {
   if (ratio > 0 && ratio < 16) pixelRatio_ = ratio;
 }
@@ -294,6 +303,13 @@ void QtCanvas::DrawFocusRect(const Rect& r) {
   if (right - 1 > left)
     for (int y = bottom - 2; y > top; --y, ++step)
       if (step % 2 == 0) invert(left, y);
+}
+
+void QtCanvas::DrawImage(int x, int y, const QImage& image) {
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(x, y, image);
+  penDirty_ = true;
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& latin1) {

@@ -29,6 +29,11 @@ class QtCanvas : public Canvas {
 
   // Gives the bitmap a new size; its contents are cleared to white.
   void Resize(int width, int height);
+  // Makes the bitmap one with an alpha channel (premultiplied 32-bit ARGB),
+  // every pixel transparent; drawing then paints opaque pixels, and what is
+  // never painted stays transparent (a map layer for an overlay). Until the
+  // next Resize.
+  void ClearToTransparent();
   // Bitmap pixels per screen pixel (2 at 200 % scaling): the bitmap's dots
   // per inch are that many times the usual, so that a font of a given point
   // size covers as many more pixels. Applies from the next Resize.
@@ -63,6 +68,9 @@ class QtCanvas : public Canvas {
   void Ellipse(int left, int top, int right, int bottom) override;
   void FillRect(const Rect& rect) override;
   void DrawFocusRect(const Rect& rect) override;
+
+  // Paints an image with its top-left corner at (x, y), blended by its alpha.
+  void DrawImage(int x, int y, const QImage& image);
 
   void TextOut(int x, int y, const std::string& latin1) override;
   int TextWidth(const std::string& latin1) override;

@@ -2,10 +2,11 @@
 // drawn by the main window's own drawing code into an offscreen bitmap. The
 // command builds its job from its settings as the window does from its own:
 // the whole region at the given size, then the window as a zoom to it.
-#include <QGuiApplication>
+#include <QString>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
 #include "viewer/drawing/scalebar.h"
@@ -79,15 +80,8 @@ int Run(const std::vector<std::string>& args) {
     return kBadArguments;
   }
 
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's own notes (a missing runtime directory, font set-up) are not the
-  // command's messages: stderr carries only what atacor-cli reports.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  int argc = 1;
-  char name[] = "atacor-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  // stderr carries only what atacor-cli reports.
+  OffscreenGui gui("atacor-cli");
 
   QtCanvas canvas(width, height);
   QueryData data;  // the tables and the raster are read as the viewer reads them at start-up

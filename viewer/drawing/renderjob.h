@@ -12,6 +12,21 @@
 
 namespace atacor {
 
+struct Vertex;
+
+// Where map points fall in a picture drawn in another projection than the
+// map's own (a web map's): for each point in map coordinates, its real pixel
+// position u east from the picture's left edge and v north from its bottom
+// edge, the numbers the linear transform of a window and scale gives before
+// it rounds them (layers then round both the same way). The owner of the job
+// keeps it alive while the job draws; several threads may ask at once.
+class PixelProjection {
+ public:
+  virtual ~PixelProjection() = default;
+  // uv receives 2 x count numbers: u0, v0, u1, v1, ...
+  virtual void Project(const Vertex* points, int count, double* uv) const = 0;
+};
+
 struct DrawingSettings {
   float closureTolerance = 0.01f;
   float squaredClosureTolerance = 0.01f * 0.01f;
@@ -42,6 +57,12 @@ struct RenderJob {
   double scaleX = 0, scaleY = 0;
   // One byte per cell row (southernmost first), bit k = column k from the west.
   uint8_t cellMask[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+  // None: map points fall on the picture by the window and scale. Set: they
+  // fall where the projection puts them, and the window is the envelope of
+  // the ground shown (for the cell mask) and the scales those at its middle
+  // (for the sizes of texts and point symbols).
+  const PixelProjection* projection = nullptr;
 };
 
 // A job over a map of this extent and origin (the cell grid frame is the

@@ -56,8 +56,6 @@ PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, in
   // buffers need room for no more vertices than those bytes hold.
   const size_t room = std::min<size_t>(kMaxVertices, vertexBytes_.size() / 8);
   lookupBuffer_.assign(room, Vertex{});
-  drawBuffer_.assign(room, Vertex{});
-  pixels_.assign(room, Point{});
   BuildIndex();
 }
 
@@ -142,15 +140,46 @@ bool PvArcLayer::ReadVertices(int index, Vertex* buffer) const {
   return ReadVertices(records_[static_cast<size_t>(index)], buffer);
 }
 
-int PvArcLayer::ToPixels(int first, int count, const RenderJob& job) {
+// One thread's room for drawing: an arc's vertices, their pixels and, for a
+// job with a projection, their real pixel positions.
+struct PvArcLayer::DrawScratch {
+  std::vector<Vertex> vertices;
+  std::vector<Point> pixels;
+  std::vector<double> positions;
+};
+
+PvArcLayer::DrawScratch& PvArcLayer::ThreadScratch() const {
+  thread_local DrawScratch scratch;
+  // Room for the largest arc a layer can read (see the constructor).
+  const size_t room = lookupBuffer_.size();
+  if (scratch.vertices.size() < room) {
+    scratch.vertices.resize(room);
+    scratch.pixels.resize(room);
+  }
+  return scratch;
+}
+
+int PvArcLayer::ToPixels(int first, int count, const RenderJob& job, DrawScratch& scratch) {
+  const Vertex* in = scratch.vertices.data() + first;
+  Point* out = scratch.pixels.data();
+  int n = 0;
+  Point previous{};
+  if (job.projection) {
+    if (scratch.positions.size() < 2 * static_cast<size_t>(count)) scratch.positions.resize(2 * static_cast<size_t>(count));
+    const double* uv = scratch.positions.data();
+    job.projection->Project(in, count, scratch.positions.data());
+    for (int i = 0; i < count; ++i) {
+      const Point p = RoundedPixel(uv[2 * i], uv[2 * i + 1], job.pixelHeight);
+      out[n] = p;
+      n += static_cast<int>(i == 0 || p.x != previous.x || p.y != previous.y);
+      previous = p;
+    }
+    return n;
+  }
   // The transform in locals, so that the stores below cannot alias the job's
   // fields, and a branch-free drop of repeated pixels: at small scales about
   // half the vertices fall on the pixel before them, in no predictable order.
   const LayerTransform transform(job);
-  const Vertex* in = drawBuffer_.data() + first;
-  Point* out = pixels_.data();
-  int n = 0;
-  Point previous{};
   for (int i = 0; i < count; ++i) {
     const Point p = transform(in[i].x, in[i].y);
     out[n] = p;
@@ -192,8 +221,15 @@ std::uint64_t HashOf(const EdgeKey& k) {
 
 }  // namespace
 
+void PvArcLayer::KnowSeams() {
+  if (seamsKnown_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(seamsMutex_);
+  if (seamsKnown_.load(std::memory_order_relaxed)) return;
+  FindSeams();
+  seamsKnown_.store(true, std::memory_order_release);
+}
+
 void PvArcLayer::FindSeams() {
-  seamsKnown_ = true;
   seamStart_.assign(static_cast<size_t>(count_) + 1, 0);
   seams_.clear();
   // The closed rings and how many edges they have. A drawable arc holds all
@@ -265,12 +301,13 @@ void PvArcLayer::FindSeams() {
 
 void PvArcLayer::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
   if (!isOpen_) return;
-  if (!seamsKnown_) FindSeams();
+  KnowSeams();
+  DrawScratch& scratch = ThreadScratch();
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (!a.Active || !CellMaskVisible(a.CellMask, job) || !drawable_[static_cast<size_t>(i)]) continue;
     const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
-    if (!ReadVertices(a, drawBuffer_.data())) continue;
+    if (!ReadVertices(a, scratch.vertices.data())) continue;
     canvas.SetPenColour(colour);
     canvas.SetPenMode(PenMode::Copy);
     canvas.SetPenStyle(PenStyle::Solid);
@@ -281,36 +318,37 @@ void PvArcLayer::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
     const int32_t* seamEnd = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i) + 1] : nullptr;
     int start = 0;
     for (; seam != seamEnd; ++seam) {
-      if (*seam - 1 > start) canvas.Polyline(pixels_.data(), ToPixels(start, *seam - start, job));
+      if (*seam - 1 > start) canvas.Polyline(scratch.pixels.data(), ToPixels(start, *seam - start, job, scratch));
       start = *seam;
     }
     if (a.VertexCount - start >= (start == 0 ? 1 : 2))
-      canvas.Polyline(pixels_.data(), ToPixels(start, a.VertexCount - start, job));
+      canvas.Polyline(scratch.pixels.data(), ToPixels(start, a.VertexCount - start, job, scratch));
   }
 }
 
-void PvArcLayer::FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour) {
+void PvArcLayer::FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour, DrawScratch& scratch) {
   const ArcRecord& a = records_[static_cast<size_t>(index)];
-  if (!drawable_[static_cast<size_t>(index)] || !ReadVertices(a, drawBuffer_.data())) return;
-  const Vertex& first = drawBuffer_[0];
-  const Vertex& last = drawBuffer_[static_cast<size_t>(a.VertexCount - 1)];
+  if (!drawable_[static_cast<size_t>(index)] || !ReadVertices(a, scratch.vertices.data())) return;
+  const Vertex& first = scratch.vertices[0];
+  const Vertex& last = scratch.vertices[static_cast<size_t>(a.VertexCount - 1)];
   if (SquaredDistance(first.x, first.y, last.x, last.y) > job.settings.squaredClosureTolerance) return;
-  const int n = ToPixels(0, a.VertexCount, job);
+  const int n = ToPixels(0, a.VertexCount, job, scratch);
   canvas.SetPenColour(colour);
   canvas.SetPenWidth(1);
   canvas.SetPenMode(PenMode::Copy);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColour(colour);
-  canvas.Polygon(pixels_.data(), n);
+  canvas.Polygon(scratch.pixels.data(), n);
 }
 
 void PvArcLayer::FillByPalette(const RenderJob& job, Canvas& canvas) {
   if (!isOpen_) return;
+  DrawScratch& scratch = ThreadScratch();
   for (int i = 0; i < count_; ++i) {
     const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (a.Active && CellMaskVisible(a.CellMask, job))
-      FillArc(i, job, canvas, palette_.ColourFor(a.Type, a.Subtype, a.Value));
+      FillArc(i, job, canvas, palette_.ColourFor(a.Type, a.Subtype, a.Value), scratch);
   }
 }
 
@@ -338,22 +376,24 @@ bool TruncatesTo(float value, int a, int b) {
 
 void PvArcLayer::Fill(const RenderJob& job, Canvas& canvas, Colour colour) {
   if (!isOpen_) return;
+  DrawScratch& scratch = ThreadScratch();
   PaleSequence pale;
   for (int i = 0; i < count_; ++i) {
     const Colour c = colour < 0 ? pale.Next() : colour;
     const ArcRecord& a = records_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, job)) FillArc(i, job, canvas, c);
+    if (a.Active && CellMaskVisible(a.CellMask, job)) FillArc(i, job, canvas, c, scratch);
   }
 }
 
 void PvArcLayer::FillWhereValue(const RenderJob& job, Canvas& canvas, Colour colour, int valueA, int valueB) {
   if (!isOpen_) return;
+  DrawScratch& scratch = ThreadScratch();
   PaleSequence pale;
   for (int i = 0; i < count_; ++i) {
     const Colour c = colour < 0 ? pale.Next() : colour;
     const ArcRecord& a = records_[static_cast<size_t>(i)];
     if (a.Active && CellMaskVisible(a.CellMask, job) && TruncatesTo(a.Value, valueA, valueB))
-      FillArc(i, job, canvas, c);
+      FillArc(i, job, canvas, c, scratch);
   }
 }
 

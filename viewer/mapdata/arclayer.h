@@ -10,8 +10,10 @@
 // but skipped by drawing and lookup, as a short read would make it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,11 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   // closed rings of the same value share (either way round) is left out: it
   // is a seam where one polygon was cut into pieces (around a hole, or to keep
   // rings within the vertex limit), not a boundary on the ground.
+  //
+  // Drawing and filling change nothing a drawing reads but the seams, found
+  // once under a lock: several threads may draw the layer at once, each with
+  // its own canvas, as long as none loads or closes it meanwhile. Each thread
+  // converts vertices in room of its own.
   void Draw(const RenderJob& job, Canvas& canvas, Colour colour);
   // The closed rings filled: in the palette's colour for each, in one colour,
   // or in one colour where the value truncates to valueA or valueB. A
@@ -93,23 +100,26 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
  private:
   void LoadVertexBytes(std::FILE* file);
   void BuildIndex();
-  void FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour);
-  // Pixels of count vertices of drawBuffer_ from first on, consecutive
-  // duplicates dropped.
-  int ToPixels(int first, int count, const RenderJob& job);
+  struct DrawScratch;
+  // The calling thread's room for one arc's vertices and pixels.
+  DrawScratch& ThreadScratch() const;
+  void FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour, DrawScratch& scratch);
+  // Pixels of count vertices of the scratch from first on, into its pixels,
+  // consecutive duplicates dropped.
+  static int ToPixels(int first, int count, const RenderJob& job, DrawScratch& scratch);
   // Finds the seams (see Draw) once the layer is drawn for the first time.
+  void KnowSeams();
   void FindSeams();
 
   std::string vertexPath_;
   std::vector<uint8_t> drawable_;      // per arc: vertices held and all finite
   std::vector<uint8_t> vertexBytes_;   // the vertex file, as far as any record reaches
   mutable std::vector<Vertex> lookupBuffer_;
-  std::vector<Vertex> drawBuffer_;
-  std::vector<Point> pixels_;
   PvPaleta palette_;
   RingIndex index_;
   std::unique_ptr<RegionGrid> regions_;
-  bool seamsKnown_ = false;
+  std::mutex seamsMutex_;
+  std::atomic<bool> seamsKnown_ = false;
   std::vector<int32_t> seamStart_;  // per arc, its first entry in seams_; count_ + 1 entries
   std::vector<int32_t> seams_;      // per arc, ascending: k for the seam edge from vertex k-1 to k
 };

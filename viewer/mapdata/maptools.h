@@ -14,6 +14,7 @@
 #include "formats/layouts.h"
 #include "platform/files.h"
 #include "platform/canvas.h"
+#include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/renderjob.h"
 
 namespace atacor {
@@ -72,24 +73,36 @@ inline int TruncatePixel(double v) {
   return static_cast<int>(v);
 }
 
-// World (map) point to pixel as the layers draw for one job: scale x
-// (x - window x-min) + 0.5 truncated, and the same for y measured up from the
-// bottom edge. It keeps the job's few numbers in its own fields, so that a
-// loop storing pixels need not read them again through the job.
+// The pixel of a real position u east of the left edge and v north of the
+// bottom edge of a picture of this height: u + 0.5 and v + 0.5 truncated.
+inline Point RoundedPixel(double u, double v, int32_t height) {
+  Point p;
+  p.x = TruncatePixel(u + 0.5);
+  p.y = height - TruncatePixel(v + 0.5);
+  return p;
+}
+
+// World (map) point to pixel as the layers draw for one job without a
+// projection: scale x (x - window x-min) + 0.5 truncated, and the same for y
+// measured up from the bottom edge. It keeps the job's few numbers in its own
+// fields, so that a loop storing pixels need not read them again through the job.
 struct LayerTransform {
   explicit LayerTransform(const RenderJob& job)
       : scaleX(job.scaleX), scaleY(job.scaleY), xMin(job.window.xMin), yMin(job.window.yMin),
         height(job.pixelHeight) {}
-  Point operator()(double x, double y) const {
-    Point p;
-    p.x = TruncatePixel(scaleX * (x - xMin) + 0.5);
-    p.y = height - TruncatePixel(scaleY * (y - yMin) + 0.5);
-    return p;
-  }
+  Point operator()(double x, double y) const { return RoundedPixel(scaleX * (x - xMin), scaleY * (y - yMin), height); }
   double scaleX, scaleY, xMin, yMin;
   int32_t height;
 };
 
-inline Point LayerPixel(double x, double y, const RenderJob& job) { return LayerTransform(job)(x, y); }
+// The pixel of one map point for a job, through its projection when it has
+// one (which takes the point as stored, in single precision).
+inline Point LayerPixel(double x, double y, const RenderJob& job) {
+  if (!job.projection) return LayerTransform(job)(x, y);
+  const Vertex point{static_cast<float>(x), static_cast<float>(y)};
+  double uv[2];
+  job.projection->Project(&point, 1, uv);
+  return RoundedPixel(uv[0], uv[1], job.pixelHeight);
+}
 
 }  // namespace atacor

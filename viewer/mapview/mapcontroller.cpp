@@ -22,7 +22,6 @@ namespace {
 
 constexpr Colour Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
-constexpr Colour kWhite = Rgb(255, 255, 255);
 constexpr Colour kOverviewFrameColour = Rgb(255, 255, 48);
 
 }  // namespace
@@ -133,51 +132,13 @@ void MapController::ShowWholeRegion() {
   ChangeView([this] { return vistas_.ShowFullExtent(view_); });
 }
 
-void MapController::DrawLegend() {
-  // One entry every 20 pixels (of the legend at 100 %; DrawLegendEntry scales
-  // them to the canvas), in the loader's order of the covers that have one.
-  int y = 10;
-  for (const RegionCover& cover : kRegionCovers) {
-    if (!cover.legendLabel) continue;
-    DrawLegendEntry(6, y, cover.legendBox, cover.legendBox ? cover.fill : cover.outline, cover.legendLabel);
-    y += 20;
-  }
-}
+void MapController::DrawLegend() { atacor::DrawLegend(legendCanvas_); }
 
 std::vector<std::string> MapController::LegendLabels() {
   std::vector<std::string> labels;
   for (const RegionCover& cover : kRegionCovers)
     if (cover.legendLabel) labels.push_back(cover.legendLabel);
   return labels;
-}
-
-void MapController::DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label) {
-  Canvas& c = legendCanvas_;
-  // A canvas of device pixels (twice as many at 200 %) gets the same legend
-  // drawn at its own resolution; the text keeps its size through the canvas.
-  const double ratio = c.PixelRatio();
-  auto px = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
-  const int line = std::max(1, px(1));
-  Rect swatch{px(x), px(y - 4), px(x + 12), px(y + 4)};
-  c.SetPenColour(colour);
-  c.SetPenWidth(line);
-  c.SetPenMode(PenMode::Copy);
-  c.SetPenStyle(PenStyle::Solid);
-  c.SetBrushStyle(BrushStyle::Solid);
-  c.SetBrushColour(kWhite);
-  c.FillRect(swatch);
-  c.SetBrushColour(colour);
-  if (box) {
-    c.FillRect(swatch);
-  } else {
-    const Point zigzag[] = {{px(x), px(y)}, {px(x + 4), px(y - 3)}, {px(x + 8), px(y + 3)}, {px(x + 12), px(y)}};
-    c.Polyline(zigzag, 4);
-  }
-  c.SetPenColour(0);
-  c.SetPenWidth(line);
-  c.SetBrushColour(kBackgroundColour);
-  c.SetFontColour(0);
-  c.TextOut(px(x + 18), px(y - 10), label);
 }
 
 void MapController::ChangeView(const std::function<bool()>& op) {

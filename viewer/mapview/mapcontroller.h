@@ -138,7 +138,6 @@ class MapController : private ToolHost {
   void ResetJobs();
   void ShowWholeRegion();
   void DrawLegend();
-  void DrawLegendEntry(int x, int y, bool box, Colour colour, const std::string& label);
   // The view change: runs op, an operation on the view history, between the
   // erase and the redraw of the overview frame; redraws the map when op
   // returns true.

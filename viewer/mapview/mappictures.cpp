@@ -1,6 +1,9 @@
 // The map picture, the overview and the report's excerpt.
 #include "viewer/mapview/mappictures.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
@@ -26,20 +29,62 @@ void UseRegionPalettes(PvMap& map) {
 void DrawMapPicture(PvMap& map, const RenderJob& job, Canvas& canvas) {
   ClearImage(canvas, kBackgroundColour);
   FillWorldRect(job, canvas, kWhite, job.extent);
+  DrawMapLayers(map, job, canvas);
+}
 
-  if (PvCover* c = map.Cover(kCascoUr)) c->Arcs().Fill(job, canvas, FillOf(kCascoUr));
+void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const CoverSet& covers) {
+  // The coverage at index when the set holds it.
+  auto cover = [&](int index) { return covers.test(static_cast<size_t>(index)) ? map.Cover(index) : nullptr; };
+  if (PvCover* c = cover(kCascoUr)) c->Arcs().Fill(job, canvas, FillOf(kCascoUr));
   if (job.fill == MapFill::kComunas)
-    if (PvCover* c = map.Cover(kComunas)) c->Arcs().FillByPalette(job, canvas);
+    if (PvCover* c = cover(kComunas)) c->Arcs().FillByPalette(job, canvas);
   if (job.fill == MapFill::kZonas)
-    if (PvCover* c = map.Cover(kIsoevapo)) c->Arcs().FillByPalette(job, canvas);
-  if (PvCover* c = map.Cover(kHidro)) c->Arcs().FillWhereValue(job, canvas, FillOf(kHidro), 7, 9);
-  if (PvCover* c = map.Cover(kSalares)) c->Arcs().FillWhereValue(job, canvas, FillOf(kSalares), -1, -1);
+    if (PvCover* c = cover(kIsoevapo)) c->Arcs().FillByPalette(job, canvas);
+  if (PvCover* c = cover(kHidro)) c->Arcs().FillWhereValue(job, canvas, FillOf(kHidro), 7, 9);
+  if (PvCover* c = cover(kSalares)) c->Arcs().FillWhereValue(job, canvas, FillOf(kSalares), -1, -1);
 
   // The salt flats' outline goes under all the others.
-  if (PvCover* c = map.Cover(kSalares)) c->Draw(job, canvas, OutlineOf(kSalares));
+  if (PvCover* c = cover(kSalares)) c->Draw(job, canvas, OutlineOf(kSalares));
   for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
     if (index != kSalares)
-      if (PvCover* c = map.Cover(index)) c->Draw(job, canvas, OutlineOf(index));
+      if (PvCover* c = cover(index)) c->Draw(job, canvas, OutlineOf(index));
+}
+
+void DrawLegend(Canvas& canvas) {
+  int y = 10;
+  for (const RegionCover& cover : kRegionCovers) {
+    if (!cover.legendLabel) continue;
+    DrawLegendEntry(canvas, 6, y, cover.legendBox, cover.legendBox ? cover.fill : cover.outline, cover.legendLabel);
+    y += 20;
+  }
+}
+
+void DrawLegendEntry(Canvas& c, int x, int y, bool box, Colour colour, const std::string& label) {
+  // A canvas of device pixels (twice as many at 200 %) gets the same legend
+  // drawn at its own resolution; the text keeps its size through the canvas.
+  const double ratio = c.PixelRatio();
+  auto px = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+  const int line = std::max(1, px(1));
+  Rect swatch{px(x), px(y - 4), px(x + 12), px(y + 4)};
+  c.SetPenColour(colour);
+  c.SetPenWidth(line);
+  c.SetPenMode(PenMode::Copy);
+  c.SetPenStyle(PenStyle::Solid);
+  c.SetBrushStyle(BrushStyle::Solid);
+  c.SetBrushColour(kWhite);
+  c.FillRect(swatch);
+  c.SetBrushColour(colour);
+  if (box) {
+    c.FillRect(swatch);
+  } else {
+    const Point zigzag[] = {{px(x), px(y)}, {px(x + 4), px(y - 3)}, {px(x + 8), px(y + 3)}, {px(x + 12), px(y)}};
+    c.Polyline(zigzag, 4);
+  }
+  c.SetPenColour(0);
+  c.SetPenWidth(line);
+  c.SetBrushColour(kBackgroundColour);
+  c.SetFontColour(0);
+  c.TextOut(px(x + 18), px(y - 10), label);
 }
 
 RenderJob OverviewJob(const PvMap& map, const Canvas& canvas) {

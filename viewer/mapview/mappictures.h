@@ -5,7 +5,9 @@
 // its excerpt from the point; all draw through these functions.
 #pragma once
 
+#include <bitset>
 #include <optional>
+#include <string>
 
 #include "platform/canvas.h"
 #include "viewer/drawing/renderjob.h"
@@ -20,10 +22,30 @@ constexpr Colour kCrossMarkerColour = 0x800080;  // purple (128, 0, 128), where 
 // draws them with: the zones' own (Zonas.clr); the others keep the built-in one.
 void UseRegionPalettes(PvMap& map);
 
-// The map picture: the background, the map's extent in white, the fills
-// (urban areas, the job's fill choice, water, salt flats) and the outline of
-// every coverage, the salt flats' under all others. No scale bar.
+// The map picture: the background, the map's extent in white, then
+// DrawMapLayers of every coverage. No scale bar.
 void DrawMapPicture(PvMap& map, const RenderJob& job, Canvas& canvas);
+
+// Coverages of a loaded region by their index in kRegionCovers (bit i: cover i).
+using CoverSet = std::bitset<kRegionCovers.size()>;
+inline const CoverSet kAllCovers = CoverSet().set();
+
+// What the map picture draws of the coverages in the set, in the picture's
+// order, over whatever the canvas holds: the fills (urban areas, the job's
+// fill choice, water, salt flats), then the outline of every coverage, the
+// salt flats' under all others. The job's fill choice fills the comunas or
+// the zones only when their coverage is in the set.
+void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const CoverSet& covers = kAllCovers);
+
+// The legend of the map window: one entry every 20 pixels from y = 10 at
+// x = 6, for the coverages that have one (kRegionCovers), in their order,
+// over whatever the canvas holds. Sizes are those of a legend at 100 %;
+// a canvas of more pixels per screen pixel gets them scaled.
+void DrawLegend(Canvas& canvas);
+// One legend entry: a swatch 12 x 8 pixels around (x, y), a box filled with
+// the colour or a zigzag line in it on white, and the label 18 pixels right
+// of the swatch's left edge, black on the background colour.
+void DrawLegendEntry(Canvas& canvas, int x, int y, bool box, Colour colour, const std::string& label);
 
 // The overview: the whole extent fitted into the canvas, the comunas'
 // outlines and the cell grid frame in red.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "tests/viewer/mapdata/support.h"
 #include "viewer/drawing/graphtools.h"
@@ -97,6 +98,72 @@ TEST_F(ArcLayerTest, DrawLeavesOutSeamsBetweenRingsOfOneValue) {
   view.canvas.calls.clear();
   layer->Draw(view.job, view.canvas, 1);
   EXPECT_EQ(view.canvas.Calls("Polyline").size(), expected.size());
+}
+
+// A job with a projection puts every vertex where the projection says, rounded
+// as the linear transform rounds; the projection that is the job's own linear
+// transform draws exactly what the job draws without one.
+TEST_F(ArcLayerTest, AProjectionPlacesTheVerticesOfLinesAndFills) {
+  auto layer = Load({Arc({{0, 0}, {100, 0}, {100, 200}, {0, 200}, {0, 0}}, 1, 7), Arc({{10, 10}, {60, 30}}, 2)});
+  layer->Fill(view.job, view.canvas, 0x00FF00);
+  layer->Draw(view.job, view.canvas, 1);
+  const std::vector<std::string> plain = view.canvas.log;
+
+  const AffineProjection linear(0.5, 0, 0, 0, 0.5, 0);
+  TestView same{0.5};
+  same.job.projection = &linear;
+  layer->Fill(same.job, same.canvas, 0x00FF00);
+  layer->Draw(same.job, same.canvas, 1);
+  EXPECT_EQ(same.canvas.log, plain);
+
+  // Turned a quarter: u = y, v = 1000 - x, then 10 px east.
+  const AffineProjection turned(0, 1, 10.2, -1, 0, 1000);
+  TestView other{0.5};
+  other.job.projection = &turned;
+  layer->Fill(other.job, other.canvas, 0x00FF00);
+  layer->Draw(other.job, other.canvas, 1);
+  const auto fills = other.canvas.Calls("Polygon");
+  ASSERT_EQ(fills.size(), 1u);
+  // (x, y) -> pixel (trunc(y + 10.7), 1000 - trunc(1000 - x + 0.5)).
+  EXPECT_EQ(fills[0].points, (std::vector<Point>{{10, 0}, {10, 100}, {210, 100}, {210, 0}, {10, 0}}));
+  const auto lines = other.canvas.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].points, (std::vector<Point>{{20, 10}, {40, 60}}));
+}
+
+// Pictures of one layer drawn on several threads at once, each job with its
+// own scale and canvas, are the pictures each job gives alone.
+TEST_F(ArcLayerTest, ThreadsDrawingOneLayerAtOnceEachGetTheirOwnPicture) {
+  std::mt19937 rng(7);
+  std::vector<fx::ArcFileRecord> arcs;
+  for (int i = 0; i < 40; ++i)
+    arcs.push_back(Arc(JaggedRing<fx::XY>(rng, 400 + 50 * i, 300.0f + 35 * i, 1000, 280), i, static_cast<float>(i % 3)));
+  auto layer = Load(arcs);
+  ASSERT_EQ(layer->Count(), 40);
+  constexpr int kThreads = 8;
+  std::vector<std::vector<std::string>> alone(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    TestView v(0.2 + 0.11 * t);
+    layer->Fill(v.job, v.canvas, -1);
+    layer->Draw(v.job, v.canvas, 1);
+    alone[static_cast<size_t>(t)] = v.canvas.log;
+  }
+  // A fresh layer, so that the seams are found by the first of the threads.
+  auto shared = std::make_unique<PvArcLayer>(dir.path(), "Arcos", 100);
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 10; ++round) {
+        TestView v(0.2 + 0.11 * t);
+        shared->Fill(v.job, v.canvas, -1);
+        shared->Draw(v.job, v.canvas, 1);
+        mismatches[static_cast<size_t>(t)] += v.canvas.log != alone[static_cast<size_t>(t)];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
 }
 
 TEST_F(ArcLayerTest, VertexCountOutsideBufferRangeIsRejectedAtLoad) {

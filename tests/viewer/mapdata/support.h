@@ -12,6 +12,7 @@
 #include "formats/layer_writer.h"
 #include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/recording_canvas.h"
+#include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/renderjob.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/mapdata/arclayer.h"
@@ -35,6 +36,19 @@ struct TestView {
   }
   RecordingCanvas canvas;
   RenderJob job;
+};
+
+// A projection for tests: u = a x + b y + c, v = d x + e y + f.
+struct AffineProjection : PixelProjection {
+  AffineProjection(double a_, double b_, double c_, double d_, double e_, double f_)
+      : a(a_), b(b_), c(c_), d(d_), e(e_), f(f_) {}
+  void Project(const Vertex* points, int count, double* uv) const override {
+    for (int i = 0; i < count; ++i) {
+      uv[2 * i] = a * points[i].x + b * points[i].y + c;
+      uv[2 * i + 1] = d * points[i].x + e * points[i].y + f;
+    }
+  }
+  double a, b, c, d, e, f;
 };
 
 // A closed ring of n vertices around (cx, cy) whose radius jumps between lo

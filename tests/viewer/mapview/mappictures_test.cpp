@@ -66,6 +66,55 @@ TEST_F(MapPictures, TheJobsFillChoiceDecidesWhichRingsAreFilled) {
   }
 }
 
+TEST_F(MapPictures, TheLayersOfACoverSetAreThePicturesOwnWithoutTheOthers) {
+  // The query region: zones (4 rings) in Isoevapo, comunas (3) in Comunas, rivers (2) in Hidro.
+  const struct {
+    const char* what;
+    CoverSet covers;
+    MapFill fill;
+    int polygons, polylines;
+  } cases[] = {
+      {"every cover", kAllCovers, MapFill::kZonas, 4, 9},
+      {"the zones with their fill", CoverSet().set(kIsoevapo), MapFill::kZonas, 4, 4},
+      {"the zones, the comunas' fill asked", CoverSet().set(kIsoevapo), MapFill::kComunas, 0, 4},
+      {"the comunas with their fill", CoverSet().set(kComunas), MapFill::kComunas, 3, 3},
+      {"the rivers", CoverSet().set(kHidro), MapFill::kZonas, 0, 2},
+      {"none", CoverSet(), MapFill::kZonas, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCanvas canvas(400, 240);
+    DrawMapLayers(data.map, Whole(400, 240, c.fill), canvas, c.covers);
+    EXPECT_EQ(Count(canvas, "Polygon"), c.polygons);
+    EXPECT_EQ(Count(canvas, "Polyline"), c.polylines);
+    EXPECT_EQ(Count(canvas, "FillRect"), 0) << "no background";
+  }
+  // The whole picture is the background, the extent and every cover's layers.
+  RecordingCanvas picture(400, 240), layers(400, 240);
+  DrawMapPicture(data.map, Whole(400, 240, MapFill::kComunas), picture);
+  ClearImage(layers, kBackgroundColour);
+  FillWorldRect(Whole(400, 240), layers, kWhite, Whole(400, 240).extent);
+  DrawMapLayers(data.map, Whole(400, 240, MapFill::kComunas), layers);
+  EXPECT_EQ(layers.log, picture.log);
+}
+
+TEST_F(MapPictures, TheLegendHasAnEntryEveryTwentyPixelsForTheCoversThatHaveOne) {
+  RecordingCanvas canvas(140, 144);
+  DrawLegend(canvas);
+  std::vector<std::string> labels;
+  std::vector<int> tops;
+  for (const CanvasCall& call : canvas.Calls("TextOut")) {
+    labels.push_back(call.text);
+    tops.push_back(call.points[0].y);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Red Vial", "Comunas", "Hidrograf\xED" "a", "Zonas", "Isolineas Evap.",
+                                              "Cascos Urbanos"}));
+  EXPECT_EQ(tops, (std::vector<int>{0, 20, 40, 60, 80, 100}));
+  // Five zigzags and one filled box (the urban areas), each on its white swatch.
+  EXPECT_EQ(Count(canvas, "Polyline"), 5);
+  EXPECT_EQ(Count(canvas, "FillRect"), 7);
+}
+
 TEST_F(MapPictures, AJobLeavesNoTraceInTheMapItDraws) {
   RecordingCanvas before(400, 240), zoomed(200, 200), after(400, 240);
   const RenderJob whole = Whole(400, 240, MapFill::kZonas);
