@@ -123,6 +123,8 @@ InstallSettings ReadInstallSettings(std::FILE* file, const std::string& home) {
   FindSetting(lines, "SYSTEM_DEF_DIRECTORY", "=", s.systemDefDirectory, 260);
   FindSetting(lines, "DATA_DEF_DIRECTORY", "=", s.dataDefDirectory, 260);
   FindSetting(lines, "THIS_MEDIA", "=", s.thisMedia, 8);
+  FindSetting(lines, "MENU_ENTRY", "=", s.menuEntry, 260);
+  s.menuEntry = Latin1ToUtf8(s.menuEntry);
   s.backImage = Latin1ToUtf8(s.backImage);
   s.systemDefDirectory = ExpandHomeIn(Latin1ToUtf8(s.systemDefDirectory), home);
   s.dataDefDirectory = ExpandHomeIn(Latin1ToUtf8(s.dataDefDirectory), home);

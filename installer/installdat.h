@@ -37,6 +37,9 @@ struct InstallSettings {
   std::string systemDefDirectory;  // SYSTEM_DEF_DIRECTORY, at most 260 (name)
   std::string dataDefDirectory;    // DATA_DEF_DIRECTORY, at most 260 (name)
   std::string thisMedia;           // THIS_MEDIA, at most 8
+  // MENU_ENTRY, at most 260 (name): the template of the menu entry written
+  // for the user at the end (a desktop entry on the medium); none without it.
+  std::string menuEntry;
   // DRIVE_A ... DRIVE_Z: the directory a drive letter stands for on a system
   // without drive letters; empty when the key is missing (names).
   std::array<std::string, 26> drives;

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "common/encoding.h"
 #include "common/texttools.h"
 #include "installer/configfiles.h"
+#include "installer/menuentry.h"
 #include "platform/fileops.h"
 #include "platform/files.h"
 #include "platform/zip/zipunpack.h"
@@ -164,6 +166,8 @@ Installation::Installation(InstallSettings settings, Ui& ui, InstallerView* view
   currentMedium = settings_.thisMedia;
   std::error_code ec;
   launchDirectory = std::filesystem::current_path(ec).string();
+  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+  applicationsDirectory = UserApplicationsDirectory(xdgDataHome ? xdgDataHome : "", home_);
 }
 
 void Installation::Fail(const std::string& text) {
@@ -218,6 +222,7 @@ bool Installation::RunInstallation() {
   }
   CopyPass(installData);
   ConfigPass();
+  WriteMenuEntry();
   ui_.ShowUtf8Message(failures_.empty() ? "INSTALACION TERMINADA" : "INSTALACION INCOMPLETA", Summary(installData));
   const std::string& thisMedia = settings_.thisMedia;
   if (!EqualsIgnoringCase(thisMedia, "CD1") && !EqualsIgnoringCase(currentMedium, thisMedia) &&
@@ -248,6 +253,7 @@ std::string Installation::Summary(bool installData) const {
   text += "Programas instalados en " + table.programDirectory + "\n";
   if (installData) text += "Datos instalados en " + table.dataDirectory + "\n";
   if (logWritten_) text += "Registro de copias: " + logPath_ + "\n";
+  if (!menuEntryPath_.empty()) text += "Entrada del men\xC3\xBA: " + menuEntryPath_ + "\n";
   for (const auto& note : notes_) text += "Nota: " + note + "\n";
   return text;
 }

@@ -80,6 +80,9 @@ class Installation {
   // Relative directories are taken from here (the directory the installer
   // was started in; the current directory when the installation is made).
   std::string launchDirectory;
+  // Where the menu entry goes (the user's applications directory, from the
+  // environment and home when the installation is made).
+  std::string applicationsDirectory;
   bool server = false;
   bool privileged = false;
   std::string currentMedium;  // starts as the THIS_MEDIA setting
@@ -101,6 +104,9 @@ class Installation {
   std::vector<std::string> CheckDirectories(bool installData) const;
   void CopyPass(bool installData);
   void ConfigPass();
+  // The user's menu entry for the installed program (MENU_ENTRY), after the
+  // configuration records.
+  void WriteMenuEntry();
   void CopyFiles(const std::string& source, const std::string& destination,
                  const std::string& options);
   // The text of the box at the end (UTF-8): the failures, one a line (the
@@ -152,6 +158,7 @@ class Installation {
   std::vector<std::string> notes_;
   std::set<std::string> cleaned_;
   std::string logPath_;
+  std::string menuEntryPath_;
   bool logWritten_ = false;
   bool logFailureReported_ = false;
 };

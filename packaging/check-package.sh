@@ -57,7 +57,9 @@ run "$root/usr/bin/atacor-cli" render Chile -o map.png --size 120x200 || fail "i
 
 # Menu entry, AppStream metadata and man pages as their tools read them.
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate --no-hints "$root"/usr/share/applications/*.desktop || fail "desktop entry invalid"
+  # Hints too: an entry with two main categories shows twice in some menus.
+  hints=$(desktop-file-validate "$root"/usr/share/applications/*.desktop 2>&1) || fail "desktop entry invalid: $hints"
+  [ -z "$hints" ] || fail "desktop entry: $hints"
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml >"$scratch/appstream.log" 2>&1 ||
