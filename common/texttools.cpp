@@ -16,7 +16,13 @@ namespace {
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// The first length characters of a and b are the same, letter case aside.
+bool SameIgnoringCase(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
+  }
+  return true;
+}
 
 // Length of the text as a C string: up to the first NUL byte.
 size_t TextLength(const std::string& text) {
@@ -78,15 +84,22 @@ bool IsInList(const std::string& text, const std::vector<std::string>& list, int
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
+  return a.size() == b.size() && SameIgnoringCase(a.data(), b.data(), a.size());
 }
 
+bool StartsWithIgnoringCase(const std::string& text, const std::string& head) {
+  return text.size() >= head.size() && SameIgnoringCase(text.data(), head.data(), head.size());
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         SameIgnoringCase(text.data() + (text.size() - tail.size()), tail.data(), tail.size());
+}
+
+char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string ToUpperAscii(std::string text) {
-  for (char& c : text) c = UpperAscii(c);
+  for (char& c : text) c = ToUpperAscii(c);
   return text;
 }
 

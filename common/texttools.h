@@ -16,8 +16,12 @@ bool CopyField(std::string& dest, const std::string& text, int position, int len
 bool IntField(int& value, const std::string& text, int position, int length);
 bool IsInList(const std::string& text, const std::vector<std::string>& list, int count);
 
-// Case-insensitive equality and upper-casing over a to z only.
+// Case-insensitive equality and upper-casing over a to z only. A text shorter
+// than the head or tail it is asked about does not start or end with it.
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
+bool StartsWithIgnoringCase(const std::string& text, const std::string& head);
+bool EndsWithIgnoringCase(const std::string& text, const std::string& tail);
+char ToUpperAscii(char c);
 std::string ToUpperAscii(std::string text);
 
 // Latin-1 letters: upper case of a to z and of the accented small letters

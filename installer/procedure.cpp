@@ -27,16 +27,9 @@ constexpr int kMaxDepth = 64;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool HasDrive(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' &&
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         EqualsIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
 bool GlobMatch(const std::string& name, const std::string& pattern) {
@@ -51,7 +44,7 @@ bool GlobMatch(const std::string& name, const std::string& pattern) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += Utf8CharacterSize(name, n);
-    } else if (p < pattern.size() && UpperLetter(pattern[p]) == UpperLetter(name[n])) {
+    } else if (p < pattern.size() && ToUpperAscii(pattern[p]) == ToUpperAscii(name[n])) {
       ++p;
       ++n;
     } else if (star != std::string::npos) {
@@ -193,10 +186,10 @@ std::optional<std::string> Installation::NativePath(const std::string& path, cha
   std::string rest = path;
   std::string base;
   if (HasDrive(path)) {
-    char letter = UpperLetter(path[0]);
+    char letter = ToUpperAscii(path[0]);
     const std::string& mapped = settings_.drives[static_cast<size_t>(letter - 'A')];
     if (!mapped.empty()) base = mapped;
-    else if (letter == UpperLetter(mediumDrive) || letter == 'A') base = ".";
+    else if (letter == ToUpperAscii(mediumDrive) || letter == 'A') base = ".";
     else return std::nullopt;
     rest = path.substr(2);
     if (!rest.empty() && !IsSeparator(rest[0])) rest = "/" + rest;
@@ -296,7 +289,7 @@ void Installation::CopyPass(bool installData) {
 void Installation::CopyFiles(const std::string& source, const std::string& destination,
                              const std::string& options) {
   RecordContext record;
-  if (HasDrive(source)) record.mediumDrive = UpperLetter(source[0]);
+  if (HasDrive(source)) record.mediumDrive = ToUpperAscii(source[0]);
   std::string sourceDirectory, pattern, destinationDirectory, unused;
   SplitSystemPath(source, sourceDirectory, pattern);
   SplitSystemPath(destination, destinationDirectory, unused);

@@ -11,23 +11,12 @@
 #include <system_error>
 #include <vector>
 
+#include "common/texttools.h"
+
 namespace atacor {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
-    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
-    if (ca != cb) return false;
-  }
-  return true;
-}
-
 
 bool ReadingMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 

@@ -138,6 +138,29 @@ TEST(TextToolsTest, LetterCaseMeansAToZOnly) {
   EXPECT_EQ(ToUpperAscii("Valpara\xEDso_z{}@`"), "VALPARA\xEDSO_Z{}@`");
 }
 
+TEST(TextToolsTest, HeadsAndTailsMatchInAnyLetterCase) {
+  struct Case {
+    const char* text;
+    bool endsWithSym;     // ".SYM", as the symbol dialog asks of a file name
+    bool startsWithData;  // "DATA_", as a setting line's key
+  } cases[] = {
+      {"A.SYM", true, false},      {"dir/b.sym", true, false},  {"c.Sym", true, false},
+      {".SYM", true, false},       {"SYM", false, false},       {"a.SYMX", false, false},
+      {"a.SYN", false, false},     {"a_SYM", false, false},     {"", false, false},
+      {"a.sym ", false, false},    {"data_directory", false, true}, {"Data_", false, true},
+      {"DATA", false, false},      {" DATA_", false, false},    {"DATA{", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EndsWithIgnoringCase(c.text, ".SYM"), c.endsWithSym) << c.text;
+    EXPECT_EQ(StartsWithIgnoringCase(c.text, "DATA_"), c.startsWithData) << c.text;
+  }
+  EXPECT_TRUE(StartsWithIgnoringCase("anything", ""));
+  EXPECT_TRUE(EndsWithIgnoringCase("", ""));
+  EXPECT_EQ(ToUpperAscii('q'), 'Q');
+  EXPECT_EQ(ToUpperAscii('\xF1'), '\xF1');  // Latin-1 letters keep their case
+  EXPECT_EQ(ToUpperAscii('{'), '{');
+}
+
 TEST(TextToolsTest, ParseLeadingIntReadsLikeAtoiAndSaturates) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"42", 42},

@@ -273,14 +273,4 @@ bool DrawSymbolPreview(const std::string& fileName, Canvas& image) {
   return true;
 }
 
-bool EndsWithExtension(const std::string& text, const std::string& extension) {
-  if (text.size() < extension.size()) return false;
-  std::string tail = text.substr(text.size() - extension.size());
-  for (size_t i = 0; i < tail.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(tail[i]) != upper(extension[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace atacor

@@ -77,8 +77,4 @@ void DrawFittedSymbol(PvSymbol& symbol, Canvas& canvas);
 // (and a silver preview) when the file cannot be loaded.
 bool DrawSymbolPreview(const std::string& fileName, Canvas& image);
 
-// True when text ends with the extension, compared without regard to letter
-// case (a to z); a text shorter than the extension does not match.
-bool EndsWithExtension(const std::string& text, const std::string& extension);
-
 }  // namespace atacor

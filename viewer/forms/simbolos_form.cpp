@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "viewer/drawing/simbolos.h"
+#include "common/texttools.h"
 #include "platform/qt/timage.h"
+#include "viewer/drawing/simbolos.h"
 
 namespace atacor {
 
@@ -210,7 +211,7 @@ void TFormSeleccionSimb::EditBoxChange() {
   // The path in the encoding of the file system, not as Latin-1 text.
   const QByteArray path = QFile::encodeName(EditBox->text());
   const std::string name(path.constData(), static_cast<size_t>(path.size()));
-  if (EndsWithExtension(name, ".SYM")) {
+  if (EndsWithIgnoringCase(name, ".SYM")) {
     DrawSymbolPreview(name, ImgPreview->Canvas());
   } else {
     ImgPreview->Canvas().SetBrushStyle(BrushStyle::Solid);

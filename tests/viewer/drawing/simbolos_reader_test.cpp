@@ -139,14 +139,5 @@ TEST(SymbolErrorTexts, AreTheSystemsTexts) {
   EXPECT_STREQ(SymbolErrorText(SymbolError::NoMemory), "Not enough RAMspace to load symbol.");
 }
 
-TEST(SymbolExtension, MatchesTheEndingInAnyCase) {
-  struct Case {
-    const char* text;
-    bool matches;
-  } cases[] = {{"A.SYM", true}, {"dir/b.sym", true}, {"c.Sym", true}, {".SYM", true},  {"SYM", false},
-               {"a.SYMX", false}, {"a.SYN", false}, {"a_SYM", false}, {"", false}, {"a.sym ", false}};
-  for (const Case& c : cases) EXPECT_EQ(EndsWithExtension(c.text, ".SYM"), c.matches) << c.text;
-}
-
 }  // namespace
 }  // namespace atacor
