@@ -29,7 +29,8 @@ for f in usr/bin/atacor usr/bin/atacor-cli usr/bin/atacor-import \
          usr/share/icons/hicolor/scalable/apps/atacor.svg usr/share/icons/hicolor/48x48/apps/atacor.png \
          usr/share/icons/hicolor/256x256/apps/atacor.png usr/share/doc/atacor/copyright \
          usr/share/man/man1/atacor.1.gz usr/share/man/man1/atacor-cli.1.gz usr/share/man/man1/atacor-import.1.gz \
-         usr/share/atacor/data/evapo.txt usr/share/atacor/data/MODETP.tif usr/share/atacor/data/REGIONES; do
+         usr/share/atacor/data/evapo.txt usr/share/atacor/data/MODETP.tif usr/share/atacor/data/REGIONES \
+         usr/share/atacor/data/cultivos.txt; do
   [ -e "$root/$f" ] || missing+=("$f")
 done
 # Every program of the package has its man page.
@@ -51,6 +52,11 @@ installed=$(run "$root/usr/bin/atacor-cli" report "${point[@]}") || fail "instal
 expected=$("$build/viewer/cli/atacor-cli" --data "$build/data/sample" report "${point[@]}")
 [ "$installed" = "$expected" ] || fail "installed atacor-cli report differs from the build tree's"
 grep -q "Evapotranspiraci" <<<"$installed" || fail "the report has no evapotranspiration line"
+# The crop table ships with the data: a report with a crop answers as the build tree's.
+installed=$(run "$root/usr/bin/atacor-cli" report --cultivo "vid de mesa" "${point[@]}") ||
+  fail "installed atacor-cli report --cultivo failed"
+expected=$("$build/viewer/cli/atacor-cli" --data "$build/data/sample" report --cultivo "vid de mesa" "${point[@]}")
+[ "$installed" = "$expected" ] || fail "installed atacor-cli report --cultivo differs from the build tree's"
 # render runs the full program installed in libexec; the picture lands where the caller is.
 run "$root/usr/bin/atacor-cli" render Chile -o map.png --size 120x200 || fail "installed atacor-cli render failed"
 [ -s "$scratch/elsewhere/map.png" ] || fail "installed atacor-cli render wrote no map.png in the caller's directory"
