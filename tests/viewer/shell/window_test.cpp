@@ -29,6 +29,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_ui.h"
 #include "tests/fixtures/program_run.h"
+#include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
 #include "tests/viewer/shell/on_screen.h"
@@ -687,6 +688,22 @@ TEST_F(CropWindow, ACropChosenInTheReportShowsTheCliFiguresAndGoesIntoChartCsvAn
   EXPECT_EQ(again.CultivoCombo->currentText(), "vid de mesa");
   EXPECT_EQ(again.InicioEdit->text(), "15/08");
   EXPECT_EQ(again.RiegoCombo->currentText(), "surcos");
+}
+
+// A bad crop table at start-up: one message naming its line, and the viewer
+// goes on without the crop page.
+TEST(CropStartUp, ABadTableIsOneMessageNamingItsLineAndTheReportHasNoCropPage) {
+  QueryFixture fixture;
+  ASSERT_TRUE(formats::WriteBytes(fixture.root() + "/cultivos.txt",
+                                  std::string(kCropTable) + "cultivo; papa; 0.5; 2.5; 0.75; 30; 35; 50; 30; 01/10; 0; goteo\n"));
+  RecordingUi ui;
+  StartupForms forms;
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, kCropTableCaption);
+  EXPECT_EQ(ui.messages[0].text.find("cultivos.txt, l\xEDnea 5: Kc med \xAB" "2.5\xBB fuera de 0 a 2."), 0u)
+      << ui.messages[0].text;
+  EXPECT_FALSE(forms.Report->PaginasReporte->isTabVisible(1));
+  EXPECT_EQ(forms.Report->CropFigures(), nullptr);
 }
 
 }  // namespace
