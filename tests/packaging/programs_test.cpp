@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/datadirectory.h"
 #include "formats/layer_writer.h"
 #include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
+#include "viewer/location/datadirectory.h"
 
 namespace fs = std::filesystem;
 namespace fx = atacor::formats;

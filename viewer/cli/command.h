@@ -22,7 +22,7 @@ struct Command {
   const char* usage;  // arguments after the command name
   CommandFunction run;
   // Commands that read the viewer's data run where the data were found (see
-  // platform/datadirectory.h); the others run in the caller's directory.
+  // viewer/location/datadirectory.h); the others run in the caller's directory.
   bool needsData = true;
 };
 

@@ -10,9 +10,9 @@
 
 #include "common/numbers.h"
 #include "common/version.h"
-#include "platform/datadirectory.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
+#include "viewer/location/datadirectory.h"
 
 namespace atacor::cli {
 

@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "common/version.h"
-#include "platform/datadirectory.h"
 #include "platform/qt/qt_ui.h"
+#include "viewer/location/datadirectory.h"
 #include "viewer/shell/formppal.h"
 #include "viewer/shell/startupforms.h"
 

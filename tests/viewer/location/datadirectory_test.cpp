@@ -1,7 +1,7 @@
 // The data lookup on temporary trees that stand for a machine: working
 // directory, program directory with its atacor.conf, the user's and the
 // system's data directories.
-#include "platform/datadirectory.h"
+#include "viewer/location/datadirectory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-// Data lookup shared by the viewer and atacor-cli; see datadirectory.h.
-#include "platform/datadirectory.h"
+// Data lookup of the viewer and atacor-cli; see datadirectory.h.
+#include "viewer/location/datadirectory.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/encoding.h"
+#include "common/texttools.h"
 #include "platform/files.h"
 
 namespace atacor {
@@ -31,21 +32,11 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-bool StartsWithKeyIgnoringCase(const std::string& line, const std::string& key) {
-  if (line.size() < key.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != key[i]) return false;
-  }
-  return true;
-}
-
 // The value of one line when it sets the data directory.
 bool ParseSettingLine(const std::string& raw, std::string& value) {
   std::string line = TrimBlanks(raw);
   const std::string key = kDataDirectoryKey;
-  if (!StartsWithKeyIgnoringCase(line, key)) return false;
+  if (!StartsWithIgnoringCase(line, key)) return false;
   std::string rest = TrimBlanks(line.substr(key.size()));
   if (rest.empty() || rest[0] != '=') return false;
   value = TrimBlanks(rest.substr(1));
