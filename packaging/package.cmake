@@ -15,6 +15,9 @@ set(app_id cl.atacor.Atacor)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/atacor)
 
 # Man pages, with the version and date filled in, compressed as Debian wants them.
+# The commands of atacor-cli's page come from the source of its usage text.
+include(${CMAKE_SOURCE_DIR}/viewer/cli/usage.cmake)
+atacor_cli_man_commands(ATACOR_CLI_COMMANDS)
 set(man_programs atacor atacor-cli atacor-import atacor-install atacor-fields)
 set(package_files "")
 set(provided "")

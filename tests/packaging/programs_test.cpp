@@ -4,7 +4,10 @@
 // the data beside its installation prefix, or says where it looked.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,44 @@ TEST(ProgramVersion, EveryProgramPrintsTheProjectVersion) {
     ProgramRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(p.path) + " --version");
     EXPECT_EQ(run.status, 0) << p.name << ": " << run.err;
     EXPECT_EQ(run.out, std::string(p.name) + " " + ATACOR_VERSION + "\n") << p.name;
+  }
+}
+
+// The long options a text names: "--name" words (in a man page written "\-\-name").
+std::set<std::string> LongOptions(std::string text) {
+  for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) text.erase(at, 1);
+  std::set<std::string> options;
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+    if (end > at + 2) options.insert(text.substr(at, end - at));
+  }
+  return options;
+}
+
+TEST(ManPages, NameEveryOptionTheirProgramKnowsAndNoOther) {
+  std::vector<std::pair<const char*, const char*>> programs = {
+      {"atacor-cli", ATACOR_CLI},
+#ifdef ATACOR_IMPORT
+      {"atacor-import", ATACOR_IMPORT},
+#endif
+#ifdef ATACOR_INSTALL
+      {"atacor-install", ATACOR_INSTALL},
+#endif
+#ifdef ATACOR_FIELDS
+      {"atacor-fields", ATACOR_FIELDS},
+#endif
+  };
+  for (const auto& [name, path] : programs) {
+    ProgramRun help = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(path) + " --help");
+    std::ifstream in(std::string(ATACOR_MAN_DIR) + "/" + name + ".1");
+    ASSERT_TRUE(in) << name;
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> known = LongOptions(help.out + help.err);
+    known.insert("--help");  // --help is named by the page but not always by itself
+    std::set<std::string> documented = LongOptions(page);
+    documented.insert("--help");
+    EXPECT_EQ(documented, known) << name;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/cli/crop_options.h"
 #include "viewer/batch/batchstream.h"
 #include "viewer/query/geographic.h"
@@ -71,7 +72,7 @@ int Run(const std::vector<std::string>& args) {
   if (lonLat) return RunDelegated("batch", args);  // the conversion needs PROJ
 #endif
   if (!cropReadable || rest.size() != 1) {
-    std::fprintf(stderr, "usage: atacor-cli batch [--lonlat] %s REGION < points.csv\n", kCropOptionsUsage);
+    PrintCommandUsage("batch");
     return kBadArguments;
   }
   CropTable table;
@@ -121,8 +122,7 @@ int Run(const std::vector<std::string>& args) {
   return readFailed || writeFailed || stream.Skipped() > 0 ? kBadArguments : kDone;
 }
 
-CommandRegistration reg({"batch", "[--lonlat] [--cultivo C [--inicio DD/MM] [--riego M]] REGION < x,y (or lon,lat) lines",
-                          &Run});
+CommandRegistration reg({"batch", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

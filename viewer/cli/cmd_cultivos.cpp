@@ -9,6 +9,7 @@
 
 #include "common/encoding.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/cli/crop_options.h"
 #include "viewer/crop/croptable.h"
 
@@ -47,7 +48,7 @@ void PrintMethods(const CropTable& table) {
 int Run(const std::vector<std::string>& args) {
   const bool methods = args.size() == 1 && args[0] == "--riego";
   if (!args.empty() && !methods) {
-    std::fprintf(stderr, "usage: atacor-cli cultivos [--riego]\n");
+    PrintCommandUsage("cultivos");
     return kBadArguments;
   }
   CropTable table;
@@ -60,7 +61,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"cultivos", "[--riego]", &Run});
+CommandRegistration reg({"cultivos", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -75,10 +75,7 @@ namespace {
 
 int RunRender(const std::vector<std::string>& args) { return RunDelegated("render", args); }
 
-CommandRegistration reg({"render",
-                         "REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                         "[--window XMIN,XMAX,YMIN,YMAX]",
-                         &RunRender});
+CommandRegistration reg({"render", &RunRender});
 
 }  // namespace
 #endif

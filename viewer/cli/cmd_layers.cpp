@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/mapdata/map.h"
 
 namespace atacor::cli {
@@ -10,7 +11,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args) {
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: atacor-cli layers REGION\n");
+    PrintCommandUsage("layers");
     return kBadArguments;
   }
   PvMap map;
@@ -23,7 +24,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"layers", "REGION", &Run});
+CommandRegistration reg({"layers", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

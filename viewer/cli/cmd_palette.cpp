@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/drawing/paleta.h"
 
 namespace atacor::cli {
@@ -17,7 +18,7 @@ int Run(const std::vector<std::string>& args) {
   double value = 0;
   if (args.size() != 4 || !ParseInt(args[1], type) || !ParseInt(args[2], subtype) ||
       !ParseDouble(args[3], value)) {
-    std::fprintf(stderr, "usage: atacor-cli palette FILE TYPE SUBTYPE VALUE\n");
+    PrintCommandUsage("palette");
     return kBadArguments;
   }
   PvPaleta palette(args[0], true);
@@ -34,7 +35,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"palette", "FILE TYPE SUBTYPE VALUE", &Run, /*needsData=*/false});
+CommandRegistration reg({"palette", &Run, /*needsData=*/false});
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/mapdata/map.h"
 
 namespace atacor::cli {
@@ -12,7 +13,7 @@ namespace {
 int Run(const std::vector<std::string>& args) {
   double x = 0, y = 0;
   if (args.size() != 4 || !ParseDouble(args[2], x) || !ParseDouble(args[3], y)) {
-    std::fprintf(stderr, "usage: atacor-cli polygon REGION COVER X Y\n");
+    PrintCommandUsage("polygon");
     return kBadArguments;
   }
   PvMap map;
@@ -37,7 +38,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"polygon", "REGION COVER X Y", &Run});
+CommandRegistration reg({"polygon", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/raster/tiff.h"
 
 namespace atacor::cli {
@@ -11,7 +12,7 @@ namespace {
 int Run(const std::vector<std::string>& args) {
   double x = 0.0, y = 0.0;
   if (args.size() != 2 || !ParseDouble(args[0], x) || !ParseDouble(args[1], y)) {
-    std::fprintf(stderr, "usage: atacor-cli raster X Y (UTM metres)\n");
+    PrintCommandUsage("raster");
     return kBadArguments;
   }
   PeTiffFile raster(kRasterFileName);
@@ -25,7 +26,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"raster", "X Y", &Run});
+CommandRegistration reg({"raster", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

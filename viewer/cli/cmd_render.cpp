@@ -9,6 +9,7 @@
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapview/mappictures.h"
@@ -71,12 +72,12 @@ int Run(const std::vector<std::string>& args) {
       region = a;
     } else {
       std::fprintf(stderr, "atacor-cli render: unexpected argument %s\n", a.c_str());
+      PrintCommandUsage("render");
       return kBadArguments;
     }
   }
   if (region.empty() || output.empty()) {
-    std::fprintf(stderr, "usage: atacor-cli render REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                         "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]\n");
+    PrintCommandUsage("render");
     return kBadArguments;
   }
 
@@ -111,8 +112,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration registration({"render", "REGION -o FILE.png [--size WxH] [--fill none|comunas|zonas] "
-                                            "[--window XMIN,XMAX,YMIN,YMAX] [--no-scale-bar]", &Run});
+CommandRegistration registration({"render", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -6,6 +6,7 @@
 #include "common/encoding.h"
 #include "platform/ui.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/cli/crop_options.h"
 #include "viewer/query/querydata.h"
 #include "viewer/report/cropsection.h"
@@ -19,7 +20,7 @@ int Run(const std::vector<std::string>& arguments) {
   CropOptions crop;
   double x = 0, y = 0;
   if (!TakeCropOptions(args, crop) || args.size() != 3 || !ParseDouble(args[1], x) || !ParseDouble(args[2], y)) {
-    std::fprintf(stderr, "usage: atacor-cli report %s REGION X Y (UTM metres)\n", kCropOptionsUsage);
+    PrintCommandUsage("report");
     return kBadArguments;
   }
   // The crop is checked first: a crop that cannot be answered gives no report.
@@ -47,7 +48,7 @@ int Run(const std::vector<std::string>& arguments) {
   return kDone;
 }
 
-CommandRegistration reg({"report", "[--cultivo C [--inicio DD/MM] [--riego M]] REGION X Y", &Run});
+CommandRegistration reg({"report", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -4,6 +4,7 @@
 
 #include "common/encoding.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/search/placesearch.h"
 #include "viewer/query/querydata.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 int Run(const std::vector<std::string>& args) {
   if (args.size() != 2) {
-    std::fprintf(stderr, "usage: atacor-cli search REGION TEXT\n");
+    PrintCommandUsage("search");
     return kBadArguments;
   }
   QueryData data;
@@ -29,7 +30,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"search", "REGION TEXT", &Run});
+CommandRegistration reg({"search", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -4,6 +4,7 @@
 
 #include "common/encoding.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/query/querydata.h"
 
 namespace atacor::cli {
@@ -12,7 +13,7 @@ namespace {
 int Run(const std::vector<std::string>& args) {
   double x = 0, y = 0;
   if (args.size() != 3 || !ParseDouble(args[1], x) || !ParseDouble(args[2], y)) {
-    std::fprintf(stderr, "usage: atacor-cli status REGION X Y (UTM metres)\n");
+    PrintCommandUsage("status");
     return kBadArguments;
   }
   QueryData data;
@@ -23,7 +24,7 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-CommandRegistration reg({"status", "REGION X Y", &Run});
+CommandRegistration reg({"status", &Run});
 
 }  // namespace
 }  // namespace atacor::cli

@@ -17,9 +17,9 @@ constexpr int kWarningStop = 4;
 
 using CommandFunction = int (*)(const std::vector<std::string>& args);
 
+// Its usage is in commands.txt (see usage.h).
 struct Command {
   const char* name;
-  const char* usage;  // arguments after the command name
   CommandFunction run;
   // Commands that read the viewer's data run where the data were found (see
   // viewer/location/datadirectory.h); the others run in the caller's directory.

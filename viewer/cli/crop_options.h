@@ -29,7 +29,4 @@ bool LoadCropTableOrSay(CropTable& table);
 // bad or the request names what it does not hold.
 bool ResolveCropOptions(const CropOptions& options, CropTable& table, CropChoice& choice);
 
-// The options as a usage text shows them.
-inline constexpr const char* kCropOptionsUsage = "[--cultivo NOMBRE [--inicio DD/MM] [--riego METODO]]";
-
 }  // namespace atacor::cli

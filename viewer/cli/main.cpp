@@ -12,6 +12,7 @@
 #include "common/version.h"
 #include "platform/stderr_ui.h"
 #include "viewer/cli/command.h"
+#include "viewer/cli/usage.h"
 #include "viewer/location/datadirectory.h"
 
 namespace atacor::cli {
@@ -22,9 +23,18 @@ std::vector<Command>& Table() {
   return table;
 }
 
+// The commands of this build, in the order of their usage table (one that
+// the table lacks comes last, with its name alone).
 void PrintUsage() {
   std::fprintf(stderr, "usage: atacor-cli [--data DIR] COMMAND ARGS...\n       atacor-cli --version\n\ncommands:\n");
-  for (const Command& c : Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
+  for (const CommandUsage& usage : CommandUsages()) {
+    for (const Command& c : Commands()) {
+      if (std::strcmp(c.name, usage.name) == 0) std::fprintf(stderr, "  %s %s\n", usage.name, usage.synopsis);
+    }
+  }
+  for (const Command& c : Commands()) {
+    if (SynopsisOf(c.name).empty()) std::fprintf(stderr, "  %s\n", c.name);
+  }
 }
 
 // The directory atacor-cli was started in, before --data moved it.
