@@ -322,64 +322,67 @@ class Progress {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_ = start_;
 };
 
-int Run(int argc, char** argv) {
-  Options options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
-    return kBadArguments;
-  }
+// Makes the paths the user gave absolute and enters the data directory.
+bool EnterDataDirectory(Options& options) {
   options.input = Absolute(options.input);
   options.output = Absolute(options.output);
   if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
     std::fprintf(stderr, "atacor-fields: cannot enter data directory %s: %s\n", options.data.c_str(),
                  std::strerror(errno));
-    return kBadArguments;
+    return false;
   }
+  return true;
+}
 
-  GDALAllRegister();
-  CPLSetErrorHandler(CPLQuietErrorHandler);
-  std::unique_ptr<GDALDataset> source(
+// The layer of fields and the columns read from it (-1: none asked for).
+struct FieldSource {
+  std::unique_ptr<GDALDataset> dataset;
+  OGRLayer* layer = nullptr;
+  int idIndex = -1, cropIndex = -1, methodIndex = -1;
+};
+
+// The index of the layer's column of that name; true without a name (index
+// -1) and when the layer has the column.
+bool FindColumn(OGRLayer& layer, const std::string& name, int& index) {
+  index = -1;
+  if (name.empty()) return true;
+  index = layer.GetLayerDefn()->GetFieldIndex(name.c_str());
+  if (index >= 0) return true;
+  std::fprintf(stderr, "atacor-fields: layer %s has no field %s\n", layer.GetName(), name.c_str());
+  return false;
+}
+
+bool OpenFieldSource(const Options& options, FieldSource& source) {
+  source.dataset.reset(
       GDALDataset::Open(options.input.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
-  if (!source) {
+  if (!source.dataset) {
     std::fprintf(stderr, "atacor-fields: cannot read %s as a vector source\n", options.input.c_str());
-    return kBadArguments;
+    return false;
   }
-  OGRLayer* layer = options.layer.empty() ? source->GetLayer(0) : source->GetLayerByName(options.layer.c_str());
-  if (!layer) {
+  source.layer = options.layer.empty() ? source.dataset->GetLayer(0)
+                                       : source.dataset->GetLayerByName(options.layer.c_str());
+  if (!source.layer) {
     std::fprintf(stderr, "atacor-fields: %s has no layer %s\n", options.input.c_str(),
                  options.layer.empty() ? "at all" : options.layer.c_str());
-    return kBadArguments;
+    return false;
   }
-  int idIndex = -1;
-  if (!options.idField.empty()) {
-    idIndex = layer->GetLayerDefn()->GetFieldIndex(options.idField.c_str());
-    if (idIndex < 0) {
-      std::fprintf(stderr, "atacor-fields: layer %s has no field %s\n", layer->GetName(), options.idField.c_str());
-      return kBadArguments;
-    }
-  }
+  return FindColumn(*source.layer, options.idField, source.idIndex) &&
+         FindColumn(*source.layer, options.crop.cropColumn, source.cropIndex) &&
+         FindColumn(*source.layer, options.crop.methodColumn, source.methodIndex);
+}
 
-  const fields::CropOptions& crop = options.crop;
-  int cropIndex = -1, methodIndex = -1;
-  for (auto [column, index] : {std::pair{&crop.cropColumn, &cropIndex}, std::pair{&crop.methodColumn, &methodIndex}}) {
-    if (column->empty()) continue;
-    *index = layer->GetLayerDefn()->GetFieldIndex(column->c_str());
-    if (*index < 0) {
-      std::fprintf(stderr, "atacor-fields: layer %s has no field %s\n", layer->GetName(), column->c_str());
-      return kBadArguments;
-    }
-  }
-
-  OGRSpatialReference utm, assumed;
-  utm.importFromEPSG(32719);
-  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  const OGRSpatialReference* from = layer->GetSpatialRef();
+// From the layer's coordinate system (or the one its coordinates suggest when
+// it names none) to utm; nullptr, with a message, when there is no way.
+std::unique_ptr<OGRCoordinateTransformation> TransformationToUtm(OGRLayer& layer, const std::string& input,
+                                                                 const OGRSpatialReference& utm) {
+  OGRSpatialReference assumed;
+  const OGRSpatialReference* from = layer.GetSpatialRef();
   if (!from) {
-    bool degrees = LooksGeographic(layer);
+    bool degrees = LooksGeographic(&layer);
     assumed.importFromEPSG(degrees ? 4326 : 32719);
     assumed.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     from = &assumed;
-    std::fprintf(stderr, "atacor-fields: %s names no coordinate system; taken as %s\n", options.input.c_str(),
+    std::fprintf(stderr, "atacor-fields: %s names no coordinate system; taken as %s\n", input.c_str(),
                  degrees ? "WGS 84 longitude and latitude" : "UTM zone 19 S metres");
   }
   OGRSpatialReference source84(*from);
@@ -387,8 +390,230 @@ int Run(int argc, char** argv) {
   std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&source84, &utm));
   if (!toUtm) {
     std::fprintf(stderr, "atacor-fields: no transformation from the layer's coordinate system to UTM zone 19 S\n");
+  }
+  return toUtm;
+}
+
+// The crop table and the one crop of every field, when crops are asked for.
+struct FieldCrops {
+  CropTable table;
+  CropChoice everyField;
+};
+
+bool ReadFieldCrops(const fields::CropOptions& crop, FieldCrops& crops) {
+  if (!crop.Given()) return true;
+  std::vector<CropTableProblem> problems;
+  const CropTableStatus status = ReadCropTable(crops.table, problems);
+  if (status != CropTableStatus::kRead) {
+    std::fprintf(stderr, "atacor-fields: %s\n",
+                 status == CropTableStatus::kMissing ? "the data directory has no crop table cultivos.txt"
+                                                     : Latin1ToUtf8(CropTableMessage(problems)).c_str());
+    return false;
+  }
+  if (crop.request.crop.empty()) return true;
+  const CropRequestProblem problem = ResolveCropRequest(crops.table, crop.request, crops.everyField);
+  if (problem != CropRequestProblem::kNone) {
+    std::fprintf(stderr, "atacor-fields: %s\n", Latin1ToUtf8(CropRequestMessage(problem, crop.request)).c_str());
+    return false;
+  }
+  return true;
+}
+
+// Standard output, a CSV file or a layer of any GDAL vector format, by the
+// output's extension; nullptr, with a message, when it cannot be written.
+std::unique_ptr<Output> OpenOutput(const Options& options, const OGRSpatialReference& utm,
+                                   const std::vector<const char*>& columns) {
+  std::error_code same;
+  if (!options.output.empty() && std::filesystem::equivalent(options.input, options.output, same)) {
+    std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
+    return nullptr;
+  }
+  if (options.output.empty()) return std::make_unique<CsvOutput>(stdout, false, columns);
+  std::string extension = std::filesystem::path(options.output).extension().string();
+  std::string lower = extension;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == ".csv" || lower == ".txt") {
+    std::FILE* file = std::fopen(options.output.c_str(), "wb");
+    if (!file) {
+      std::fprintf(stderr, "atacor-fields: cannot write %s\n", options.output.c_str());
+      return nullptr;
+    }
+    return std::make_unique<CsvOutput>(file, true, columns);
+  }
+  std::string driver = DriverForExtension(extension);
+  auto ogr = std::make_unique<OgrOutput>();
+  if (driver.empty() || !ogr->Open(options.output, driver, utm, columns)) {
+    std::fprintf(stderr, "atacor-fields: cannot write %s%s\n", options.output.c_str(),
+                 driver.empty() ? " (no vector format for its extension)" : "");
+    return nullptr;
+  }
+  return ogr;
+}
+
+std::string FieldId(OGRFeature& feature, int idIndex) {
+  return idIndex >= 0 ? std::string(feature.GetFieldAsString(idIndex))
+                      : std::to_string(static_cast<long long>(feature.GetFID()));
+}
+
+// The feature's polygons in UTM zone 19 S, repaired when invalid; nullptr,
+// with a message, when the field is skipped.
+std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::string& id,
+                                              OGRCoordinateTransformation& toUtm) {
+  std::unique_ptr<OGRGeometry> geometry(feature.GetGeometryRef() ? feature.GetGeometryRef()->clone() : nullptr);
+  fields::Shape check;
+  if (!geometry || !ToShape(geometry.get(), check)) {
+    std::fprintf(stderr, "atacor-fields: feature %s is not a polygon; skipped\n", id.c_str());
+    return nullptr;
+  }
+  if (geometry->transform(&toUtm) != OGRERR_NONE) {
+    std::fprintf(stderr, "atacor-fields: feature %s cannot be brought to UTM zone 19 S; skipped\n", id.c_str());
+    return nullptr;
+  }
+  if (geometry->IsValid()) return geometry;
+  std::unique_ptr<OGRGeometry> repaired = PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid()));
+  if (!repaired || !repaired->IsValid()) {
+    std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry that cannot be repaired; skipped\n",
+                 id.c_str());
+    return nullptr;
+  }
+  std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry; repaired\n", id.c_str());
+  return repaired;
+}
+
+// What a field's figures are read from: the region's query context, its
+// tables and the raster session.
+struct RegionAnswers {
+  const QueryContext& query;
+  const QueryData& data;
+  PeTiffSession& session;
+};
+
+// A field's area and monthly millimetres (when its zone gives them), which
+// its crop's figures are computed from.
+struct FieldFigures {
+  double hectares = 0;
+  std::array<double, kMonthCount> months{};
+  bool hasMonths = false;
+};
+
+// Writes the field's own columns into row: area, comuna and zone at a point
+// inside it (GEOS's point on surface), the mean annual value of its cells,
+// the months from the zone's shares and the demand.
+FieldFigures FillFieldColumns(OGRGeometry& geometry, const RegionAnswers& region, FieldRow& row) {
+  fields::Shape shape;
+  ToShape(&geometry, shape);
+  FieldFigures figures;
+  figures.hectares = fields::ShapeArea(shape) / 10000.0;
+  row.values[1] = Fixed(figures.hectares, 2);
+  OGRGeometryH point = OGR_G_PointOnSurface(OGRGeometry::ToHandle(&geometry));
+  std::optional<int> zone;
+  if (point && !OGR_G_IsEmpty(point)) {
+    const double px = OGR_G_GetX(point, 0), py = OGR_G_GetY(point, 0);
+    std::string comuna = ComunaNameAt(region.query, px, py);
+    row.values[2] = comuna == " " ? std::string() : Latin1ToUtf8(comuna);
+    zone = PolygonValueAt(*region.query.map, kZoneCover, px, py);
+  }
+  if (point) OGR_G_DestroyGeometry(point);
+  std::optional<double> annual = fields::MeanAnnual(shape, region.data.raster, region.session);
+  if (!annual) return figures;
+  row.values[4] = Fixed(*annual, 1);
+  row.values[17] = Fixed(std::round(*annual * figures.hectares * 10), 0);
+  // The months from the zone's shares, when the zone has a row that holds any.
+  if (!zone || *zone < 1 || *zone > kZoneCount) return figures;
+  const auto& shares = region.data.zones[static_cast<size_t>(*zone - 1)];
+  bool any = false;
+  for (float share : shares) any = any || share != 0;
+  if (!any) return figures;
+  row.values[3] = std::to_string(*zone);
+  for (int m = 0; m < kMonthCount; ++m) {
+    figures.months[static_cast<size_t>(m)] = *annual * static_cast<double>(shares[static_cast<size_t>(m)]) * 0.01;
+    row.values[5 + m] = Fixed(figures.months[static_cast<size_t>(m)], 1);
+  }
+  figures.hasMonths = true;
+  return figures;
+}
+
+// Writes the crop columns of the field's crop: the one of every field, or its
+// own from the layer (none when its column is empty). False, with a message,
+// when the field's own crop cannot be resolved.
+bool FillCropColumns(OGRFeature& feature, const std::string& id, const FieldSource& source,
+                     const fields::CropOptions& crop, const FieldCrops& crops, const FieldFigures& figures,
+                     FieldRow& row) {
+  CropChoice choice = crops.everyField;
+  bool resolved = true;
+  if (source.cropIndex >= 0) {
+    const CropRequest request =
+        fields::FieldCropRequest(crop, feature.GetFieldAsString(source.cropIndex),
+                                 source.methodIndex >= 0 ? feature.GetFieldAsString(source.methodIndex) : "");
+    const CropRequestProblem problem =
+        request.crop.empty() ? CropRequestProblem::kNone : ResolveCropRequest(crops.table, request, choice);
+    if (problem != CropRequestProblem::kNone) {
+      std::fprintf(stderr, "atacor-fields: feature %s: %s; no crop figures\n", id.c_str(),
+                   Latin1ToUtf8(CropRequestMessage(problem, request)).c_str());
+      resolved = false;
+    }
+  }
+  if (choice.crop && figures.hasMonths) {
+    const std::vector<std::string> values = fields::CropColumnValues(choice, figures.hectares, figures.months);
+    std::copy(values.begin(), values.end(), row.values.begin() + kColumnCount);
+  }
+  return resolved;
+}
+
+// How the rows went.
+struct RowCounts {
+  long long skipped = 0;   // fields without a usable geometry
+  long long cropless = 0;  // fields whose own crop could not be resolved
+  bool writeFailed = false;
+};
+
+// One row a field of the source, in the layer's order, until a row cannot be written.
+RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm, const RegionAnswers& region,
+                         const fields::CropOptions& crop, const FieldCrops& crops, std::size_t columnCount,
+                         Output& output) {
+  RowCounts counts;
+  Progress progress(source.layer->GetFeatureCount(TRUE));
+  long long done = 0;
+  source.layer->ResetReading();
+  for (auto& feature : *source.layer) {
+    ++done;
+    progress.Step(done);
+    const std::string id = FieldId(*feature, source.idIndex);
+    std::unique_ptr<OGRGeometry> geometry = UtmFieldGeometry(*feature, id, toUtm);
+    if (!geometry) {
+      ++counts.skipped;
+      continue;
+    }
+    FieldRow row;
+    row.values.resize(columnCount);
+    row.values[0] = id;
+    const FieldFigures figures = FillFieldColumns(*geometry, region, row);
+    if (crop.Given() && !FillCropColumns(*feature, id, source, crop, crops, figures, row)) ++counts.cropless;
+    if (!output.Write(row, geometry.get())) {
+      counts.writeFailed = true;
+      break;
+    }
+  }
+  return counts;
+}
+
+int Run(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
     return kBadArguments;
   }
+  if (!EnterDataDirectory(options)) return kBadArguments;
+
+  GDALAllRegister();
+  CPLSetErrorHandler(CPLQuietErrorHandler);
+  FieldSource source;
+  if (!OpenFieldSource(options, source)) return kBadArguments;
+  OGRSpatialReference utm;
+  utm.importFromEPSG(32719);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> toUtm = TransformationToUtm(*source.layer, options.input, utm);
+  if (!toUtm) return kBadArguments;
 
   QueryData data;
   if (!data.LoadRegion(RegionDirectory(options.region), kPointQueryCoverNames)) {
@@ -398,163 +623,21 @@ int Run(int argc, char** argv) {
   QueryContext query = data.Context();
   PeTiffSession session(data.raster);
   query.session = &session;
+  FieldCrops crops;
+  if (!ReadFieldCrops(options.crop, crops)) return kBadArguments;
 
-  // The crop table, and the one crop of every field when it is given.
-  CropTable crops;
-  CropChoice everyField;
-  if (crop.Given()) {
-    std::vector<CropTableProblem> problems;
-    const CropTableStatus status = ReadCropTable(crops, problems);
-    if (status != CropTableStatus::kRead) {
-      std::fprintf(stderr, "atacor-fields: %s\n",
-                   status == CropTableStatus::kMissing
-                       ? "the data directory has no crop table cultivos.txt"
-                       : Latin1ToUtf8(CropTableMessage(problems)).c_str());
-      return kBadArguments;
-    }
-    if (!crop.request.crop.empty()) {
-      const CropRequestProblem problem = ResolveCropRequest(crops, crop.request, everyField);
-      if (problem != CropRequestProblem::kNone) {
-        std::fprintf(stderr, "atacor-fields: %s\n", Latin1ToUtf8(CropRequestMessage(problem, crop.request)).c_str());
-        return kBadArguments;
-      }
-    }
-  }
-  const std::vector<const char*> columns = OutputColumns(crop.Given());
-
-  std::error_code same;
-  if (!options.output.empty() && std::filesystem::equivalent(options.input, options.output, same)) {
-    std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
-    return kBadArguments;
-  }
-  std::unique_ptr<Output> output;
-  if (options.output.empty()) {
-    output = std::make_unique<CsvOutput>(stdout, false, columns);
-  } else {
-    std::string extension = std::filesystem::path(options.output).extension().string();
-    std::string lower = extension;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == ".csv" || lower == ".txt") {
-      std::FILE* file = std::fopen(options.output.c_str(), "wb");
-      if (!file) {
-        std::fprintf(stderr, "atacor-fields: cannot write %s\n", options.output.c_str());
-        return kBadArguments;
-      }
-      output = std::make_unique<CsvOutput>(file, true, columns);
-    } else {
-      std::string driver = DriverForExtension(extension);
-      auto ogr = std::make_unique<OgrOutput>();
-      if (driver.empty() || !ogr->Open(options.output, driver, utm, columns)) {
-        std::fprintf(stderr, "atacor-fields: cannot write %s%s\n", options.output.c_str(),
-                     driver.empty() ? " (no vector format for its extension)" : "");
-        return kBadArguments;
-      }
-      output = std::move(ogr);
-    }
-  }
-
-  Progress progress(layer->GetFeatureCount(TRUE));
-  long long done = 0, skipped = 0, cropless = 0;
-  bool writeFailed = false;
-  layer->ResetReading();
-  for (auto& feature : *layer) {
-    ++done;
-    progress.Step(done);
-    std::string id = idIndex >= 0 ? std::string(feature->GetFieldAsString(idIndex))
-                                  : std::to_string(static_cast<long long>(feature->GetFID()));
-    std::unique_ptr<OGRGeometry> geometry(feature->GetGeometryRef() ? feature->GetGeometryRef()->clone() : nullptr);
-    fields::Shape check;
-    if (!geometry || !ToShape(geometry.get(), check)) {
-      std::fprintf(stderr, "atacor-fields: feature %s is not a polygon; skipped\n", id.c_str());
-      ++skipped;
-      continue;
-    }
-    if (geometry->transform(toUtm.get()) != OGRERR_NONE) {
-      std::fprintf(stderr, "atacor-fields: feature %s cannot be brought to UTM zone 19 S; skipped\n", id.c_str());
-      ++skipped;
-      continue;
-    }
-    if (!geometry->IsValid()) {
-      std::unique_ptr<OGRGeometry> repaired = PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid()));
-      if (!repaired || !repaired->IsValid()) {
-        std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry that cannot be repaired; skipped\n",
-                     id.c_str());
-        ++skipped;
-        continue;
-      }
-      std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry; repaired\n", id.c_str());
-      geometry = std::move(repaired);
-    }
-    fields::Shape shape;
-    ToShape(geometry.get(), shape);
-
-    FieldRow row;
-    row.values.resize(columns.size());
-    row.values[0] = id;
-    const double hectares = fields::ShapeArea(shape) / 10000.0;
-    row.values[1] = Fixed(hectares, 2);
-    // The comuna and zone at a point inside the field (GEOS's point on surface).
-    OGRGeometryH point = OGR_G_PointOnSurface(OGRGeometry::ToHandle(geometry.get()));
-    std::optional<int> zone;
-    if (point && !OGR_G_IsEmpty(point)) {
-      const double px = OGR_G_GetX(point, 0), py = OGR_G_GetY(point, 0);
-      std::string comuna = ComunaNameAt(query, px, py);
-      row.values[2] = comuna == " " ? std::string() : Latin1ToUtf8(comuna);
-      zone = PolygonValueAt(*query.map, kZoneCover, px, py);
-    }
-    if (point) OGR_G_DestroyGeometry(point);
-    std::optional<double> annual = fields::MeanAnnual(shape, data.raster, session);
-    std::array<double, kMonthCount> months{};
-    bool hasMonths = false;
-    if (annual) {
-      row.values[4] = Fixed(*annual, 1);
-      row.values[17] = Fixed(std::round(*annual * hectares * 10), 0);
-      // The months from the zone's shares, when the zone has a row that holds any.
-      if (zone && *zone >= 1 && *zone <= kZoneCount) {
-        const auto& shares = data.zones[static_cast<size_t>(*zone - 1)];
-        bool any = false;
-        for (float share : shares) any = any || share != 0;
-        if (any) {
-          row.values[3] = std::to_string(*zone);
-          for (int m = 0; m < kMonthCount; ++m) {
-            months[static_cast<size_t>(m)] = *annual * static_cast<double>(shares[static_cast<size_t>(m)]) * 0.01;
-            row.values[5 + m] = Fixed(months[static_cast<size_t>(m)], 1);
-          }
-          hasMonths = true;
-        }
-      }
-    }
-    if (crop.Given()) {
-      // The field's crop: the one of every field, or its own (none when its column is empty).
-      CropChoice choice = everyField;
-      if (cropIndex >= 0) {
-        const CropRequest request = fields::FieldCropRequest(
-            crop, feature->GetFieldAsString(cropIndex), methodIndex >= 0 ? feature->GetFieldAsString(methodIndex) : "");
-        const CropRequestProblem problem =
-            request.crop.empty() ? CropRequestProblem::kNone : ResolveCropRequest(crops, request, choice);
-        if (problem != CropRequestProblem::kNone) {
-          std::fprintf(stderr, "atacor-fields: feature %s: %s; no crop figures\n", id.c_str(),
-                       Latin1ToUtf8(CropRequestMessage(problem, request)).c_str());
-          ++cropless;
-        }
-      }
-      if (choice.crop && hasMonths) {
-        const std::vector<std::string> values = fields::CropColumnValues(choice, hectares, months);
-        std::copy(values.begin(), values.end(), row.values.begin() + kColumnCount);
-      }
-    }
-    if (!output->Write(row, geometry.get())) {
-      writeFailed = true;
-      break;
-    }
-  }
+  const std::vector<const char*> columns = OutputColumns(options.crop.Given());
+  std::unique_ptr<Output> output = OpenOutput(options, utm, columns);
+  if (!output) return kBadArguments;
+  const RowCounts counts =
+      WriteFieldRows(source, *toUtm, RegionAnswers{query, data, session}, options.crop, crops, columns.size(), *output);
   bool closed = output->Close();
-  if (writeFailed || !closed) {
+  if (counts.writeFailed || !closed) {
     std::fprintf(stderr, "atacor-fields: cannot write %s\n",
                  options.output.empty() ? "the rows" : options.output.c_str());
     return kBadArguments;
   }
-  return skipped > 0 || cropless > 0 ? kBadArguments : kDone;
+  return counts.skipped > 0 || counts.cropless > 0 ? kBadArguments : kDone;
 }
 
 }  // namespace
