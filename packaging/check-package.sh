@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Checks the Debian package of a build: makes it with CPack, unpacks it into a
-# scratch root with dpkg-deb -x (no root needed), checks that it holds what a
-# desktop program ships, runs the unpacked programs from an unrelated
-# directory (atacor-cli must find the data installed beside it and answer as
-# the build tree does) and runs lintian, which must report no error.
+# Checks the Debian packages of a build: makes them with CPack (atacor, the
+# programs, and atacor-data, the sample data set for every architecture, on
+# which atacor depends), unpacks both into a scratch root with dpkg-deb -x (no
+# root needed), checks that they hold what a desktop program ships, each what
+# belongs to it, runs the unpacked programs from an unrelated directory
+# (atacor-cli must find the data installed beside it and answer as the build
+# tree does) and runs lintian, which must report no error.
 #   packaging/check-package.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,14 +15,26 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+rm -f "$build"/atacor_*.deb "$build"/atacor-data_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$build"/atacor_"$version"_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no atacor_${version}_*.deb in $build"
+data_deb=$build/atacor-data_${version}_all.deb
+[ -f "$data_deb" ] || fail "no atacor-data_${version}_all.deb in $build"
+
+# The data are a package of their own, for every architecture, that the
+# programs depend on in their version; neither holds the other's files.
+[ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] || fail "atacor-data is not Architecture: all"
+dpkg-deb -f "$deb" Depends | grep -q "atacor-data (= $version)" || fail "atacor does not depend on atacor-data (= $version)"
+dpkg-deb -c "$deb" | grep -q "usr/share/atacor/data/" && fail "atacor holds files of the data set"
+others=$(dpkg-deb -c "$data_deb" | grep -E -v "usr/share/atacor/data/|usr/share/doc/atacor-data/|/$" || true)
+[ -z "$others" ] || fail "atacor-data holds other files: $others"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$data_deb" "$root"
 mkdir -p "$scratch/elsewhere" "$scratch/home"
 
 missing=()
@@ -28,6 +42,7 @@ for f in usr/bin/atacor usr/bin/atacor-cli usr/bin/atacor-import \
          usr/share/applications/cl.atacor.Atacor.desktop usr/share/metainfo/cl.atacor.Atacor.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/atacor.svg usr/share/icons/hicolor/48x48/apps/atacor.png \
          usr/share/icons/hicolor/256x256/apps/atacor.png usr/share/doc/atacor/copyright \
+         usr/share/doc/atacor-data/copyright usr/share/doc/atacor-data/README.md \
          usr/share/man/man1/atacor.1.gz usr/share/man/man1/atacor-cli.1.gz usr/share/man/man1/atacor-import.1.gz \
          usr/share/atacor/data/evapo.txt usr/share/atacor/data/MODETP.tif usr/share/atacor/data/REGIONES \
          usr/share/atacor/data/cultivos.txt; do
@@ -77,7 +92,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
-lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+lintian --fail-on error "$deb" "$data_deb" >"$scratch/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "${status:-0}" -eq 0 ] || fail "lintian reports errors"
-echo "check-package: $(basename "$deb") holds every file, runs from a scratch root, lintian without errors"
+echo "check-package: $(basename "$deb") and $(basename "$data_deb") hold every file, run from a scratch root, lintian without errors"

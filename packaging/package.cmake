@@ -1,8 +1,11 @@
-# The Debian package (cpack -G DEB, or the "package" target): install rules of
-# the files the programs share (data, menu entry, icon, AppStream metadata,
-# man pages, licences) and the CPack settings. The programs' own install rules
-# live beside them. Included from the top-level CMakeLists.txt after every
-# program folder, so it knows which programs this build makes.
+# The Debian packages (cpack -G DEB, or the "package" target): atacor, the
+# programs (architecture-specific), and atacor-data, the sample data set
+# (architecture: all), on which atacor depends. Install rules of the files the
+# programs share (menu entry, icon, AppStream metadata, man pages, licences)
+# and of the data, and the CPack settings. The programs' own install rules
+# live beside them (component "programs"). Included from the top-level
+# CMakeLists.txt after every program folder, so it knows which programs this
+# build makes.
 include(GNUInstallDirs)
 
 option(ATACOR_PACKAGE "Build the package contents (sample data, man pages) with the default target" ON)
@@ -13,6 +16,7 @@ set(package_dir ${CMAKE_CURRENT_LIST_DIR})
 set(package_out ${CMAKE_BINARY_DIR}/packaging)
 set(app_id cl.atacor.Atacor)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/atacor)
+set(data_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/atacor-data)
 
 # Man pages, with the version and date filled in, compressed as Debian wants them.
 # The commands of atacor-cli's page come from the source of its usage text.
@@ -44,9 +48,7 @@ add_custom_command(OUTPUT ${package_out}/changelog.gz
   DEPENDS ${package_out}/changelog
   VERBATIM)
 list(APPEND package_files ${package_out}/changelog.gz)
-install(FILES ${package_out}/changelog.gz DESTINATION ${doc_dir})
-install(FILES ${package_dir}/copyright DESTINATION ${doc_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/data/README.md DESTINATION ${doc_dir} RENAME README.data.md)
+install(FILES ${package_out}/changelog.gz ${package_dir}/copyright DESTINATION ${doc_dir})
 
 # The menu entry, its icon and the AppStream metadata belong to the viewer.
 if(TARGET atacor)
@@ -65,21 +67,31 @@ if(ATACOR_PACKAGE)
 else()
   add_custom_target(package_contents DEPENDS ${package_files})
 endif()
-# The sample data set (made with atacor-import, so only in builds with GDAL).
+# The sample data set (made with atacor-import, so only in builds with GDAL),
+# with its own licences and how it is made.
+set(packages programs)
 if(TARGET sample_data)
   add_dependencies(package_contents sample_data)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/data/sample/ DESTINATION ${CMAKE_INSTALL_DATADIR}/atacor/data
-          PATTERN .complete EXCLUDE)
+          COMPONENT data PATTERN .complete EXCLUDE)
+  install(FILES ${package_out}/changelog.gz ${package_dir}/copyright DESTINATION ${data_doc_dir} COMPONENT data)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/README.md DESTINATION ${data_doc_dir} COMPONENT data)
+  list(APPEND packages data)
 endif()
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${packages})
 set(CPACK_PACKAGE_NAME atacor)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME atacor)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME atacor-data)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Atacor developers")
 set(CPACK_PACKAGE_CONTACT ${ATACOR_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "map viewer of the potential evapotranspiration of Chile")
-# Debian wants the long description in lines of under 80 columns.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+# Each package's description: its summary line, then the long description in
+# lines of under 80 columns, as Debian wants them.
+string(JOIN "\n" CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+  "map viewer of the potential evapotranspiration of Chile"
   "Atacor shows the potential evapotranspiration (ETp) of Chile on a map of"
   "each region or of the whole country, with roads, comunas, hydrography, ETp"
   "zones and isolines and place names. A click gives a report for the point:"
@@ -89,22 +101,37 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "The package holds the viewer (atacor), the same engine on the command line"
   "(atacor-cli), the ETp and water demand of field polygons from GIS layers"
   "(atacor-fields), the tool that builds region data from GIS formats"
-  "(atacor-import), the installer of installation media (atacor-install) and"
-  "a sample data set. The sample values come from a model, not from"
-  "measurements.")
+  "(atacor-import) and the installer of installation media (atacor-install);"
+  "the sample data set is in atacor-data.")
+string(JOIN "\n" CPACK_DEBIAN_DATA_DESCRIPTION
+  "sample data set of the Atacor evapotranspiration map viewer"
+  "The twelve regions of Chile and the whole country for the atacor viewer and"
+  "its command-line programs: map descriptions, roads, comunas, hydrography,"
+  "ETp zones and isolines, boundaries, place names and urban areas, the zone"
+  "and comuna tables, the crop table, the help topics and the raster of"
+  "annual ETp. The programs find it in /usr/share/atacor/data."
+  ""
+  "The sample values come from a model, not from measurements.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its platform plugin at run time; dpkg-shlibdeps cannot see that.
-if(TARGET atacor)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+# The programs need their data package of the same version; Qt loads its
+# platform plugin at run time, which dpkg-shlibdeps cannot see.
+set(programs_depends "")
+if(TARGET sample_data)
+  list(APPEND programs_depends "atacor-data (= ${PROJECT_VERSION})")
 endif()
+if(TARGET atacor)
+  list(APPEND programs_depends "qt6-qpa-plugins")
+endif()
+list(JOIN programs_depends ", " CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS)
 # The map asks for fonts by name; these are their metric stand-ins.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
