@@ -6,6 +6,9 @@ foreach(target installdat records)
                                 ${CMAKE_SOURCE_DIR}/installer/installdat.cpp
                                 ${CMAKE_SOURCE_DIR}/installer/procedure.cpp
                                 ${CMAKE_SOURCE_DIR}/installer/configfiles.cpp
+                                ${CMAKE_SOURCE_DIR}/installer/preflight.cpp
+                                ${CMAKE_SOURCE_DIR}/installer/menuentry.cpp
+                                ${CMAKE_SOURCE_DIR}/installer/dialogrules.cpp
                                 ${CMAKE_SOURCE_DIR}/common/texttools.cpp)
   target_link_libraries(${target}_fuzz PRIVATE atacor_platform atacor_zip atacor_common)
   target_compile_options(${target}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)

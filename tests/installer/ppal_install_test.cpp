@@ -42,7 +42,8 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
 // box at the end), recording their texts.
 void AnswerBoxes(std::vector<std::pair<QMessageBox::StandardButton, QString*>> answers) {
   if (answers.empty()) return;
-  auto [button, text] = answers.front();
+  const QMessageBox::StandardButton button = answers.front().first;
+  QString* const text = answers.front().second;
   answers.erase(answers.begin());
   testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
                             [=] {
