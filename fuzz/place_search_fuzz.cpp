@@ -65,17 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PvMap map;
   if (!map.IsOpen && !map.Open(fuzzing::InputDirectory())) std::abort();
   if (!map.AddCover("Toponimo")) std::abort();
-  std::vector<std::string> found = CollectPlaceCandidates(map, comunas, search);
+  std::vector<PlaceCandidate> found = FindPlaceCandidates(map, comunas, search);
   if (found.size() > static_cast<size_t>(kMaxPlaceCandidates)) std::abort();
   PvVistas views;
   RenderJob job = RenderJobFor(map, view.job.pixelWidth, view.job.pixelHeight);
   for (size_t i = 0; i < found.size(); ++i) {
-    if (FoldLatin1(found[i]).find(FoldLatin1(search)) == std::string::npos) std::abort();
+    if (FoldLatin1(found[i].name).find(FoldLatin1(search)) == std::string::npos) std::abort();
     for (size_t j = 0; j < i; ++j)
-      if (EqualsIgnoringLatin1Case(found[i], found[j])) std::abort();
+      if (EqualsIgnoringLatin1Case(found[i].entry, found[j].entry)) std::abort();
     if (i >= 8) continue;
-    for (const WorldRect& r : CandidateViews(map, comunas, found[i]))
-      views.ZoomToRect(job, r);
+    if (std::optional<WorldRect> r = CandidateView(map, comunas, found[i])) views.ZoomToRect(job, *r);
   }
   map.RemoveCover(0);
   if (map.CoverCount != 0) std::abort();

@@ -430,6 +430,25 @@ bool PvArcLayer::Bounds(const ArcRecord* arc, WorldRect& bounds) {
 
 bool PvArcLayer::BoundsById(int32_t id, WorldRect& bounds) { return Bounds(FindById(id), bounds); }
 
+bool PvArcLayer::BoundsByValue(float value, WorldRect& bounds) {
+  bool found = false;
+  for (int i = 0; i < count_; ++i) {
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    WorldRect ring;
+    if (!a.Active || a.Value != value || !Bounds(&a, ring)) continue;
+    if (!found) {
+      bounds = ring;
+      found = true;
+      continue;
+    }
+    bounds.xMin = std::min(bounds.xMin, ring.xMin);
+    bounds.yMin = std::min(bounds.yMin, ring.yMin);
+    bounds.xMax = std::max(bounds.xMax, ring.xMax);
+    bounds.yMax = std::max(bounds.yMax, ring.yMax);
+  }
+  return found;
+}
+
 namespace {
 
 // Nearest float, without the undefined conversion of out-of-range doubles.

@@ -73,10 +73,15 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   void FillWhereValue(const RenderJob& job, Canvas& canvas, Colour colour, int valueA, int valueB);
 
   const ArcRecord* FindById(int32_t id) const;
+  // The active arc of that value with the highest index.
   const ArcRecord* FindByValue(float value) const;
   // The bounding box of an arc's vertices; false for no arc or unreadable vertices.
   bool Bounds(const ArcRecord* arc, WorldRect& bounds);
   bool BoundsById(int32_t id, WorldRect& bounds);
+  // The box around every active arc of that value (a polygon stored as
+  // several rings: islands, pieces cut at the vertex limit); false when no
+  // such arc has readable vertices.
+  bool BoundsByValue(float value, WorldRect& bounds);
 
   // Index of the first ring containing the map point, or -1. Uses the ring
   // index; PolygonAtPlain applies the rule ring by ring and gives the same answers.

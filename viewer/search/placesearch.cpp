@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "common/texttools.h"
 #include "platform/files.h"
+#include "viewer/query/pointquery.h"
 
 namespace atacor {
 
@@ -26,29 +28,87 @@ std::string Candidate(const std::string& name, const char* kind) {
 }
 
 // Names match when the folded search text (no case, no accents) is part of
-// the folded name; entries show the name in Latin-1 upper case.
+// the folded name; entries show the name in Latin-1 upper case. A toponym is
+// one candidate per place; the entries of a name found at several places
+// say where each lies once every place is known (Qualify).
 class CandidateList {
  public:
   explicit CandidateList(const std::string& search) : search_(FoldLatin1(search)) {}
 
-  void Offer(const std::string& rawName, const char* kind) {
-    if (Full()) return;
-    std::string name = First50(rawName);
-    name = ToUpperLatin1(name);
-    Trim(name);
-    if (FoldLatin1(name).find(search_) == std::string::npos) return;
-    std::string entry = Candidate(name, kind);
-    for (const std::string& existing : entries_)
-      if (EqualsIgnoringLatin1Case(existing, entry)) return;
-    entries_.push_back(std::move(entry));
-  }
-  bool Full() const { return static_cast<int>(entries_.size()) >= kMaxPlaceCandidates; }
-  std::vector<std::string> Take() { return std::move(entries_); }
+  void Offer(const std::string& rawName, PlaceKind kind) { Add(rawName, kind, 0, 0); }
+  void OfferToponym(const std::string& rawName, double x, double y) { Add(rawName, PlaceKind::kToponym, x, y); }
+  bool Full() const { return static_cast<int>(candidates_.size()) >= kMaxPlaceCandidates; }
+  // Adds where each place lies to the entries of a toponym found at several.
+  void Qualify(PvMap& map, const ComunaTable& comunas);
+  std::vector<PlaceCandidate> Take() { return std::move(candidates_); }
 
  private:
+  void Add(const std::string& rawName, PlaceKind kind, double x, double y);
+
   std::string search_;
-  std::vector<std::string> entries_;
+  std::vector<PlaceCandidate> candidates_;
 };
+
+const char* KindText(PlaceKind kind) {
+  switch (kind) {
+    case PlaceKind::kToponym: return "Toponimo";
+    case PlaceKind::kName: return "Nombre";
+    case PlaceKind::kComuna: return "Comuna";
+  }
+  return "";
+}
+
+void CandidateList::Add(const std::string& rawName, PlaceKind kind, double x, double y) {
+  if (Full()) return;
+  std::string name = First50(rawName);
+  name = ToUpperLatin1(name);
+  Trim(name);
+  if (FoldLatin1(name).find(search_) == std::string::npos) return;
+  std::string entry = Candidate(name, KindText(kind));
+  for (const PlaceCandidate& existing : candidates_) {
+    if (!EqualsIgnoringLatin1Case(existing.entry, entry)) continue;
+    if (kind != PlaceKind::kToponym || std::hypot(existing.x - x, existing.y - y) <= kSamePlaceMetres) return;
+  }
+  candidates_.push_back(PlaceCandidate{std::move(entry), kind, std::move(name), x, y});
+}
+
+void CandidateList::Qualify(PvMap& map, const ComunaTable& comunas) {
+  QueryContext query;
+  query.map = &map;
+  query.comunas = &comunas;
+  auto comunaOf = [&](const PlaceCandidate& c) {
+    return ComunaNameAt(query, c.x + static_cast<double>(map.OriginX), c.y + static_cast<double>(map.OriginY));
+  };
+  std::vector<std::string> qualified(candidates_.size());
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    if (candidates_[i].kind != PlaceKind::kToponym) continue;
+    std::vector<size_t> places;  // the candidates of the same entry
+    for (size_t j = 0; j < candidates_.size(); ++j)
+      if (candidates_[j].kind == PlaceKind::kToponym && EqualsIgnoringLatin1Case(candidates_[j].entry, candidates_[i].entry))
+        places.push_back(j);
+    if (places.size() < 2 || places.front() != i) continue;
+    // Their comunas tell them apart when each has one of its own.
+    std::vector<std::string> where;
+    for (size_t j : places) where.push_back(comunaOf(candidates_[j]));
+    bool distinct = true;
+    for (size_t a = 0; a < where.size() && distinct; ++a) {
+      if (where[a] == " ") distinct = false;
+      for (size_t b = a + 1; b < where.size() && distinct; ++b)
+        if (EqualsIgnoringLatin1Case(where[a], where[b])) distinct = false;
+    }
+    for (size_t k = 0; k < places.size(); ++k) {
+      const PlaceCandidate& c = candidates_[places[k]];
+      char text[96];
+      if (distinct)
+        std::snprintf(text, sizeof text, " %s", ToUpperLatin1(where[k]).c_str());
+      else
+        std::snprintf(text, sizeof text, " X= %.0f , Y= %.0f km", (c.x + static_cast<double>(map.OriginX)) * 0.001,
+                      (c.y + static_cast<double>(map.OriginY)) * 0.001);
+      qualified[places[k]] = text;
+    }
+  }
+  for (size_t i = 0; i < candidates_.size(); ++i) candidates_[i].entry += qualified[i];
+}
 
 // The bounds of what was found, widened by the margin; none when nothing was.
 class Box {
@@ -96,43 +156,39 @@ std::string NormalizeSearchText(std::string text) {
   return text;
 }
 
-std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search) {
+std::vector<PlaceCandidate> FindPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search) {
   CandidateList list(search);
   for (int c = 0; c < map.CoverCount && !list.Full(); ++c) {
     PvCover* cover = map.Cover(c);
     if (!cover) continue;
-    PvAnnotLayer& annotations = cover->Annotations();
-    for (int i = 0; i < annotations.Count(); ++i) {
-      const AnnotRecord& item = annotations.Item(i);
-      if (item.Active) list.Offer(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), "Toponimo");
+    // The isolines' labels are their values in millimetres.
+    if (!EqualsIgnoringLatin1Case(cover->Name(), kRegionCovers[kIsolin].name)) {
+      PvAnnotLayer& annotations = cover->Annotations();
+      for (int i = 0; i < annotations.Count(); ++i) {
+        const AnnotRecord& item = annotations.Item(i);
+        if (item.Active)
+          list.OfferToponym(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), item.Positions[0].x,
+                            item.Positions[0].y);
+      }
     }
     ForEachArcName(cover->PartFileName(kArcNameFileKind),
-                   [&](int32_t, const std::string& name) { list.Offer(name, "Nombre"); });
+                   [&](int32_t, const std::string& name) { list.Offer(name, PlaceKind::kName); });
   }
   // Only the comunas of the loaded region: those whose code is the value of
   // a polygon of its "Comunas" coverage (choosing another would do nothing).
   PvCover* comunaCover = map.Cover(map.FindCover("Comunas"));
   for (const ComunaEntry& entry : comunas.entries)
     if (comunaCover && comunaCover->Arcs().FindByValue(static_cast<float>(entry.code)))
-      list.Offer(entry.name, "Comuna");
+      list.Offer(entry.name, PlaceKind::kComuna);
+  list.Qualify(map, comunas);
   return list.Take();
 }
 
-std::vector<WorldRect> ToponymViews(PvMap& map, const std::string& name) {
-  std::vector<WorldRect> views;
-  for (int c = 0; c < map.CoverCount; ++c) {
-    PvCover* cover = map.Cover(c);
-    if (!cover) continue;
-    PvAnnotLayer& annotations = cover->Annotations();
-    for (int i = 0; i < annotations.Count(); ++i) {
-      const AnnotRecord& item = annotations.Item(i);
-      if (!item.Active ||
-          !EqualsIgnoringLatin1Case(std::string(item.Text, strnlen(item.Text, sizeof item.Text)), name))
-        continue;
-      views.push_back(WorldRect::Around(item.Positions[0].x, item.Positions[0].y, kToponymHalfSide));
-    }
-  }
-  return views;
+std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search) {
+  std::vector<std::string> entries;
+  for (PlaceCandidate& candidate : FindPlaceCandidates(map, comunas, search))
+    entries.push_back(std::move(candidate.entry));
+  return entries;
 }
 
 std::optional<WorldRect> NameView(PvMap& map, const std::string& name) {
@@ -157,25 +213,19 @@ std::optional<WorldRect> ComunaView(PvMap& map, const ComunaTable& comunas, cons
   Box box;
   for (const ComunaEntry& entry : comunas.entries) {
     if (!EqualsIgnoringLatin1Case(First50(entry.name), name)) continue;
-    const ArcRecord* polygon = arcs.FindByValue(static_cast<float>(entry.code));
     WorldRect bounds;
-    if (polygon && arcs.Bounds(polygon, bounds)) box.Add(bounds);
+    if (arcs.BoundsByValue(static_cast<float>(entry.code), bounds)) box.Add(bounds);
   }
   return box.View();
 }
 
-std::vector<WorldRect> CandidateViews(PvMap& map, const ComunaTable& comunas, const std::string& entry) {
-  std::string name = First50(entry);
-  Trim(name);
-  std::string kind = entry.size() > kPlaceNameWidth ? entry.substr(kPlaceNameWidth) : std::string();
-  if (kind.find("(Toponimo)") != std::string::npos) return ToponymViews(map, name);
-  std::optional<WorldRect> box;
-  if (kind.find("(Nombre)") != std::string::npos)
-    box = NameView(map, name);
-  else if (kind.find("(Comuna)") != std::string::npos)
-    box = ComunaView(map, comunas, name);
-  if (!box) return {};
-  return {*box};
+std::optional<WorldRect> CandidateView(PvMap& map, const ComunaTable& comunas, const PlaceCandidate& candidate) {
+  switch (candidate.kind) {
+    case PlaceKind::kToponym: return WorldRect::Around(candidate.x, candidate.y, kToponymHalfSide);
+    case PlaceKind::kName: return NameView(map, candidate.name);
+    case PlaceKind::kComuna: return ComunaView(map, comunas, candidate.name);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::vector<WorldRect>> SearchPlace(PvMap& map, const ComunaTable& comunas, Ui& ui) {
@@ -184,22 +234,24 @@ std::optional<std::vector<WorldRect>> SearchPlace(PvMap& map, const ComunaTable&
   if (text.size() > kSearchTextSize - 1) text.resize(kSearchTextSize - 1);
   std::string search = NormalizeSearchText(text);
 
-  std::vector<std::string> candidates = CollectPlaceCandidates(map, comunas, search);
+  std::vector<PlaceCandidate> candidates = FindPlaceCandidates(map, comunas, search);
   if (candidates.empty()) {
     ui.ShowMessage("TEXTO NO ENCONTRADO", search);
     return std::nullopt;
   }
-  std::string choice;
-  if (candidates.size() == 1) {
-    choice = candidates[0];
-  } else {
+  size_t choice = 0;
+  if (candidates.size() > 1) {
+    std::vector<std::string> entries;
+    for (const PlaceCandidate& candidate : candidates) entries.push_back(candidate.entry);
     int chosen = -1;
-    if (ui.ChooseFromList("SELECCIONE TEXTO", candidates, chosen) != 1 || chosen < 0 ||
+    if (ui.ChooseFromList("SELECCIONE TEXTO", entries, chosen) != 1 || chosen < 0 ||
         chosen >= static_cast<int>(candidates.size()))
       return std::nullopt;
-    choice = candidates[static_cast<size_t>(chosen)];
+    choice = static_cast<size_t>(chosen);
   }
-  return CandidateViews(map, comunas, choice);
+  std::vector<WorldRect> views;
+  if (std::optional<WorldRect> view = CandidateView(map, comunas, candidates[choice])) views.push_back(*view);
+  return views;
 }
 
 }  // namespace atacor

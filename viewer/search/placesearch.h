@@ -35,29 +35,47 @@ bool ForEachArcName(const std::string& path, const std::function<void(int32_t, c
 // trimmed. Matching also ignores accents (FoldLatin1).
 std::string NormalizeSearchText(std::string text);
 
-// Candidate entries in the order found ("%-50s   (Toponimo)" and the like),
-// without case-insensitive duplicates, at most kMaxPlaceCandidates. Comunas
-// are offered only when the region's "Comunas" coverage has a polygon of
-// their code.
-// search must already be normalised.
+// What a candidate entry stands for.
+enum class PlaceKind { kToponym, kName, kComuna };
+
+struct PlaceCandidate {
+  // As the list shows it: "%-50s   (Toponimo)" and the like; a toponym that
+  // stands at several places gets one entry for each, which adds where it
+  // lies (its comuna, or its UTM kilometres when that does not tell them apart).
+  std::string entry;
+  PlaceKind kind = PlaceKind::kToponym;
+  std::string name;  // upper case, trimmed, at most 50 characters
+  // A toponym's place: the anchor of the first annotation found there (map
+  // coordinates); annotations of the name within kSamePlaceMetres of it are
+  // the same place (labels of one town in two coverages).
+  double x = 0, y = 0;
+};
+constexpr double kSamePlaceMetres = 10000;
+
+// Candidates in the order found, without case-insensitive duplicates, at
+// most kMaxPlaceCandidates. The labels of the isoline coverage are values,
+// not places, and are not offered. Comunas are offered only when the
+// region's "Comunas" coverage has a polygon of their code. search must
+// already be normalised.
+std::vector<PlaceCandidate> FindPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search);
+// Their entries.
 std::vector<std::string> CollectPlaceCandidates(PvMap& map, const ComunaTable& comunas, const std::string& search);
 
-// What to show of a name, in map coordinates. A toponym gives 40 km around
-// every active annotation of that text, in map order (each is recorded as a
-// view, the last one shown); a name gives the box around the arcs of that name
-// in every TAA file, and a comuna the box around its polygons in "Comunas",
-// each widened by 1 km; none when nothing matches.
-std::vector<WorldRect> ToponymViews(PvMap& map, const std::string& name);
+// What to show of a name, in map coordinates: a name gives the box around
+// the arcs of that name in every TAA file, and a comuna the box around all
+// of its polygons in "Comunas" (a comuna of several rings shows whole), each
+// widened by 1 km; none when nothing matches.
 std::optional<WorldRect> NameView(PvMap& map, const std::string& name);
 std::optional<WorldRect> ComunaView(PvMap& map, const ComunaTable& comunas, const std::string& name);
 
-// The views of a candidate entry by its kind.
-std::vector<WorldRect> CandidateViews(PvMap& map, const ComunaTable& comunas, const std::string& entry);
+// The view of a candidate: 40 km around a toponym's place, or the view of
+// its name or comuna.
+std::optional<WorldRect> CandidateView(PvMap& map, const ComunaTable& comunas, const PlaceCandidate& candidate);
 
 // "Buscar Lugar": asks for the text, collects, lets the user choose when
-// there are several, and returns the views of the choice (the view changes
-// even when the choice finds nothing to show); nothing when cancelled or
-// when no name contains the text.
+// there are several, and returns the view of the choice (none when the
+// choice finds nothing to show: the map is still redrawn); nothing when
+// cancelled or when no name contains the text.
 std::optional<std::vector<WorldRect>> SearchPlace(PvMap& map, const ComunaTable& comunas, Ui& ui);
 
 }  // namespace atacor

@@ -307,6 +307,23 @@ TEST_F(ArcLayerTest, BoundsCoverEveryVertex) {
   EXPECT_FALSE(layer->BoundsById(3, bounds));
 }
 
+// A polygon stored as several rings of one value (a comuna with islands) is
+// the box of all of them, not of the last ring alone; inactive rings and
+// other values stay out.
+TEST_F(ArcLayerTest, BoundsByValueCoverEveryRingOfTheValue) {
+  fx::ArcFileRecord inactive = Arc(fx::RectangleRing(-900, -900, -800, -800), 4, 7);
+  inactive.active = false;
+  auto layer = Load({Arc(fx::RectangleRing(0, 0, 10, 10), 0, 7), Arc(fx::RectangleRing(50, 50, 60, 60), 1, 8),
+                     Arc(fx::RectangleRing(100, -20, 110, -10), 2, 7), Arc(fx::RectangleRing(30, 5, 31, 6), 3, 7),
+                     inactive});
+  WorldRect bounds;
+  ASSERT_TRUE(layer->BoundsByValue(7, bounds));
+  EXPECT_EQ(bounds, (WorldRect{.xMin = 0, .yMin = -20, .xMax = 110, .yMax = 10}));
+  ASSERT_TRUE(layer->BoundsByValue(8, bounds));
+  EXPECT_EQ(bounds, (WorldRect{.xMin = 50, .yMin = 50, .xMax = 60, .yMax = 60}));
+  EXPECT_FALSE(layer->BoundsByValue(9, bounds));
+}
+
 TEST_F(ArcLayerTest, PolygonAtGivesTiesToTheLowerIndex) {
   std::vector<fx::ArcFileRecord> arcs;
   for (int i = 0; i < 9; ++i) arcs.push_back(Arc(fx::RectangleRing(100.0f * i, 0, 100.0f * i + 50, 50), i, 10.0f + i));

@@ -316,21 +316,26 @@ TEST_F(ControllerTest, PlaceSearchMovesTheView) {
   EXPECT_EQ(Clears(map), ++clears);
   EXPECT_EQ(StillInverted(overview).size(), 4u);
 
-  // A toponym in two coverages: two views, the later coverage's shown.
-  search("putre");
-  EXPECT_EQ(HistoryCount(), 4);
+  // A toponym at two places: the list offers both, and the one chosen is
+  // shown as one view.
+  ui.dialogReplies.push_back({1, "putre"});
+  ui.dialogReplies.push_back({1, "", 1});  // the second entry: the Putre of comuna ARICA
+  Button(Command::kPlaceSearch);
+  EXPECT_EQ(HistoryCount(), 3);
   EXPECT_EQ(Clears(map), ++clears);
   EXPECT_TRUE(SameRect(Window(), {0, 0, 40000.0 * 400 / 240, 40000}));
   Button(Command::kPreviousView);
-  EXPECT_TRUE(SameRect(Window(), {100000 - 40000.0 * 400 / 240, 10000, 100000, 50000}));
   ++clears;
+  Button(Command::kNextView);
+  ++clears;
+  EXPECT_TRUE(SameRect(Window(), {0, 0, 40000.0 * 400 / 240, 40000}));
 
   // A name whose arc is not in the layer: the view stays, drawn again.
   formats::WriteNameTable(fixture.root() + "/REGIONES/1ERA", "Hidro", {{7, "Rio Seco", true}});
   const WorldRect before = Window();
   search("seco");
   EXPECT_TRUE(SameRect(Window(), before));
-  EXPECT_EQ(HistoryCount(), 4);
+  EXPECT_EQ(HistoryCount(), 3);
   EXPECT_EQ(Clears(map), ++clears);
 
   // Cancelled or not found: nothing moves.
@@ -339,7 +344,7 @@ TEST_F(ControllerTest, PlaceSearchMovesTheView) {
   search("zzz");
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(SameRect(Window(), before));
-  EXPECT_EQ(HistoryCount(), 4);
+  EXPECT_EQ(HistoryCount(), 3);
   EXPECT_EQ(Clears(map), clears);
 }
 

@@ -28,6 +28,12 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 
 }  // namespace
 
+bool WriteComunasWithAnIslet() {
+  return formats::WriteArcLayer("REGIONES/1ERA", "Comunas",
+                                {Ring(0, 0, 30000, 60000, 101, 0), Ring(30000, 0, 70000, 60000, 102, 1),
+                                 Ring(80000, 50000, 82000, 52000, 101, 2)});
+}
+
 QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
   std::string region = dir_.MakeDirectory("REGIONES/1ERA");
   formats::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});

@@ -27,6 +27,11 @@ double CellCentreX(int column);
 double CellCentreY(int row);
 inline float CellValue(int column, int row) { return static_cast<float>(1100 + column + row); }
 
+// Rewrites the region's comunas with ARICA (101) as two rings: its ring of
+// x 0..30 km and an islet at x 80..82 km, y 50..52 km, beside GENERAL LAGOS
+// (102, x 30..70 km).
+bool WriteComunasWithAnIslet();
+
 class QueryFixture {
  public:
   QueryFixture();

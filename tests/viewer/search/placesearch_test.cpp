@@ -44,16 +44,15 @@ class PlaceSearch : public ::testing::Test {
 TEST_F(PlaceSearch, CollectsFromTheThreeSources) {
   // Lower case finds upper-case names; a toponym that is also a comuna gives two entries.
   EXPECT_EQ(Collect("  arica \t"), (std::vector<std::string>{Entry("ARICA", "Toponimo"), Entry("ARICA", "Comuna")}));
-  // "Putre" and "PUTRE" in two coverages are one entry; inactive names are not offered.
-  EXPECT_EQ(Collect("put"), (std::vector<std::string>{Entry("PUTRE", "Toponimo")}));
+  // Inactive names are not offered.
   EXPECT_EQ(Collect("lluta"), (std::vector<std::string>{Entry("RIO LLUTA", "Nombre")}));
   EXPECT_TRUE(Collect("INACTIVO").empty());
   EXPECT_TRUE(Collect("BORRADO").empty());
   // An empty text (or only blanks) lists every name of every source, in the
   // order found: coverages in map order ("Hidro" before "Toponimo"), then comunas.
-  std::vector<std::string> all = {Entry("PUTRE", "Toponimo"), Entry("RIO LLUTA", "Nombre"),
-                                  Entry("ARICA", "Toponimo"), Entry("ARICA", "Comuna"),
-                                  Entry("GENERAL LAGOS", "Comuna")};
+  std::vector<std::string> all = {Entry("PUTRE", "Toponimo") + " GENERAL LAGOS", Entry("RIO LLUTA", "Nombre"),
+                                  Entry("ARICA", "Toponimo"), Entry("PUTRE", "Toponimo") + " ARICA",
+                                  Entry("ARICA", "Comuna"), Entry("GENERAL LAGOS", "Comuna")};
   EXPECT_EQ(Collect(""), all);
   EXPECT_EQ(Collect("     "), all);
   // Accents and Latin-1 case do not matter.
@@ -108,10 +107,54 @@ TEST_F(PlaceSearch, SeveralMatchesGoThroughTheList) {
   }
 }
 
-TEST_F(PlaceSearch, ToponymInTwoCoveragesGivesAViewForEach) {
-  // 40 km around each anchor in map order: "Hidro" (60000, 30000) first, the
-  // later coverage "Toponimo" (20000, 20000) last, the view shown.
-  EXPECT_EQ(Search("PUTRE"), Views({{40000, 10000, 80000, 50000}, {0, 0, 40000, 40000}}));
+// A toponym is one entry per place: "Putre" (20000, 20000) and "PUTRE"
+// (60000, 30000) lie 41 km apart, in two comunas that tell them apart, and
+// each entry shows its own place. Labels of one place in two coverages
+// (within 10 km) stay one entry, and the isolines' values are not places.
+TEST_F(PlaceSearch, ToponymAtTwoPlacesGivesAnEntryForEachShowingItsOwnPlace) {
+  formats::AnnotFileRecord aricaTown, isoline;
+  aricaTown.text = "ARICA";
+  aricaTown.anchor = {12000, 11000};
+  isoline.text = "1000";
+  isoline.anchor = {15000, 15000};
+  ASSERT_TRUE(formats::WriteAnnotLayer("REGIONES/1ERA", "Casco_ur", {aricaTown}));
+  ASSERT_TRUE(formats::WriteAnnotLayer("REGIONES/1ERA", "Isolin", {isoline}));
+  ASSERT_TRUE(data->LoadRegion(kRegion));
+
+  const std::vector<std::string> putre = {Entry("PUTRE", "Toponimo") + " GENERAL LAGOS",
+                                          Entry("PUTRE", "Toponimo") + " ARICA"};
+  EXPECT_EQ(Collect("put"), putre);
+  ui.dialogReplies.push_back({1, "", 0});
+  EXPECT_EQ(Search("PUTRE"), Views({{40000, 10000, 80000, 50000}}));
+  ui.dialogReplies.push_back({1, "", 1});
+  EXPECT_EQ(Search("PUTRE"), Views({{0, 0, 40000, 40000}}));
+  ASSERT_EQ(ui.listsShown.size(), 2u);
+  EXPECT_EQ(ui.listsShown[0], putre);
+
+  EXPECT_EQ(Collect("arica"), (std::vector<std::string>{Entry("ARICA", "Toponimo"), Entry("ARICA", "Comuna")}));
+  EXPECT_TRUE(Collect("1000").empty());
+}
+
+// Two places of one name in the same comuna are told apart by their UTM kilometres.
+TEST_F(PlaceSearch, PlacesInOneComunaShowTheirKilometres) {
+  formats::AnnotFileRecord first, second;
+  first.text = "Las Juntas";
+  first.anchor = {5000, 5000};
+  second.text = "LAS JUNTAS";
+  second.anchor = {25000, 55000};
+  ASSERT_TRUE(formats::WriteAnnotLayer("REGIONES/1ERA", "Casco_ur", {first, second}));
+  ASSERT_TRUE(data->LoadRegion(kRegion));
+  EXPECT_EQ(Collect("juntas"), (std::vector<std::string>{Entry("LAS JUNTAS", "Toponimo") + " X= 5 , Y= 8005 km",
+                                                          Entry("LAS JUNTAS", "Toponimo") + " X= 25 , Y= 8055 km"}));
+}
+
+// A comuna stored as several rings shows all of them: the box of every ring
+// of its code, not the last ring's.
+TEST_F(PlaceSearch, ComunaOfSeveralRingsShowsThemAll) {
+  ASSERT_TRUE(WriteComunasWithAnIslet());
+  ASSERT_TRUE(data->LoadRegion(kRegion));
+  ui.dialogReplies.push_back({1, "", 1});  // ARICA (Comuna)
+  EXPECT_EQ(Search("arica"), Views({{-1000, -1000, 83000, 61000}}));
 }
 
 TEST_F(PlaceSearch, NothingFoundAndCancelledText) {
@@ -129,23 +172,29 @@ TEST_F(PlaceSearch, NothingFoundAndCancelledText) {
   EXPECT_EQ(ui.messages[1].text, std::string(49, 'Q'));
 }
 
-// An entry's kind picks the source; an entry that matches nothing there, or
-// of no known kind, gives no view.
+// A candidate's kind picks the source; a name that matches nothing there
+// gives no view.
 TEST_F(PlaceSearch, CandidateViewsByKind) {
   const struct {
-    std::string entry;
-    std::vector<WorldRect> views;
+    PlaceKind kind;
+    std::string name;
+    std::optional<WorldRect> view;
   } cases[] = {
-      {Entry("ARICA", "Toponimo"), {{-10000, -10000, 30000, 30000}}},
-      {Entry("arica", "Comuna"), {{-1000, -1000, 31000, 61000}}},
-      {Entry("RIO LLUTA", "Nombre"), {{39000, 4000, 66000, 46000}}},
-      {Entry("RIO LLUTA", "Toponimo"), {}},
-      {Entry("ARICA", "Nombre"), {}},
-      {Entry("NOWHERE", "Comuna"), {}},
-      {Entry("ARICA", "Otro"), {}},
-      {"ARICA", {}},
+      {PlaceKind::kComuna, "arica", WorldRect{-1000, -1000, 31000, 61000}},
+      {PlaceKind::kName, "RIO LLUTA", WorldRect{39000, 4000, 66000, 46000}},
+      {PlaceKind::kName, "ARICA", std::nullopt},
+      {PlaceKind::kComuna, "NOWHERE", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(CandidateViews(data->map, data->comunas, c.entry), c.views) << c.entry;
+  for (const auto& c : cases) {
+    PlaceCandidate candidate;
+    candidate.kind = c.kind;
+    candidate.name = c.name;
+    EXPECT_EQ(CandidateView(data->map, data->comunas, candidate), c.view) << c.name;
+  }
+  PlaceCandidate toponym;
+  toponym.x = 10000;
+  toponym.y = 10000;
+  EXPECT_EQ(CandidateView(data->map, data->comunas, toponym), (WorldRect{-10000, -10000, 30000, 30000}));
 }
 
 TEST(ArcNames, ReadsRecordsAndIgnoresATruncatedTail) {

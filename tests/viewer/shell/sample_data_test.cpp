@@ -9,6 +9,7 @@
 #include "viewer/drawing/graphtools.h"
 #include "viewer/mapdata/arclayer.h"
 #include "viewer/mapdata/cover.h"
+#include "viewer/search/placesearch.h"
 #include "viewer/shell/formppal.h"
 #include "tests/fixtures/sample_directory.h"
 
@@ -95,6 +96,31 @@ TEST_F(SampleDataTest, TheRasterCoversTheCountry) {
   const double outside[][2] = {{150000, 6300000}, {100000, 7000000}, {700000, 6300000}};
   for (const auto& p : outside)
     EXPECT_EQ(form.State().Data().raster.ValueAt(p[0], p[1]), std::nullopt) << p[0] << "," << p[1];
+}
+
+// Comunas stored as several rings (islands) are shown whole by the place
+// search: the view of the comuna holds its town, which the last ring alone
+// (an islet, a piece of the far side) did not.
+TEST_F(SampleDataTest, MultiRingComunasShowTheirTown) {
+  RecordingUi ui;
+  TFormPpal form;
+  const struct {
+    int region;
+    const char* name;
+  } cases[] = {{3, "COQUIMBO"}, {11, "PUNTA ARENAS"}};
+  for (const auto& c : cases) {
+    form.RegionItems[c.region]->trigger();
+    ASSERT_TRUE(form.State().RegionLoaded()) << c.name;
+    PvMap& map = form.State().Data().map;
+    std::optional<WorldRect> comuna = ComunaView(map, form.State().Data().comunas, c.name);
+    ASSERT_TRUE(comuna.has_value()) << c.name;
+    std::optional<PlaceCandidate> town;
+    for (const PlaceCandidate& candidate : FindPlaceCandidates(map, form.State().Data().comunas, c.name))
+      if (candidate.kind == PlaceKind::kToponym && candidate.name == c.name) town = candidate;
+    ASSERT_TRUE(town.has_value()) << c.name;
+    EXPECT_TRUE(comuna->Contains(town->x, town->y)) << c.name;
+    EXPECT_GT(comuna->Width(), 10000) << c.name;
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tests/fixtures/recording_ui.h"
 #include "tests/viewer/forms/modal.h"
 #include "tests/viewer/query/query_fixture.h"
+#include "tests/viewer/shell/query_window.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/forms/pvgrafico_form.h"
@@ -46,59 +47,6 @@ namespace {
 using namespace querytest;
 using testing::ModalWatchdog;
 using testing::WhenShown;
-
-class QueryWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previousUi = &CurrentUi();
-    SetCurrentUi(&ui);
-    forms = std::make_unique<StartupForms>(&ui);
-    form = forms->FormPpal.get();
-    ui.SetParent(form);
-    forms->FormIngrCoordenadas->locale = QLocale::c();
-    form->resize(900, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->RegionItems[0]->trigger();
-    ASSERT_TRUE(form->State().RegionLoaded());
-  }
-  void TearDown() override {
-    forms.reset();
-    SetCurrentUi(previousUi);
-  }
-
-  const RenderJob& Context() { return form->State().MainJob(); }
-  // The pixel of a map point (metres from the map's corner).
-  Point PixelOf(double x, double y) { return WorldToPixel(x, y, Context()); }
-  void Move(Point p) { QTest::mouseMove(form->ImageMapa, QPoint(p.x, p.y)); }
-  QString Panel(int i) { return form->StatusPanels[i]->text(); }
-  std::string ReportText() { return forms->Report->ReportText(); }
-  // The report the engine writes for a UTM point.
-  std::string ExpectedReport(double X, double Y) {
-    QueryData data;
-    data.LoadRegion(kRegion);
-    TextReport report;
-    ReportAtPoint(data.Context(), X, Y, report, ui);
-    return report.text;
-  }
-  // Answers the message box that is about to open, keeping its caption and text.
-  void AnswerMessageBox(QString* caption, QString* text) {
-    testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
-                              [caption, text] {
-                                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                                *caption = box->windowTitle();
-                                *text = box->text();
-                                box->accept();
-                              });
-  }
-
-  QueryFixture fixture;
-  QtUi ui;
-  Ui* previousUi = nullptr;
-  std::unique_ptr<StartupForms> forms;
-  TFormPpal* form = nullptr;
-  ModalWatchdog watchdog{20000};
-};
 
 TEST_F(QueryWindow, StatusPanelsFollowThePointer) {
   Move(PixelOf(10000, 10000));
