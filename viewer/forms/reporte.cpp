@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/encoding.h"
 #include "platform/ui.h"
 #include "platform/qt/latin1.h"
+#include "platform/qt/native_name.h"
 #include "viewer/forms/pvgrafico_form.h"
 #include "viewer/forms/reportpdf.h"
 #include "viewer/report/reportdocument.h"
@@ -221,13 +223,12 @@ void TReport::Save1Click() {
   const QStringList files = SaveDialogReporte->selectedFiles();
   if (files.isEmpty()) return;
   // The chosen path exactly as the dialog gives it: not a data file, so no
-  // letter-case lookup.
-  QByteArray path = QFile::encodeName(files.first());
-  std::string nativePath(path.constData(), static_cast<size_t>(path.size()));
+  // letter-case lookup. A name is the file system's bytes, also in the message.
+  const std::string nativePath = ToNativeName(files.first());
   std::string why;
   if (!SaveTextAsRtf(nativePath, ReportText(), {}, &why))
-    CurrentUi().ShowMessage("ERROR", "No se pudo guardar el informe en " + ToLatin1(files.first()) + " (" + why +
-                                         "); un archivo anterior de ese nombre queda como estaba.");
+    CurrentUi().ShowUtf8Message("ERROR", "No se pudo guardar el informe en " + nativePath + " (" + Latin1ToUtf8(why) +
+                                             "); un archivo anterior de ese nombre queda como estaba.");
 }
 
 void TReport::Close1Click() { accept(); }
@@ -335,22 +336,21 @@ bool TReport::ExportPdf(const QString& path) {
 
 bool TReport::ExportCsv(const QString& path) {
   if (!hasPoint_) return false;
-  QByteArray native = QFile::encodeName(path);
-  return SaveMonthlyCsv(std::string(native.constData(), static_cast<size_t>(native.size())), point_, CropFigures());
+  return SaveMonthlyCsv(ToNativeName(path), point_, CropFigures());
 }
 
 void TReport::ExportarPDF1Click() {
   if (!hasPoint_) return;
   QString path = AskExportPath("pdf", "PDF (*.pdf *.PDF)");
   if (path.isEmpty()) return;
-  if (!ExportPdf(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+  if (!ExportPdf(path)) CurrentUi().ShowUtf8Message("ERROR", "No se pudo escribir el archivo " + ToNativeName(path));
 }
 
 void TReport::ExportarCSV1Click() {
   if (!hasPoint_) return;
   QString path = AskExportPath("csv", "CSV (*.csv *.CSV)");
   if (path.isEmpty()) return;
-  if (!ExportCsv(path)) CurrentUi().ShowMessage("ERROR", "No se pudo escribir el archivo " + ToLatin1(path));
+  if (!ExportCsv(path)) CurrentUi().ShowUtf8Message("ERROR", "No se pudo escribir el archivo " + ToNativeName(path));
 }
 
 }  // namespace atacor

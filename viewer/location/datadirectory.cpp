@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/encoding.h"
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -61,8 +60,6 @@ std::string SettingFile(const DataSearch& search) {
   if (search.programDirectory.empty()) return "";
   return (fs::path(search.programDirectory) / kSettingFileName).string();
 }
-
-std::string Shown(const std::string& path) { return Utf8ToLatin1(path); }
 
 }  // namespace
 
@@ -154,16 +151,16 @@ std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
       "No se encontraron los datos del mapa (evapo.txt, Comunas.txt, MODETP.tif o la carpeta REGIONES).\n"
       "Se buscaron en:\n";
   for (const LookedAt& seen : lookup.looked) {
-    text += "  " + Shown(seen.directory);
+    text += "  " + seen.directory;
     switch (seen.place) {
       case DataPlace::WorkingDirectory:
         text += "  (directorio de trabajo)";
         // The setting comes next; without one, the file it would be in is named.
         if (!setting.empty() && !settingLooked)
-          text += "\n  " + Shown(setting) + ": sin l\xEDnea " + kDataDirectoryKey + "=";
+          text += "\n  " + setting + ": sin l\xC3\xAD" "nea " + kDataDirectoryKey + "=";
         break;
       case DataPlace::Setting:
-        text += "  (" + std::string(kDataDirectoryKey) + " de " + Shown(setting) + ")";
+        text += "  (" + std::string(kDataDirectoryKey) + " de " + setting + ")";
         break;
       case DataPlace::UserData:
         text += "  (datos del usuario)";
@@ -175,25 +172,25 @@ std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
     text += "\n";
   }
   text += "\nPara indicar el directorio de datos: inicie el programa en ese directorio";
-  if (!setting.empty()) text += ", escriba la l\xEDnea " + std::string(kDataDirectoryKey) + "=<directorio> en " + Shown(setting);
+  if (!setting.empty()) text += ", escriba la l\xC3\xAD" "nea " + std::string(kDataDirectoryKey) + "=<directorio> en " + setting;
   const std::string user = UserDataDirectory(search);
-  if (!user.empty()) text += ", o copie los datos en " + Shown(user);
-  text += ". En atacor-cli sirve tambi\xE9n --data <directorio>.";
+  if (!user.empty()) text += ", o copie los datos en " + user;
+  text += ". En atacor-cli sirve tambi\xC3\xA9n --data <directorio>.";
   return text;
 }
 
 bool EnterDataDirectory(const DataSearch& search, Ui& ui) {
   DataLookup lookup = FindDataDirectory(search);
   if (lookup.directory.empty()) {
-    ui.ShowMessage(kNoDataCaption, NoDataMessage(lookup, search));
+    ui.ShowUtf8Message(kNoDataCaption, NoDataMessage(lookup, search));
     return false;
   }
   if (!lookup.looked.empty() && lookup.looked.back().place == DataPlace::WorkingDirectory) return true;
   std::error_code ec;
   fs::current_path(ResolvePath(lookup.directory), ec);
   if (ec) {
-    ui.ShowMessage(kNoDataCaption, "No se pudo entrar en el directorio de datos " + Shown(lookup.directory) + ": " +
-                                       Shown(ec.message()));
+    ui.ShowUtf8Message(kNoDataCaption, "No se pudo entrar en el directorio de datos " + lookup.directory + ": " +
+                                       ec.message());
     return false;
   }
   return true;

@@ -61,7 +61,8 @@ struct DataLookup {
 DataLookup FindDataDirectory(const DataSearch& search);
 
 // The one message shown when no directory holds data: where the programs
-// looked and how to point them at a data directory (Latin-1 text).
+// looked and how to point them at a data directory. UTF-8 text: it names
+// directories, whose names are the file system's bytes.
 std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search);
 
 // Finds the data and makes its directory the working directory. When none

@@ -71,7 +71,8 @@ std::string MonthlyCsv(const ReportPoint& point, const CropReport* crop) {
 
 bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop) {
   const std::string csv = MonthlyCsv(point, crop);
-  FilePtr file = OpenFile(path, "wb");
+  // The path the user chose, exactly: not a data file, so no letter-case lookup.
+  FilePtr file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   bool ok = std::fwrite(csv.data(), 1, csv.size(), file.get()) == csv.size();
   // Closing flushes: a full disk shows here.

@@ -25,7 +25,8 @@ void FillMonthlyChart(const ReportPoint& point, ChartFields& chart, const CropRe
 // ASCII.
 std::string MonthlyCsv(const ReportPoint& point, const CropReport* crop = nullptr);
 
-// Writes MonthlyCsv to path; false when the file cannot be written in full.
+// Writes MonthlyCsv to path, the name exactly as given (no letter-case
+// lookup); false when the file cannot be written in full.
 bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop = nullptr);
 
 }  // namespace atacor

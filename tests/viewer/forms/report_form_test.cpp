@@ -36,6 +36,7 @@ namespace {
 
 using testing::ModalWatchdog;
 using testing::WhenModal;
+using testing::WhenShown;
 
 void WriteSampleReport(ReportWriter& report, const std::string& comuna) {
   report.ReportSetCaption("Evapotranspiraci\xF3n potencial");
@@ -329,6 +330,61 @@ TEST(ReportWindow, TheLastCropChoiceIsKeptAsFarAsTheTableStillHoldsIt) {
   TReport third;
   third.SetCropTable(other, &settings);
   EXPECT_EQ(third.CultivoCombo->currentIndex(), 0);
+}
+
+// Names with accents, a CJK name and an emoji, as the file system holds them.
+TEST(ReportWindow, SavesAndExportsUnderAnyNameAndNamesItInAFailure) {
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  TReport report;
+  WriteReportWithNumbers(report);
+  ModalWatchdog watchdog;
+  const std::vector<std::pair<std::string, std::string>> places = {
+      {"Informes de riego", "evaluaci\xC3\xB3n"}, {"A\xC3\xB1o 2026", "\xE8\xAF\x84\xE4\xBC\xB0"},
+      {"\xF0\x9F\x8C\xB5", "\xF0\x9F\x92\xA7 riego"}};
+  for (const auto& [folder, name] : places) {
+    const std::string base = dir.MakeDirectory(folder) + "/" + name;
+    AnswerSaveDialog(report, QString::fromUtf8(base + ".rtf"));
+    report.Save1->trigger();
+    EXPECT_EQ(ReadRtf(ReadFile(base + ".rtf")).Text(), kExpectedText) << base;
+    WhenShown(report.ExportDialog, [&report, base] {
+      QPushButton* save = testing::TypeFileName(report.ExportDialog, QString::fromUtf8(base + ".csv"));
+      ASSERT_NE(save, nullptr);
+      save->click();
+    });
+    report.ExportarCSV1->trigger();
+    EXPECT_EQ(ReadFile(base + ".csv").rfind("Mes,", 0), 0u) << base;
+    WhenShown(report.ExportDialog, [&report, base] {
+      QPushButton* save = testing::TypeFileName(report.ExportDialog, QString::fromUtf8(base + ".pdf"));
+      ASSERT_NE(save, nullptr);
+      save->click();
+    });
+    report.ExportarPDF1->trigger();
+    EXPECT_EQ(ReadFile(base + ".pdf").rfind("%PDF", 0), 0u) << base;
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  // A folder that disappears before the file is written: the message names
+  // it as it was, in UTF-8.
+  const std::string gone = dir.MakeDirectory("\xE6\x95\xB0\xE6\x8D\xAE borrado");
+  AnswerSaveDialog(report, QString::fromUtf8(gone + "/evaluaci\xC3\xB3n.rtf"), [gone] { std::filesystem::remove_all(gone); });
+  report.Save1->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].utf8);
+  EXPECT_NE(ui.messages[0].text.find("No se pudo guardar el informe en " + gone + "/evaluaci\xC3\xB3n.rtf ("),
+            std::string::npos)
+      << ui.messages[0].text;
+  // The CSV takes the chosen name exactly too: with "INFORME.CSV" present,
+  // "informe.csv" is a new file and the other stays as it was.
+  { std::ofstream(dir.File("INFORME.CSV"), std::ios::binary) << "anterior"; }
+  WhenShown(report.ExportDialog, [&report, &dir] {
+    QPushButton* save = testing::TypeFileName(report.ExportDialog, QString::fromStdString(dir.File("informe.csv")));
+    ASSERT_NE(save, nullptr);
+    save->click();
+  });
+  report.ExportarCSV1->trigger();
+  EXPECT_EQ(ReadFile(dir.File("INFORME.CSV")), "anterior");
+  EXPECT_EQ(ReadFile(dir.File("informe.csv")).rfind("Mes,", 0), 0u);
+  EXPECT_FALSE(watchdog.Fired());
 }
 
 }  // namespace

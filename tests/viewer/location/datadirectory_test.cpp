@@ -215,9 +215,10 @@ TEST_F(Machine, NoDataGivesOneMessageNamingEveryPlaceAndTheWayOut) {
   EXPECT_FALSE(EnterDataDirectory(search_, ui));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "DATOS NO ENCONTRADOS");
+  EXPECT_TRUE(ui.messages[0].utf8);
   const std::string& text = ui.messages[0].text;
   size_t at = 0;
-  for (const std::string& part : std::vector<std::string>{Dir("work"), Dir("bin") + "/atacor.conf: sin l\xEDnea DATA_DIRECTORY=",
+  for (const std::string& part : std::vector<std::string>{Dir("work"), Dir("bin") + "/atacor.conf: sin l\xC3\xAD" "nea DATA_DIRECTORY=",
                                   Dir("xdg") + "/atacor/data", Dir("system") + "/atacor/data",
                                   std::string("DATA_DIRECTORY=<directorio> en ") + Dir("bin") + "/atacor.conf",
                                   std::string("--data <directorio>")}) {
@@ -237,12 +238,16 @@ TEST_F(Machine, NoDataGivesOneMessageNamingEveryPlaceAndTheWayOut) {
       << ui.messages[0].text;
 }
 
-TEST_F(Machine, PathsInTheMessageAreLatin1) {
-  // File names are UTF-8 on this system; messages are Latin-1 bytes.
-  fs::create_directories(root_ / "work" / "Mar\xC3\xAD" "a");
-  search_.workingDirectory = Dir("work") + "/Mar\xC3\xAD" "a";
-  std::string text = NoDataMessage(FindDataDirectory(search_), search_);
-  EXPECT_NE(text.find("/Mar\xED" "a  (directorio de trabajo)"), std::string::npos) << text;
+TEST_F(Machine, PathsInTheMessageAreTheirBytes) {
+  // Names are the file system's bytes, whatever characters they hold; the
+  // message is UTF-8.
+  for (const std::string name : {"Mar\xC3\xAD" "a", "\xE6\x95\xB0\xE6\x8D\xAE", "\xF0\x9F\x8C\xB5 a\xC3\xB1o"}) {
+    fs::create_directories(root_ / "work" / name);
+    search_.workingDirectory = Dir("work") + "/" + name;
+    std::string text = NoDataMessage(FindDataDirectory(search_), search_);
+    EXPECT_NE(text.find("/" + name + "  (directorio de trabajo)"), std::string::npos) << text;
+    EXPECT_NE(text.find("tambi\xC3\xA9n --data"), std::string::npos) << text;
+  }
 }
 
 TEST(ThisProcess, SearchDescribesTheRunningProgram) {
