@@ -70,44 +70,229 @@ void RemoveCoverFiles(const std::string& directory, const std::string& name) {
   }
 }
 
+bool IsCoverName(const std::string& name) { return !name.empty() && name.find_first_of("/\\.") == std::string::npos; }
+
+// Every attribute the options name is a column of the source.
+bool CheckAttributes(const CoverOptions& options, const SourceFeatures& features, std::string& error) {
+  for (const std::string* field : {&options.valueField, &options.typeField, &options.idField, &options.nameField,
+                                   &options.labelField, &options.labelTypeField, &options.textHeightField}) {
+    if (!FieldExists(features, *field)) {
+      error = "no attribute '" + *field + "' in " + options.source;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The region's extent rectangle as a polygon.
+GeometryPtr ExtentPolygon(const formats::MapExtent& e) {
+  OGRLinearRing ring;
+  ring.addPoint(e.xMin, e.yMin);
+  ring.addPoint(e.xMax, e.yMin);
+  ring.addPoint(e.xMax, e.yMax);
+  ring.addPoint(e.xMin, e.yMax);
+  ring.closeRings();
+  auto* box = new OGRPolygon;
+  box->addRing(&ring);
+  return GeometryPtr(box);
+}
+
+// What the geometry is clipped to: the clip source's polygons, the region's
+// extent, or both; none when neither is asked for.
+bool MakeClipArea(const CoverOptions& options, const RegionFrame& frame, std::unique_ptr<ClipArea>& clipArea,
+                  std::string& error) {
+  GeometryPtr clip;
+  if (!options.clip.empty()) {
+    clip = ReadClipPolygon(options.clip, error);
+    if (!clip) return false;
+  }
+  if (options.clipToExtent) {
+    GeometryPtr box = ExtentPolygon(frame.extent);
+    clip = clip ? GeometryPtr(clip->Intersection(box.get())) : std::move(box);
+  }
+  if (clip) clipArea = std::make_unique<ClipArea>(*clip);
+  return true;
+}
+
+// Arcs are written in ascending Id order; without an id attribute the
+// source order is kept.
+std::vector<size_t> ArcOrder(const SourceFeatures& features, const std::string& idField) {
+  std::vector<size_t> order(features.items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (!idField.empty()) {
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return FieldReader{features.items[a].attributes}.Number(idField, 0) <
+             FieldReader{features.items[b].attributes}.Number(idField, 0);
+    });
+  }
+  return order;
+}
+
+// What every arc of one feature carries.
+struct ArcAttributes {
+  float value = 0;
+  int type = 0;
+  std::string name;
+  double wantedId = 0;
+};
+
+// The records of a coverage as its features are added one by one, in the
+// region's map coordinates with cell masks against its extent.
+class CoverRecords {
+ public:
+  CoverRecords(const CoverOptions& options, const RegionFrame& frame, const std::vector<const OGRGeometry*>& along)
+      : options_(options), frame_(frame), along_(along) {}
+
+  void AddFeature(const OGRGeometry& geometry, const FieldReader& fields) {
+    const ArcAttributes attributes{static_cast<float>(fields.Number(options_.valueField, options_.value)),
+                                   static_cast<int>(fields.Number(options_.typeField, options_.type)),
+                                   fields.Text(options_.nameField), fields.Number(options_.idField, 0)};
+    if (options_.arcs) {
+      AddPolygonRings(geometry, attributes);
+      AddLines(geometry, attributes);
+    }
+    if (options_.points) AddPoints(geometry);
+    if (!options_.labelField.empty()) AddLabel(geometry, fields);
+  }
+
+  // False, with the reason in error, when the coverage holds more than the
+  // viewer's layers take.
+  bool FitsTheViewer(std::string& error) const {
+    if (arcs_.size() <= kMaxArcs && points_.size() <= kMaxPoints && annotations_.size() <= kMaxAnnotations) {
+      return true;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "coverage %s exceeds the viewer's capacity: %zu arcs (%d), %zu points (%d), "
+                  "%zu annotations (%d)",
+                  options_.name.c_str(), arcs_.size(), kMaxArcs, points_.size(), kMaxPoints, annotations_.size(),
+                  kMaxAnnotations);
+    error = text;
+    return false;
+  }
+
+  // The coverage's files, each only when it has records, old ones removed first.
+  bool Write(std::string& error) const {
+    RemoveCoverFiles(options_.region, options_.name);
+    bool written = true;
+    if (!arcs_.empty()) written &= formats::WriteArcLayer(options_.region, options_.name, arcs_);
+    if (!points_.empty()) written &= formats::WritePointLayer(options_.region, options_.name, points_);
+    if (!annotations_.empty()) written &= formats::WriteAnnotLayer(options_.region, options_.name, annotations_, 99);
+    if (!names_.empty()) written &= formats::WriteNameTable(options_.region, options_.name, names_);
+    if (!written) error = "cannot write the files of coverage " + options_.name + " in " + options_.region;
+    return written;
+  }
+
+  CoverCounts Counts() const {
+    return CoverCounts{static_cast<int>(arcs_.size()), static_cast<int>(points_.size()),
+                       static_cast<int>(annotations_.size()), static_cast<int>(names_.size())};
+  }
+
+ private:
+  void AddArc(std::vector<formats::XY> vertices, const ArcAttributes& attributes) {
+    if (vertices.size() < 2) return;
+    formats::ArcFileRecord arc;
+    arc.cellMask = MaskOf(vertices, frame_);
+    arc.vertices = std::move(vertices);
+    // Ids ascend strictly and never fall below the arc's index, so that
+    // the viewer's downward search by id finds every arc.
+    int32_t id = std::max<int32_t>(lastId_ + 1, static_cast<int32_t>(arcs_.size()) + 1);
+    if (!options_.idField.empty() && attributes.wantedId > id && attributes.wantedId < 2e9) {
+      id = static_cast<int32_t>(attributes.wantedId);
+    }
+    lastId_ = id;
+    arc.id = id;
+    arc.type = attributes.type;
+    arc.subtype = options_.subtype;
+    arc.value = attributes.value;
+    if (!attributes.name.empty()) names_.push_back({id, attributes.name, true});
+    arcs_.push_back(std::move(arc));
+  }
+
+  // Each ring of the polygons (without holes unless asked, small ones
+  // dropped), cut first so that every ring keeps within the vertex limit.
+  void AddPolygonRings(const OGRGeometry& geometry, const ArcAttributes& attributes) {
+    std::vector<GeometryPtr> fitting;
+    for (auto& piece : PolygonPieces(geometry, options_.keepHoles)) {
+      if (options_.minArea > 0 && piece->toPolygon()->get_Area() < options_.minArea) continue;
+      for (auto& part : SplitToFit(*piece->toPolygon(), kMaxVertices, along_)) fitting.push_back(std::move(part));
+    }
+    for (auto& piece : fitting) {
+      const OGRPolygon* polygon = piece->toPolygon();
+      for (int r = 0; r <= polygon->getNumInteriorRings(); ++r) {
+        const OGRLinearRing* ring = r == 0 ? polygon->getExteriorRing() : polygon->getInteriorRing(r - 1);
+        OGRPolygon single;
+        single.addRing(const_cast<OGRLinearRing*>(ring));  // copied
+        auto fitted = WithoutRepeats(ToMap(FitRing(single, kMaxVertices), frame_));
+        if (fitted.size() < 4) continue;
+        fitted.back() = fitted.front();
+        AddArc(std::move(fitted), attributes);
+      }
+    }
+  }
+
+  // Lines, long ones cut into pieces that share their end vertices.
+  void AddLines(const OGRGeometry& geometry, const ArcAttributes& attributes) {
+    for (auto& part : LineParts(geometry)) {
+      const OGRLineString* line = part->toLineString();
+      std::vector<OGRRawPoint> raw(line->getNumPoints());
+      line->getPoints(raw.data());
+      auto vertices = WithoutRepeats(ToMap(raw, frame_));
+      for (size_t start = 0; start + 1 < vertices.size(); start += kMaxVertices - 1) {
+        const size_t end = std::min(vertices.size(), start + kMaxVertices);
+        AddArc(std::vector<formats::XY>(vertices.begin() + start, vertices.begin() + end), attributes);
+      }
+    }
+  }
+
+  void AddPoints(const OGRGeometry& geometry) {
+    for (const OGRPoint& point : PointParts(geometry)) {
+      formats::PointFileRecord record;
+      record.x = static_cast<float>(frame_.MapX(point.getX()));
+      record.y = static_cast<float>(frame_.MapY(point.getY()));
+      record.cellMask = MaskOf({{record.x, record.y}}, frame_);
+      points_.push_back(record);
+    }
+  }
+
+  void AddLabel(const OGRGeometry& geometry, const FieldReader& fields) {
+    const std::string text = fields.Text(options_.labelField);
+    OGRRawPoint anchor;
+    if (text.empty() || !LabelPoint(geometry, anchor)) return;
+    formats::AnnotFileRecord annotation;
+    annotation.type = static_cast<int32_t>(fields.Number(options_.labelTypeField, options_.labelType));
+    annotation.anchor = {static_cast<float>(frame_.MapX(anchor.x)), static_cast<float>(frame_.MapY(anchor.y))};
+    annotation.otherPositions = {annotation.anchor, annotation.anchor, annotation.anchor};
+    annotation.text = text.substr(0, layout::AnnotRecord::kTextLength);
+    annotation.textHeight = static_cast<float>(fields.Number(options_.textHeightField, options_.textHeight));
+    annotation.cellMask = MaskOf({annotation.anchor}, frame_);
+    annotations_.push_back(std::move(annotation));
+  }
+
+  const CoverOptions& options_;
+  const RegionFrame& frame_;
+  const std::vector<const OGRGeometry*>& along_;
+  std::vector<formats::ArcFileRecord> arcs_;
+  std::vector<formats::PointFileRecord> points_;
+  std::vector<formats::AnnotFileRecord> annotations_;
+  std::vector<formats::NameRecord> names_;
+  int32_t lastId_ = 0;
+};
+
 }  // namespace
 
 std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string& error) {
   auto frame = ReadRegionFrame(options.region, error);
   if (!frame) return std::nullopt;
-  if (options.name.empty() || options.name.find_first_of("/\\.") != std::string::npos) {
+  if (!IsCoverName(options.name)) {
     error = "invalid coverage name '" + options.name + "'";
     return std::nullopt;
   }
   SourceFeatures features;
   if (!ReadSource(options.source, options.layer, options.where, features, error)) return std::nullopt;
-  for (const std::string* field : {&options.valueField, &options.typeField, &options.idField, &options.nameField,
-                                   &options.labelField, &options.labelTypeField, &options.textHeightField}) {
-    if (!FieldExists(features, *field)) {
-      error = "no attribute '" + *field + "' in " + options.source;
-      return std::nullopt;
-    }
-  }
-  GeometryPtr clip;
-  if (!options.clip.empty()) {
-    clip = ReadClipPolygon(options.clip, error);
-    if (!clip) return std::nullopt;
-  }
-  if (options.clipToExtent) {
-    const auto& e = frame->extent;
-    OGRLinearRing ring;
-    ring.addPoint(e.xMin, e.yMin);
-    ring.addPoint(e.xMax, e.yMin);
-    ring.addPoint(e.xMax, e.yMax);
-    ring.addPoint(e.xMin, e.yMax);
-    ring.closeRings();
-    auto* box = new OGRPolygon;
-    box->addRing(&ring);
-    GeometryPtr boxed(box);
-    clip = clip ? GeometryPtr(clip->Intersection(box)) : std::move(boxed);
-  }
+  if (!CheckAttributes(options, features, error)) return std::nullopt;
   std::unique_ptr<ClipArea> clipArea;
-  if (clip) clipArea = std::make_unique<ClipArea>(*clip);
+  if (!MakeClipArea(options, *frame, clipArea, error)) return std::nullopt;
   SourceFeatures cutters;
   std::vector<const OGRGeometry*> along;
   if (!options.splitAlong.empty()) {
@@ -115,26 +300,9 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     for (auto& item : cutters.items) along.push_back(item.geometry.get());
   }
 
-  // Arcs are written in ascending Id order; without an id attribute the
-  // source order is kept.
-  std::vector<size_t> order(features.items.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (!options.idField.empty()) {
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return FieldReader{features.items[a].attributes}.Number(options.idField, 0) <
-             FieldReader{features.items[b].attributes}.Number(options.idField, 0);
-    });
-  }
-
-  std::vector<formats::ArcFileRecord> arcs;
-  std::vector<formats::PointFileRecord> points;
-  std::vector<formats::AnnotFileRecord> annotations;
-  std::vector<formats::NameRecord> names;
-  int32_t lastId = 0;
-
-  for (size_t index : order) {
-    SourceFeature& item = features.items[index];
-    FieldReader fields{item.attributes};
+  CoverRecords records(options, *frame, along);
+  for (size_t index : ArcOrder(features, options.idField)) {
+    const SourceFeature& item = features.items[index];
     GeometryPtr geometry;
     if (clipArea) {
       geometry = clipArea->Clip(*item.geometry);
@@ -142,108 +310,10 @@ std::optional<CoverCounts> ImportCover(const CoverOptions& options, std::string&
     } else {
       geometry.reset(item.geometry->clone());
     }
-    const float value = static_cast<float>(fields.Number(options.valueField, options.value));
-    const int type = static_cast<int>(fields.Number(options.typeField, options.type));
-    const std::string name = fields.Text(options.nameField);
-    const double wantedId = fields.Number(options.idField, 0);
-
-    auto addArc = [&](std::vector<formats::XY> vertices) {
-      if (vertices.size() < 2) return;
-      formats::ArcFileRecord arc;
-      arc.cellMask = MaskOf(vertices, *frame);
-      arc.vertices = std::move(vertices);
-      // Ids ascend strictly and never fall below the arc's index, so that
-      // the viewer's downward search by id finds every arc.
-      int32_t id = std::max<int32_t>(lastId + 1, static_cast<int32_t>(arcs.size()) + 1);
-      if (!options.idField.empty() && wantedId > id && wantedId < 2e9) id = static_cast<int32_t>(wantedId);
-      lastId = id;
-      arc.id = id;
-      arc.type = type;
-      arc.subtype = options.subtype;
-      arc.value = value;
-      if (!name.empty()) names.push_back({id, name, true});
-      arcs.push_back(std::move(arc));
-    };
-
-    if (options.arcs) {
-      std::vector<GeometryPtr> fitting;
-      for (auto& piece : PolygonPieces(*geometry, options.keepHoles)) {
-        if (options.minArea > 0 && piece->toPolygon()->get_Area() < options.minArea) continue;
-        for (auto& part : SplitToFit(*piece->toPolygon(), kMaxVertices, along)) fitting.push_back(std::move(part));
-      }
-      for (auto& piece : fitting) {
-        const OGRPolygon* polygon = piece->toPolygon();
-        std::vector<const OGRLinearRing*> rings;
-        for (int r = 0; r <= polygon->getNumInteriorRings(); ++r) {
-          const OGRLinearRing* ring = r == 0 ? polygon->getExteriorRing() : polygon->getInteriorRing(r - 1);
-          OGRPolygon single;
-          single.addRing(const_cast<OGRLinearRing*>(ring));  // copied
-          auto fitted = WithoutRepeats(ToMap(FitRing(single, kMaxVertices), *frame));
-          if (fitted.size() < 4) continue;
-          fitted.back() = fitted.front();
-          addArc(std::move(fitted));
-        }
-      }
-      for (auto& part : LineParts(*geometry)) {
-        const OGRLineString* line = part->toLineString();
-        std::vector<OGRRawPoint> raw(line->getNumPoints());
-        line->getPoints(raw.data());
-        auto vertices = WithoutRepeats(ToMap(raw, *frame));
-        // Long lines are cut into pieces that share their end vertices.
-        for (size_t start = 0; start + 1 < vertices.size(); start += kMaxVertices - 1) {
-          const size_t end = std::min(vertices.size(), start + kMaxVertices);
-          addArc(std::vector<formats::XY>(vertices.begin() + start, vertices.begin() + end));
-        }
-      }
-    }
-    if (options.points) {
-      for (const OGRPoint& point : PointParts(*geometry)) {
-        formats::PointFileRecord record;
-        record.x = static_cast<float>(frame->MapX(point.getX()));
-        record.y = static_cast<float>(frame->MapY(point.getY()));
-        record.cellMask = MaskOf({{record.x, record.y}}, *frame);
-        points.push_back(record);
-      }
-    }
-    if (!options.labelField.empty()) {
-      const std::string text = fields.Text(options.labelField);
-      OGRRawPoint anchor;
-      if (!text.empty() && LabelPoint(*geometry, anchor)) {
-        formats::AnnotFileRecord annotation;
-        annotation.type = static_cast<int32_t>(fields.Number(options.labelTypeField, options.labelType));
-        annotation.anchor = {static_cast<float>(frame->MapX(anchor.x)), static_cast<float>(frame->MapY(anchor.y))};
-        annotation.otherPositions = {annotation.anchor, annotation.anchor, annotation.anchor};
-        annotation.text = text.substr(0, layout::AnnotRecord::kTextLength);
-        annotation.textHeight = static_cast<float>(fields.Number(options.textHeightField, options.textHeight));
-        annotation.cellMask = MaskOf({annotation.anchor}, *frame);
-        annotations.push_back(std::move(annotation));
-      }
-    }
+    records.AddFeature(*geometry, FieldReader{item.attributes});
   }
-
-  if (arcs.size() > kMaxArcs || points.size() > kMaxPoints || annotations.size() > kMaxAnnotations) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "coverage %s exceeds the viewer's capacity: %zu arcs (%d), %zu points (%d), "
-                  "%zu annotations (%d)",
-                  options.name.c_str(), arcs.size(), kMaxArcs, points.size(), kMaxPoints, annotations.size(),
-                  kMaxAnnotations);
-    error = text;
-    return std::nullopt;
-  }
-
-  RemoveCoverFiles(options.region, options.name);
-  bool written = true;
-  if (!arcs.empty()) written &= formats::WriteArcLayer(options.region, options.name, arcs);
-  if (!points.empty()) written &= formats::WritePointLayer(options.region, options.name, points);
-  if (!annotations.empty()) written &= formats::WriteAnnotLayer(options.region, options.name, annotations, 99);
-  if (!names.empty()) written &= formats::WriteNameTable(options.region, options.name, names);
-  if (!written) {
-    error = "cannot write the files of coverage " + options.name + " in " + options.region;
-    return std::nullopt;
-  }
-  return CoverCounts{static_cast<int>(arcs.size()), static_cast<int>(points.size()),
-                     static_cast<int>(annotations.size()), static_cast<int>(names.size())};
+  if (!records.FitsTheViewer(error) || !records.Write(error)) return std::nullopt;
+  return records.Counts();
 }
 
 }  // namespace atacor::import

@@ -66,8 +66,8 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
     counts.push_back(n * rowBytes);
   }
   // GeoTIFF: corner of cell (0, 0) as the tie point, pixel-is-area.
-  const double west = grid.originX - grid.cell / 2;
-  const double north = grid.originY + grid.cell / 2;
+  const double west = grid.West();
+  const double north = grid.North();
   std::vector<Entry> entries = {
       {256, 4, {double(grid.columns)}},
       {257, 4, {double(grid.rows)}},
@@ -138,55 +138,50 @@ std::string GeoTiff16Bytes(const RasterGrid& grid, const std::vector<uint16_t>& 
   return out.bytes();
 }
 
-bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error,
-                  const std::string& clip) {
-  DatasetPtr input(static_cast<GDALDataset*>(
-      GDALOpenEx(source.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-  if (!input) {
-    error = "cannot open raster source " + source;
+namespace {
+
+// Sizes the grid to cover the source's extent, reprojected, with whole cells
+// from the fixed origin towards the east and the south.
+bool SizeGridToSource(GDALDataset& input, RasterGrid& grid, std::string& error) {
+  double gt[6];
+  if (input.GetGeoTransform(gt) != CE_None) {
+    error = "the raster has no georeference; give --size";
     return false;
   }
-  if (grid.columns <= 0 || grid.rows <= 0) {
-    // Cover the source's extent, reprojected, with whole cells from the
-    // fixed origin towards the east and the south.
-    double gt[6];
-    if (input->GetGeoTransform(gt) != CE_None) {
-      error = "the raster has no georeference; give --size";
-      return false;
-    }
-    OGRSpatialReference from;
-    const OGRSpatialReference* sourceSrs = input->GetSpatialRef();
-    if (sourceSrs) from = *sourceSrs; else from.SetWellKnownGeogCS("WGS84");
-    from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    OGRSpatialReference to;
-    to.importFromEPSG(kUtm19South);
-    to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    std::unique_ptr<OGRCoordinateTransformation> transform(OGRCreateCoordinateTransformation(&from, &to));
-    if (!transform) {
-      error = "cannot reproject the raster to UTM zone 19 south";
-      return false;
-    }
-    double maxX = grid.originX, minY = grid.originY;
-    const int w = input->GetRasterXSize(), h = input->GetRasterYSize();
-    for (int i = 0; i <= 20; ++i) {
-      for (int j = 0; j <= 20; ++j) {
-        double x = gt[0] + gt[1] * w * i / 20.0 + gt[2] * h * j / 20.0;
-        double y = gt[3] + gt[4] * w * i / 20.0 + gt[5] * h * j / 20.0;
-        if (transform->Transform(1, &x, &y)) {
-          maxX = std::max(maxX, x);
-          minY = std::min(minY, y);
-        }
+  OGRSpatialReference from;
+  const OGRSpatialReference* sourceSrs = input.GetSpatialRef();
+  if (sourceSrs) from = *sourceSrs; else from.SetWellKnownGeogCS("WGS84");
+  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  OGRSpatialReference to;
+  to.importFromEPSG(kUtm19South);
+  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> transform(OGRCreateCoordinateTransformation(&from, &to));
+  if (!transform) {
+    error = "cannot reproject the raster to UTM zone 19 south";
+    return false;
+  }
+  double maxX = grid.originX, minY = grid.originY;
+  const int w = input.GetRasterXSize(), h = input.GetRasterYSize();
+  for (int i = 0; i <= 20; ++i) {
+    for (int j = 0; j <= 20; ++j) {
+      double x = gt[0] + gt[1] * w * i / 20.0 + gt[2] * h * j / 20.0;
+      double y = gt[3] + gt[4] * w * i / 20.0 + gt[5] * h * j / 20.0;
+      if (transform->Transform(1, &x, &y)) {
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
       }
     }
-    grid.columns = int(std::ceil((maxX - grid.originX) / grid.cell + 0.5));
-    grid.rows = int(std::ceil((grid.originY - minY) / grid.cell + 0.5));
   }
-  if (grid.columns <= 0 || grid.rows <= 0 || grid.columns > 65535 || grid.rows > 65535) {
-    // The viewer's reader keeps the low 16 bits of the image size.
-    error = "raster grid size out of range";
-    return false;
-  }
-  const double west = grid.originX - grid.cell / 2, north = grid.originY + grid.cell / 2;
+  grid.columns = int(std::ceil((maxX - grid.originX) / grid.cell + 0.5));
+  grid.rows = int(std::ceil((grid.originY - minY) / grid.cell + 0.5));
+  return true;
+}
+
+// Band 1 of the source resampled (bilinear) onto the grid, row by row from
+// the north; cells without data hold -1.
+bool WarpOntoGrid(GDALDataset& input, const std::string& source, const RasterGrid& grid, std::vector<float>& values,
+                  std::string& error) {
+  const double west = grid.West(), north = grid.North();
   const std::string te = std::to_string(west) + " " + std::to_string(north - grid.rows * grid.cell) + " " +
                          std::to_string(west + grid.columns * grid.cell) + " " + std::to_string(north);
   std::vector<std::string> args = {"-of", "MEM", "-t_srs", "EPSG:32719", "-r", "bilinear", "-ot", "Float32",
@@ -201,7 +196,7 @@ bool ImportRaster(const std::string& source, const std::string& output, RasterGr
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   GDALWarpAppOptions* options = GDALWarpAppOptionsNew(argv.data(), nullptr);
-  GDALDatasetH sourceHandle = GDALDataset::ToHandle(input.get());
+  GDALDatasetH sourceHandle = GDALDataset::ToHandle(&input);
   int usageError = 0;
   DatasetPtr warped(GDALDataset::FromHandle(GDALWarp("", nullptr, 1, &sourceHandle, options, &usageError)));
   GDALWarpAppOptionsFree(options);
@@ -209,42 +204,75 @@ bool ImportRaster(const std::string& source, const std::string& output, RasterGr
     error = "resampling " + source + " failed";
     return false;
   }
-  std::vector<float> values(size_t(grid.columns) * grid.rows);
+  values.assign(size_t(grid.columns) * grid.rows, 0.0f);
   if (warped->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, grid.columns, grid.rows, values.data(), grid.columns,
                                          grid.rows, GDT_Float32, 0, 0) != CE_None) {
     error = "reading the resampled raster failed";
     return false;
   }
-  std::vector<uint8_t> inside(values.size(), 1);
-  if (!clip.empty()) {
-    GeometryPtr polygon = ReadClipPolygon(clip, error);
-    if (!polygon) return false;
-    GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-    DatasetPtr mask(mem->Create("", grid.columns, grid.rows, 1, GDT_Byte, nullptr));
-    double gt[6] = {west, grid.cell, 0, north, 0, -grid.cell};
-    mask->SetGeoTransform(gt);
-    int band = 1;
-    double burn = 1;
-    OGRGeometryH handle = OGRGeometry::ToHandle(polygon.get());
-    char** options = CSLSetNameValue(nullptr, "ALL_TOUCHED", "TRUE");
-    std::fill(inside.begin(), inside.end(), 0);
-    const CPLErr burned = GDALRasterizeGeometries(GDALDataset::ToHandle(mask.get()), 1, &band, 1, &handle, nullptr,
-                                                  nullptr, &burn, options, nullptr, nullptr);
-    CSLDestroy(options);
-    if (burned != CE_None || mask->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, grid.columns, grid.rows, inside.data(),
-                                                              grid.columns, grid.rows, GDT_Byte, 0, 0) != CE_None) {
-      error = "cannot mask the raster with " + clip;
-      return false;
-    }
+  return true;
+}
+
+// Marks the cells that a polygon of the clip source touches (1) and the
+// others (0).
+bool MarkCellsInsideClip(const std::string& clip, const RasterGrid& grid, std::vector<uint8_t>& inside,
+                         std::string& error) {
+  GeometryPtr polygon = ReadClipPolygon(clip, error);
+  if (!polygon) return false;
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  DatasetPtr mask(mem->Create("", grid.columns, grid.rows, 1, GDT_Byte, nullptr));
+  double gt[6] = {grid.West(), grid.cell, 0, grid.North(), 0, -grid.cell};
+  mask->SetGeoTransform(gt);
+  int band = 1;
+  double burn = 1;
+  OGRGeometryH handle = OGRGeometry::ToHandle(polygon.get());
+  char** options = CSLSetNameValue(nullptr, "ALL_TOUCHED", "TRUE");
+  std::fill(inside.begin(), inside.end(), 0);
+  const CPLErr burned = GDALRasterizeGeometries(GDALDataset::ToHandle(mask.get()), 1, &band, 1, &handle, nullptr,
+                                                nullptr, &burn, options, nullptr, nullptr);
+  CSLDestroy(options);
+  if (burned != CE_None || mask->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, grid.columns, grid.rows, inside.data(),
+                                                            grid.columns, grid.rows, GDT_Byte, 0, 0) != CE_None) {
+    error = "cannot mask the raster with " + clip;
+    return false;
   }
+  return true;
+}
+
+// The file's samples: whole units, kNoData where there is no value, a
+// negative one or the cell is outside the clip.
+std::vector<uint16_t> Samples(const std::vector<float>& values, const std::vector<uint8_t>& inside) {
   std::vector<uint16_t> samples(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     const float v = values[i];
     const bool valued = inside[i] && std::isfinite(v) && v >= 0.5f;
     samples[i] = valued ? uint16_t(std::min(65535.0f, std::round(v))) : kNoData;
   }
+  return samples;
+}
+
+}  // namespace
+
+bool ImportRaster(const std::string& source, const std::string& output, RasterGrid grid, std::string& error,
+                  const std::string& clip) {
+  DatasetPtr input(static_cast<GDALDataset*>(
+      GDALOpenEx(source.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+  if (!input) {
+    error = "cannot open raster source " + source;
+    return false;
+  }
+  if ((grid.columns <= 0 || grid.rows <= 0) && !SizeGridToSource(*input, grid, error)) return false;
+  if (grid.columns <= 0 || grid.rows <= 0 || grid.columns > 65535 || grid.rows > 65535) {
+    // The viewer's reader keeps the low 16 bits of the image size.
+    error = "raster grid size out of range";
+    return false;
+  }
+  std::vector<float> values;
+  if (!WarpOntoGrid(*input, source, grid, values, error)) return false;
+  std::vector<uint8_t> inside(values.size(), 1);
+  if (!clip.empty() && !MarkCellsInsideClip(clip, grid, inside, error)) return false;
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  const std::string bytes = GeoTiff16Bytes(grid, samples);
+  const std::string bytes = GeoTiff16Bytes(grid, Samples(values, inside));
   out.write(bytes.data(), std::streamsize(bytes.size()));
   if (!out) {
     error = "cannot write " + output;

@@ -19,6 +19,10 @@ struct RasterGrid {
   double cell = layout::kRasterCellWidth;   // metres
   int columns = 0;
   int rows = 0;
+
+  // The west and north edges of the grid: the corner of cell (0, 0).
+  double West() const { return originX - cell / 2; }
+  double North() const { return originY + cell / 2; }
 };
 
 // Sample value of the cells without data (the sea, outside the country),
