@@ -278,6 +278,60 @@ TEST(ParseInt, AnArgumentIsAWholeDecimalWithinThirtyTwoBits) {
   }
 }
 
+TEST(ParseInt, RulesOtherThanAnArgumentsApplyToIntegersToo) {
+  const NumberRules plusThenMinus{.before = Blanks::kNone, .after = Blanks::kLineSpace, .signs = Signs::kPlusThenMinus,
+                                  .outOfRange = OutOfRange::kSaturated};
+  struct Case {
+    std::string text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"+-5\r\n", -5},
+      {"-+5", std::nullopt},
+      {" 5", std::nullopt},   // no blanks before
+      {"5\t", 5},
+      {"5\v", std::nullopt},  // not a line's white space
+      {"99999999999", std::numeric_limits<int32_t>::max()},
+      {"-99999999999", std::numeric_limits<int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 99;
+    EXPECT_EQ(ParseInt(c.text, value, plusThenMinus), c.value.has_value()) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.value.value_or(99)) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseDoublePair, TwoWholeNumbersAroundTheSeparator) {
+  struct Case {
+    std::string text;
+    bool accepted;
+    double first, second;
+    std::string firstNumber, secondNumber;
+  } cases[] = {
+      {"346000;6298000", true, 346000, 6298000, "346000", "6298000"},
+      {" +346000.50 ;\t-6.25e2 ", true, 346000.5, -625, "+346000.50", "-6.25e2"},
+      {"1,2", false, 0, 0, "", ""},  // the separator is the one asked for
+      {"1;;2", false, 0, 0, "", ""},
+      {"1;2;", false, 0, 0, "", ""},
+      {"1 2;3", false, 0, 0, "", ""},
+      {";2", false, 0, 0, "", ""},
+      {"1;", false, 0, 0, "", ""},
+      {"1e999;2", false, 0, 0, "", ""},
+      {"1;nan", false, 0, 0, "", ""},
+      {"", false, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    double first = 0, second = 0;
+    std::string_view firstNumber, secondNumber;
+    ASSERT_EQ(ParseDoublePair(c.text, ';', first, second, kBatchCoordinate, &firstNumber, &secondNumber), c.accepted)
+        << '"' << c.text << '"';
+    if (!c.accepted) continue;
+    EXPECT_EQ(first, c.first) << c.text;
+    EXPECT_EQ(second, c.second) << c.text;
+    EXPECT_EQ(firstNumber, c.firstNumber) << c.text;
+    EXPECT_EQ(secondNumber, c.secondNumber) << c.text;
+  }
+}
+
 TEST(ScanPlainDecimal, ReadsDigitsWithAPointOrCommaFraction) {
   struct Case {
     const char* text;
