@@ -5,9 +5,11 @@
 // Every operation keeps the window's lower-left corner inside the map extent
 // as far as the window's size allows; the window may reach past the extent's
 // east or north edge when the picture's aspect differs from the extent's.
+// Exact views (the wheel's) are shown as they were recorded.
 #include "viewer/drawing/vistas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace atacor {
 
@@ -71,6 +73,11 @@ void PlaceWindow(RenderJob& job, const ViewEntry& view) {
   if (!(view.scaleX > 0) || !(view.scaleY > 0) || W <= 0 || H <= 0) return;
   job.scaleX = view.scaleX;
   job.scaleY = view.scaleY;
+  if (view.exact) {
+    job.window = {view.xMin, view.yMin, view.xMin + W / view.scaleX, view.yMin + H / view.scaleY};
+    UpdateCellMask(job);
+    return;
+  }
   SetWindow(job, std::max(view.xMin, job.extent.xMin), std::max(view.yMin, job.extent.yMin), W / view.scaleX,
             H / view.scaleY);
 }
@@ -113,7 +120,7 @@ void PvVistas::FitAndRecord(RenderJob& view, const WorldRect& rect) {
   RecordView(view);
 }
 
-void PvVistas::RecordView(RenderJob& view) {
+void PvVistas::RecordView(RenderJob& view, bool exact) {
   if (current >= kCapacity - 1) {
     // Full: the oldest view gives way and the new one takes the last slot.
     std::move(entries + 1, entries + kCapacity, entries);
@@ -121,7 +128,7 @@ void PvVistas::RecordView(RenderJob& view) {
   } else {
     current = std::max(current, -1) + 1;
   }
-  entries[current] = ViewEntry{view.window.xMin, view.window.yMin, view.scaleX, view.scaleY};
+  entries[current] = ViewEntry{view.window.xMin, view.window.yMin, view.scaleX, view.scaleY, exact};
   count = current + 1;  // views that NextView could have reached are cut off
   ApplyCurrentView(view);
 }
@@ -133,6 +140,16 @@ void PvVistas::ApplyCurrentView(RenderJob& view) {
   } else {
     FitWindow(view, view.extent);
   }
+}
+
+bool PvVistas::ShowExactView(RenderJob& view, ViewEntry entry) {
+  if (!std::isfinite(entry.xMin) || !std::isfinite(entry.yMin) || !(entry.scaleX > 0) || !(entry.scaleY > 0) ||
+      view.pixelWidth <= 0 || view.pixelHeight <= 0)
+    return false;
+  entry.exact = true;
+  PlaceWindow(view, entry);
+  RecordView(view, true);
+  return true;
 }
 
 bool PvVistas::PreviousView(RenderJob& view) {

@@ -15,14 +15,19 @@ struct ViewEntry {
   double yMin = 0;
   double scaleX = 0;  // pixels per metre
   double scaleY = 0;
+  // Shown exactly as recorded, even where it reaches past the extent's edges
+  // (a zoom about the pointer keeps the ground under it there too); other
+  // views are kept inside the extent as far as their size allows.
+  bool exact = false;
 };
 
 // Shows at least the requested rectangle (clamped to the map extent) at one
 // scale for both axes. A request without positive width or height after the
 // clamp, or a job without pixels, leaves the job unchanged.
 void FitWindow(RenderJob& job, WorldRect request);
-// Shows the view given by its lower-left corner and scale. A non-positive
-// scale or a job without pixels leaves the job unchanged.
+// Shows the view given by its lower-left corner and scale (kept inside the
+// extent unless the view is exact). A non-positive scale or a job without
+// pixels leaves the job unchanged.
 void PlaceWindow(RenderJob& job, const ViewEntry& view);
 // FitWindow of the current world window, for a job whose size has changed.
 void RefitWindow(RenderJob& job);
@@ -47,7 +52,10 @@ class PvVistas {
   void ZoomToRect(RenderJob& view, const WorldRect& rect);
   // Appends the job's view after the current one, cutting off the views
   // after it; when full, the oldest view is dropped.
-  void RecordView(RenderJob& view);
+  void RecordView(RenderJob& view, bool exact = false);
+  // Shows and records an exact view (ViewEntry::exact); false, with job and
+  // history left alone, when it cannot be shown (no scale, no pixels).
+  bool ShowExactView(RenderJob& view, ViewEntry entry);
   bool PreviousView(RenderJob& view);
   bool NextView(RenderJob& view);
   // Shows the current entry, or the whole extent when there is none or its

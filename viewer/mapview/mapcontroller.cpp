@@ -227,21 +227,27 @@ void MapController::FullExtent() {
 
 void MapController::WheelZoom(int x, int y, int steps) {
   if (!regionLoaded_ || Busy() || steps == 0 || view_.scaleX <= 0 || view_.scaleY <= 0) return;
-  double px = 0, py = 0;
-  PixelToWorld(x, y, view_, px, py);
-  double factor = steps > 0 ? 1.0 / (1 << std::min(steps, 8)) : double(1 << std::min(-steps, 8));
-  double w = Width() / view_.scaleX * factor;
-  double h = Height() / view_.scaleY * factor;
-  // Keep the pointer's ground point at the same fraction of the window.
-  double fx = double(x) / std::max(Width(), 1);
-  double fy = double(Height() - y) / std::max(Height(), 1);
-  double xMin = px - fx * w, yMin = py - fy * h;
   const WorldRect& shown = view_.window;
   const WorldRect& extent = view_.extent;
   if (steps < 0 && shown.xMin <= extent.xMin && shown.xMax >= extent.xMax && shown.yMin <= extent.yMin &&
       shown.yMax >= extent.yMax)
     return;  // already showing everything
-  ZoomTo(WorldRect{.xMin = xMin, .yMin = yMin, .xMax = xMin + w, .yMax = yMin + h});
+  double px = 0, py = 0;
+  PixelToWorld(x, y, view_, px, py);
+  const double factor = steps > 0 ? double(1 << std::min(steps, 8)) : 1.0 / (1 << std::min(-steps, 8));
+  // The scale changes by the factor and the ground point under the pointer
+  // stays at the pointer's pixel, wherever that puts the window.
+  ViewEntry entry;
+  entry.scaleX = view_.scaleX * factor;
+  entry.scaleY = view_.scaleY * factor;
+  entry.xMin = px - x / entry.scaleX;
+  entry.yMin = py - (Height() - y) / entry.scaleY;
+  // Out past the scale that shows the whole map: the whole map.
+  const double wholeScale = extent.Width() > 0 && extent.Height() > 0
+                                ? std::min(Width() / extent.Width(), Height() / extent.Height())
+                                : 0;
+  if (steps < 0 && entry.scaleX <= wholeScale) return ChangeView([&] { return vistas_.ShowFullExtent(view_); });
+  ChangeView([&] { return vistas_.ShowExactView(view_, entry); });
 }
 
 void MapController::SetStatus(int panel, const std::string& text) {

@@ -111,8 +111,9 @@ class MapController : private ToolHost {
   // a dragged rectangle).
   void MouseUp(bool left, int x, int y);
   // Mouse wheel over the map: each step in halves (out doubles) the window
-  // around the pointer, keeping the ground under it in place; recorded in the
-  // view history like every other view change.
+  // around the pointer, keeping the ground under it at the pointer's pixel,
+  // even where the window then reaches past the map's edges; recorded in the
+  // view history as an exact view. Zooming out ends at the whole map.
   void WheelZoom(int x, int y, int steps);
   // The map image now has this size (its canvas was resized and cleared).
   void Resize();

@@ -294,6 +294,25 @@ TEST_F(HistoryTest, RecordedViewIsShownFromItsCornerAndScale) {
   ExpectWindow(job, {300, 400, 500, 800}, "placed from the entry");
 }
 
+// An exact view is shown where it was asked for, past the extent's edges
+// too, and comes back the same through the history; one that cannot be shown
+// leaves job and history alone.
+TEST_F(HistoryTest, ExactViewsAreShownAsRecorded) {
+  ASSERT_TRUE(views.ShowExactView(job, ViewEntry{-300, 9950, 0.5, 0.5}));
+  ExpectWindow(job, {-300, 9950, -100, 10150}, "past the west and north edges");
+  EXPECT_TRUE(views.entries[views.current].exact);
+  views.ZoomToRect(job, {0, 0, 1000, 1000});
+  ExpectWindow(job, {0, 0, 1000, 1000}, "a fitted view");
+  EXPECT_TRUE(views.PreviousView(job));
+  ExpectWindow(job, {-300, 9950, -100, 10150}, "the exact view again");
+  const int count = views.count;
+  for (const ViewEntry& bad : {ViewEntry{0, 0, 0, 0.5}, ViewEntry{NAN, 0, 1, 1}, ViewEntry{0, 0, -1, -1}}) {
+    EXPECT_FALSE(views.ShowExactView(job, bad));
+    EXPECT_EQ(views.count, count);
+    ExpectWindow(job, {-300, 9950, -100, 10150}, "unchanged");
+  }
+}
+
 TEST_F(HistoryTest, ViewsWithoutScaleAndAnEmptyHistoryShowTheWholeExtent) {
   // A view recorded before any scale was set.
   views.RecordView(job);

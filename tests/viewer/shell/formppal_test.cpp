@@ -17,6 +17,7 @@
 #include "tests/fixtures/temp_directory.h"
 #include "formats/tiff_writer.h"
 #include "tests/fixtures/recording_ui.h"
+#include "tests/viewer/shell/colour_box.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/shell/formppal.h"
@@ -308,6 +309,35 @@ TEST_F(FormTest, WheelZoomsAroundThePointerThroughTheHistory) {
   EXPECT_EQ(state().Views().count, 3);
   Click(form->BotonVistaAnterior);
   EXPECT_TRUE(c.window == before);
+}
+
+// From the whole-region view, whose window reaches past the map's east edge
+// (the picture is wider than the square map), one wheel step over the lake
+// doubles it about the pointer: the ground under the pointer stays there.
+TEST_F(FormTest, WheelFromTheWholeRegionKeepsTheGroundUnderThePointer) {
+  form->resize(1300, 520);  // a wide picture, as a tall region (V, Chile) gives in any window
+  QCoreApplication::processEvents();
+  LoadFirstRegion();
+  const RenderJob& c = state().MainJob();
+  ASSERT_GT(c.window.Width(), 2.2 * kMapSize) << "the picture is much wider than the map";
+  const Point p = WorldToPixel(74000, 26000, c);
+  auto grabbed = [&] { return form->ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QRect before = shelltest::ColourBox(grabbed(), 0x0000FF);  // the lake, 70..80 km by 20..30 km
+  ASSERT_TRUE(before.contains(p.x, p.y));
+  for (int step = 1; step <= 2; ++step) {
+    QPoint at = form->ImageMapa->mapTo(form.get(), QPoint(p.x, p.y));
+    QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.get(), &wheel);
+    const QRect after = shelltest::ColourBox(grabbed(), 0x0000FF);
+    EXPECT_TRUE(shelltest::ScaledAbout(before, after, QPoint(p.x, p.y), 1 << step, 2 * step))
+        << "step " << step << ": " << after.x() << "," << after.y() << " " << after.width() << "x" << after.height();
+  }
+  // Back through the history the same views come again.
+  const WorldRect second = c.window;
+  Click(form->BotonVistaAnterior);
+  Click(form->BotonVistaSiguiente);
+  EXPECT_TRUE(c.window == second);
 }
 
 TEST_F(FormTest, CoordinatePanelShowsKilometres) {

@@ -19,6 +19,7 @@
 #include "viewer/drawing/graphtools.h"
 #include "viewer/forms/pvgrafico_form.h"
 #include "viewer/shell/formppal.h"
+#include "tests/viewer/shell/colour_box.h"
 #include "tests/viewer/shell/shown_window.h"
 
 using namespace atacor;
@@ -177,6 +178,28 @@ TEST_F(HighDpiTest, WheelZoomsAroundTheBitmapPixelUnderThePointer) {
   PixelToWorld(p.x, p.y, c, ax, ay);
   EXPECT_NEAR(ax, wx, 2 / c.scaleX);
   EXPECT_NEAR(ay, wy, 2 / c.scaleY);
+}
+
+// From the whole-region view of a wide picture, the wheel keeps the ground
+// under the pointer at 200 % too: the lake grows about the pointer on screen.
+TEST_F(HighDpiTest, WheelFromTheWholeRegionKeepsTheGroundUnderThePointer) {
+  form->resize(1300, 520);
+  QCoreApplication::processEvents();
+  form->RegionItems[0]->trigger();
+  const RenderJob& c = form->State().MainJob();
+  ASSERT_GT(c.window.Width(), 220000);
+  Point p = WorldToPixel(74000, 26000, c);
+  p = Point{p.x / 2 * 2, p.y / 2 * 2};
+  auto grabbed = [&] { return form->ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QRect before = shelltest::ColourBox(grabbed(), 0x0000FF);
+  ASSERT_TRUE(before.contains(p.x, p.y));
+  QPoint logical = form->ImageMapa->mapTo(form.get(), QPoint(p.x / 2, p.y / 2));
+  QWheelEvent wheel(logical, form->mapToGlobal(logical), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(form.get(), &wheel);
+  const QRect after = shelltest::ColourBox(grabbed(), 0x0000FF);
+  EXPECT_TRUE(shelltest::ScaledAbout(before, after, QPoint(p.x, p.y), 2, 3))
+      << after.x() << "," << after.y() << " " << after.width() << "x" << after.height();
 }
 
 // The bounding box of the black (label) pixels of a picture.
