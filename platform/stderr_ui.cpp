@@ -7,11 +7,11 @@
 namespace atacor {
 
 void StderrUi::ShowMessage(const std::string& caption, const std::string& text) {
-  ShowUtf8Message(caption, Latin1ToUtf8(text));
+  ShowUtf8Message(Latin1ToUtf8(caption), Latin1ToUtf8(text));
 }
 
-void StderrUi::ShowUtf8Message(const std::string& caption, const std::string& utf8Text) {
-  std::string line = Latin1ToUtf8(caption) + ": " + utf8Text;
+void StderrUi::ShowUtf8Message(const std::string& utf8Caption, const std::string& utf8Text) {
+  std::string line = utf8Caption + ": " + utf8Text;
   while (!line.empty() && line.back() == '\n') line.pop_back();
   std::fprintf(stderr, "%s\n", line.c_str());
 }

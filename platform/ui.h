@@ -15,10 +15,10 @@ class Ui {
 
   // Modal box with one OK button.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
-  // The same box for a text that names files or directories: the caption is
-  // Latin-1, the text UTF-8, because names are the file system's bytes and
-  // may hold any character (fixed texts in it are converted from Latin-1).
-  virtual void ShowUtf8Message(const std::string& caption, const std::string& utf8Text) = 0;
+  // The same box for texts that name files or directories: caption and text
+  // are UTF-8, because names are the file system's bytes and may hold any
+  // character (fixed texts in them are converted from Latin-1).
+  virtual void ShowUtf8Message(const std::string& utf8Caption, const std::string& utf8Text) = 0;
   // Modal box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
 

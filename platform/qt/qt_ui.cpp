@@ -39,19 +39,22 @@ void FitCaption(QMessageBox& box) {
 }
 
 namespace {
-void ShowBox(QWidget* parent, const std::string& caption, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), text, QMessageBox::Ok, parent);
+void ShowBox(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
   FitCaption(box);
   box.exec();
+}
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 }  // namespace
 
 void QtUi::ShowMessage(const std::string& caption, const std::string& text) {
-  ShowBox(parent_, caption, FromLatin1(text));
+  ShowBox(parent_, FromLatin1(caption), FromLatin1(text));
 }
 
-void QtUi::ShowUtf8Message(const std::string& caption, const std::string& utf8Text) {
-  ShowBox(parent_, caption, QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
+void QtUi::ShowUtf8Message(const std::string& utf8Caption, const std::string& utf8Text) {
+  ShowBox(parent_, FromUtf8(utf8Caption), FromUtf8(utf8Text));
 }
 
 bool QtUi::AskYesNo(const std::string& caption, const std::string& text) {

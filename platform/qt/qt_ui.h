@@ -28,7 +28,7 @@ class QtUi : public Ui {
   explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
 
   void ShowMessage(const std::string& caption, const std::string& text) override;
-  void ShowUtf8Message(const std::string& caption, const std::string& utf8Text) override;
+  void ShowUtf8Message(const std::string& utf8Caption, const std::string& utf8Text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   void PushWaitCursor() override;
   void PopWaitCursor() override;

@@ -10,7 +10,7 @@
 #include "common/texttools.h"
 #include "formats/map_description.h"
 #include "platform/files.h"
-#include "viewer/mapdata/errors.h"
+#include "platform/ui.h"
 #include "viewer/mapdata/maptools.h"
 
 namespace atacor {
@@ -33,7 +33,7 @@ void PvMap::Reset() {
 bool PvMap::Open(const std::string& directory) {
   if (IsOpen) Close();
   if (directory.empty() || directory.size() > static_cast<size_t>(kMaxNameLength) || !PathExists(directory)) {
-    ShowError(directory, "IMPOSIBLE ABRIR MAPA %s\n", directory.c_str());
+    CurrentUi().ShowUtf8Message(directory, "IMPOSIBLE ABRIR MAPA " + directory + "\n");
     return false;
   }
   Directory = directory;
@@ -58,8 +58,8 @@ bool OpenRegion(PvMap& map, const std::string& directory) {
   if (map.Open(directory)) return true;
   // Open has already spoken for a name that does not exist.
   if (!directory.empty() && directory.size() <= static_cast<size_t>(PvMap::kMaxNameLength) && PathExists(directory)) {
-    ShowError(directory, "IMPOSIBLE ABRIR MAPA %s\n(MAPA.DAT falta, es corto o no se puede leer)\n",
-              directory.c_str());
+    CurrentUi().ShowUtf8Message(directory,
+                                "IMPOSIBLE ABRIR MAPA " + directory + "\n(MAPA.DAT falta, es corto o no se puede leer)\n");
   }
   return false;
 }

@@ -176,6 +176,28 @@ TEST_F(FieldsCli, HandCheckedFields) {
   EXPECT_EQ(checked, 1);
 }
 
+// Paths are the file system's bytes: the data directory, the source and the
+// output under names with accents, a CJK name and an emoji.
+TEST_F(FieldsCli, PathsMayHaveAnyName) {
+  const double x = West(61), y = North(65);
+  fixtures::TempDirectory other;
+  for (const std::string name : {"Campos de evapotranspiraci\xC3\xB3n", "\xE7\x94\xB0\xE5\x9C\xB0", "\xF0\x9F\x8C\xB5 a\xC3\xB1o"}) {
+    const std::string data = other.path() + "/Datos " + name;
+    std::filesystem::create_directory_symlink(fixture.root(), data);
+    const std::string folder = other.MakeDirectory("Capas " + name);
+    WriteText(folder + "/" + name + ".geojson", Collection({Feature("cuatro", "Polygon", Square(x, y, 2000, 2000))}, true));
+    for (const char* extension : {".csv", ".gpkg"}) {
+      const std::string output = folder + "/salida " + name + extension;
+      EXPECT_EQ(Fields("--data '" + data + "' REGIONES/1ERA '" + folder + "/" + name + ".geojson' --id nombre -o '" +
+                       output + "'")
+                    .status,
+                0)
+          << name << extension;
+      EXPECT_TRUE(std::filesystem::exists(output)) << output;
+    }
+  }
+}
+
 TEST_F(FieldsCli, GeographicCoordinatesGiveTheSameAnswer) {
   const double x = West(61), y = North(65);
   std::string ring = "[[";

@@ -130,6 +130,23 @@ TEST_F(ImportCover, PolygonsBecomeClosedHoleFreeRingsWithValuesIdsAndNames) {
   EXPECT_EQ(names[1].name, "R\xEDo \xD1uble");
 }
 
+// Paths are the file system's bytes: a source, a region directory and the
+// coverage under names with accents, a CJK name and an emoji.
+TEST_F(ImportCover, SourcesAndRegionsMayHaveAnyName) {
+  for (const std::string name : {"Regi\xC3\xB3n \xC3\x91uble", "\xE6\x95\xB0\xE6\x8D\xAE", "\xF0\x9F\x8C\xB5"}) {
+    const std::string folder = temp.MakeDirectory("Fuentes " + name);
+    const std::string src = folder + "/" + name + ".geojson";
+    Write(src, std::string("{\"type\":\"FeatureCollection\",") + kUtmCrs +
+                   R"("features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)" +
+                   Square(301000, 6201000, 305000, 6204000) + "]}}]}");
+    const std::string named = temp.File("Datos " + name);
+    ASSERT_EQ(Import("map --out \"" + named + "\" --extent-from \"" + src + "\" --margin 500"), 0) << name;
+    ASSERT_EQ(Import("cover --region \"" + named + "\" --name Comunas --src \"" + src + "\""), 0) << name;
+    EXPECT_EQ(ReadExtent(named), (std::array<float, 4>{300500, 6200500, 305500, 6204500})) << name;
+    EXPECT_EQ(ReadArcs(named, "Comunas").size(), 1u) << name;
+  }
+}
+
 // What the importer writes is what the viewer reads: the same region opened
 // through the map engine answers the point lookups, ids and extents.
 TEST_F(ImportCover, TheViewersEngineReadsTheImportedRegion) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "formats/layer_writer.h"
@@ -84,6 +85,27 @@ TEST_F(MapCliTest, BadRegionOrArgumentsExitTwo) {
   EXPECT_EQ(RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo x 7000100").status, 2);
   EXPECT_EQ(RunCli(data.path(), "polygon REGIONES/1ERA Isoevapo 1").status, 2);
   EXPECT_EQ(RunCli(data.path(), "layers").status, 2);
+}
+
+// Names with accents, a CJK name and an emoji: the data directory, the region
+// and the messages that name them are the file system's bytes.
+TEST_F(MapCliTest, NamesOfAnyCharactersReachTheFilesAndTheMessages) {
+  const std::string names[] = {"\xC3\x91uble", "\xE6\x95\xB0\xE6\x8D\xAE", "\xF0\x9F\x8C\xB5 a\xC3\xB1o"};
+  atacor::fixtures::TempDirectory other;
+  for (const std::string& name : names) {
+    const std::string data = other.MakeDirectory("Datos " + name);
+    const std::string named = data + "/REGIONES/" + name;
+    std::filesystem::create_directories(named);
+    for (const auto& entry : std::filesystem::directory_iterator(region)) {
+      std::filesystem::copy_file(entry.path(), named + "/" + entry.path().filename().string());
+    }
+    CliRun run = RunCli(data, "layers 'REGIONES/" + name + "'");
+    EXPECT_EQ(run.status, 0) << name << run.err;
+    EXPECT_NE(run.out.find("Isoevapo arcs=2"), std::string::npos) << name;
+    CliRun missing = RunCli(data, "layers 'REGIONES/" + name + "x'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "REGIONES\\" + name + "x: IMPOSIBLE ABRIR MAPA REGIONES\\" + name + "x\n");
+  }
 }
 
 // A region argument that names something without a readable map description

@@ -39,7 +39,8 @@ TEST_F(MapTest, OpenFailuresAndTheirMessages) {
   // Missing directory: a box captioned with the directory.
   std::string missing = dir.File("NOEXISTE");
   EXPECT_FALSE(map.Open(missing));
-  EXPECT_EQ(ui.messages, (std::vector<RecordedMessage>{{missing, "IMPOSIBLE ABRIR MAPA " + missing + "\n"}}));
+  // The directory is a name: the box is UTF-8, the bytes as given.
+  EXPECT_EQ(ui.messages, (std::vector<RecordedMessage>{{missing, "IMPOSIBLE ABRIR MAPA " + missing + "\n", true}}));
   EXPECT_FALSE(map.IsOpen);
   ui.messages.clear();
   // No description, or one byte short: false, silent, Directory kept.
