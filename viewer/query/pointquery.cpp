@@ -100,18 +100,6 @@ std::string ComunaNameAt(const QueryContext& query, double X, double Y, const st
   return ComunaNameOfRing(query, layers, ComunaRingAt(layers, X, Y));
 }
 
-void ShowZoneAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
-                std::span<std::string> panels) {
-  if (panel < 0 || static_cast<size_t>(panel) >= panels.size()) return;
-  panels[static_cast<size_t>(panel)] = ZoneTextAt(query, X, Y, coverName);
-}
-
-void ShowComunaAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
-                  std::span<std::string> panels) {
-  if (panel < 0 || static_cast<size_t>(panel) >= panels.size()) return;
-  panels[static_cast<size_t>(panel)] = ComunaNameAt(query, X, Y, coverName);
-}
-
 PointStatus EvaluatePoint(const QueryContext& query, double X, double Y, PointValues& values) {
   const PointLayers layers = FindPointLayers(query);
   PointStatus status = EvaluatePoint(query, layers, X, Y, values, MonthOrder::kSorted);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "platform/ui.h"
@@ -37,12 +36,6 @@ std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std:
 // The comuna's name, or " " when there is none; never empty.
 std::string ComunaNameAt(const QueryContext& query, double X, double Y,
                          const std::string& coverName = kComunaCover);
-
-// Write the texts above into panels[panel]; a panel outside the span is ignored.
-void ShowZoneAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
-                std::span<std::string> panels);
-void ShowComunaAt(const QueryContext& query, double X, double Y, const std::string& coverName, int panel,
-                  std::span<std::string> panels);
 
 // The numbers behind a report.
 struct PointValues {

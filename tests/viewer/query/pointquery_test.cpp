@@ -52,17 +52,11 @@ TEST_F(PointQuery, StatusTexts) {
       {-5000, 10000, "No definido", " "},           // outside the map
   };
   for (const Case& c : cases) {
-    std::string panels[3] = {"keep", "", ""};
-    ShowZoneAt(Query(), UtmX(c.x), UtmY(c.y), kZoneCover, 1, panels);
-    ShowComunaAt(Query(), UtmX(c.x), UtmY(c.y), kComunaCover, 2, panels);
-    EXPECT_EQ(panels[0], "keep");
-    EXPECT_EQ(panels[1], c.zone) << c.x << "," << c.y;
-    EXPECT_EQ(panels[2], c.comuna) << c.x << "," << c.y;
+    EXPECT_EQ(ZoneTextAt(Query(), UtmX(c.x), UtmY(c.y)), c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(ComunaNameAt(Query(), UtmX(c.x), UtmY(c.y)), c.comuna) << c.x << "," << c.y;
   }
-  std::string panels[3];
-  ShowZoneAt(Query(), UtmX(10000), UtmY(10000), kZoneCover, 3, panels);  // no such panel: ignored
-  ShowZoneAt(Query(), UtmX(10000), UtmY(10000), "NoExiste", 1, panels);
-  EXPECT_EQ(panels[1], "No definido");
+  // A coverage the region does not hold: no zone, no comuna.
+  EXPECT_EQ(ZoneTextAt(Query(), UtmX(10000), UtmY(10000), "NoExiste"), "No definido");
   EXPECT_EQ(ComunaNameAt(Query(), UtmX(10000), UtmY(10000), "NoExiste"), " ");
 }
 
