@@ -74,7 +74,7 @@ bool IntField(int& value, const std::string& text, int position, int length) {
   return copied;
 }
 
-bool IsInList(const std::string& text, const std::vector<std::string>& list, int count) {
+bool IsInList(const std::string& text, std::span<const std::string> list, int count) {
   if (count <= 0) return false;
   size_t limit = std::min(static_cast<size_t>(count), list.size());
   for (size_t i = 0; i < limit; ++i) {

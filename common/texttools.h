@@ -3,8 +3,8 @@
 // They work on std::string (Latin-1 bytes); letter case means a to z only.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 namespace atacor {
 
@@ -14,7 +14,8 @@ std::string& Trim(std::string& text);
 std::string& StripComment(std::string& line);
 bool CopyField(std::string& dest, const std::string& text, int position, int length);
 bool IntField(int& value, const std::string& text, int position, int length);
-bool IsInList(const std::string& text, const std::vector<std::string>& list, int count);
+// True when text equals one of the first count texts of list, ignoring letter case.
+bool IsInList(const std::string& text, std::span<const std::string> list, int count);
 
 // Case-insensitive equality and upper-casing over a to z only. A text shorter
 // than the head or tail it is asked about does not start or end with it.

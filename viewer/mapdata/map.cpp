@@ -73,8 +73,7 @@ const char* PvMap::CoverProblem(const std::string& name, int covers, std::span<c
   if (covers >= kMaxCovers) return "No hay espacio para m\xE1s coberturas en este mapa";
   for (int i = 0; i < CoverCount; ++i)
     if (EqualsIgnoringCase(covers_[static_cast<size_t>(i)]->Name(), name)) return "Cobertura Abierta";
-  for (const std::string& other : coming)
-    if (EqualsIgnoringCase(other, name)) return "Cobertura Abierta";
+  if (IsInList(name, coming, static_cast<int>(coming.size()))) return "Cobertura Abierta";
   if (name.size() > static_cast<size_t>(kMaxNameLength)) return "Nombre de cobertura demasiado largo";
   return nullptr;
 }
