@@ -134,13 +134,6 @@ void MapController::ShowWholeRegion() {
 
 void MapController::DrawLegend() { atacor::DrawLegend(legendCanvas_); }
 
-std::vector<std::string> MapController::LegendLabels() {
-  std::vector<std::string> labels;
-  for (const RegionCover& cover : kRegionCovers)
-    if (cover.legendLabel) labels.push_back(cover.legendLabel);
-  return labels;
-}
-
 void MapController::ChangeView(const std::function<bool()>& op) {
   if (vistas_.HasCurrent()) ToggleOverviewFrame();
   if (op()) DrawMap();

@@ -123,9 +123,6 @@ class MapController : private ToolHost {
   void SetShowZonas(bool checked);
   void ToggleOverviewFrame();
 
-  // The labels of the legend entries, top to bottom.
-  static std::vector<std::string> LegendLabels();
-
   bool RegionLoaded() const { return regionLoaded_; }
   // The map image's job: its view, size and fill.
   const RenderJob& MainJob() const { return view_; }

@@ -144,8 +144,6 @@ TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   EXPECT_EQ(legend.PixelAt(12, 110), 0xC080C0);         // "Cascos Urbanos" box (192, 128, 192)
   EXPECT_EQ(legend.PixelAt(6, 50 - 4), 0xFFFFFF);       // white swatch background above the line
   EXPECT_EQ(legend.PixelAt(100, 140), 0xE0E0E0);        // legend background
-  // Its labels: "Hidrografía" is written in full, accented letter included.
-  EXPECT_EQ(MapController::LegendLabels()[2], "Hidrograf\xED" "a");
 
   // Map: white land inside the extent, grey beyond it; the lake is blue.
   QImage map = MapImage();
