@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "platform/qt/latin1.h"
 #include "viewer/query/ingrrango.h"
@@ -60,26 +61,20 @@ TFIngrRango::TFIngrRango(QWidget* parent) : QDialog(parent) {
   connect(ButtonTodo, &QPushButton::clicked, this, [this] { ButtonTodoClick(); });
 }
 
-int TFIngrRango::AskRange(double& start, double& end, int& result) {
-  start_ = &start;
-  end_ = &end;
-  result_ = &result;
+void TFIngrRango::showEvent(QShowEvent* event) {
   result = 0;  // closed without a button or key: as Escape
   EditInicioRango->setFocus();
-  exec();
-  start_ = end_ = nullptr;
-  result_ = nullptr;
-  return result;
+  QDialog::showEvent(event);
 }
 
-void TFIngrRango::Finish(int result) {
-  if (result_) *result_ = result;
-  done(result == 1 ? Accepted : Rejected);
+void TFIngrRango::Finish(int answer) {
+  result = answer;
+  done(answer == 1 ? Accepted : Rejected);
 }
 
 void TFIngrRango::ButtonAceptarClick() {
-  if (start_) *start_ = LeadingKilometre(ToLatin1(EditInicioRango->text()));
-  if (end_) *end_ = LeadingKilometre(ToLatin1(EditFinalRango->text()));
+  start = LeadingKilometre(ToLatin1(EditInicioRango->text()));
+  end = LeadingKilometre(ToLatin1(EditFinalRango->text()));
   Finish(1);
 }
 
@@ -105,7 +100,7 @@ void TFIngrRango::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFIngrRango::reject() {
-  if (result_) *result_ = 0;
+  result = 0;
   QDialog::reject();
 }
 

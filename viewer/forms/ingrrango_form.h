@@ -1,6 +1,6 @@
 // The kilometre range dialog: a start and an end kilometre, or the whole work.
-// The viewer creates it at start-up and never shows it; AskRange is how a
-// caller hands it the places for its answers.
+// The viewer creates it at start-up and never shows it; the dialog holds the
+// places of its answers for a caller that would show it (exec).
 #pragma once
 
 #include <QDialog>
@@ -16,10 +16,13 @@ class TFIngrRango : public QDialog {
  public:
   explicit TFIngrRango(QWidget* parent = nullptr);
 
-  // Shows the dialog modally. Result 1 ("Aceptar" or Enter): start and end
-  // hold the kilometres read from the boxes; 0: "Toda la Obra" or Escape;
-  // -1: "Cancelar". The result is also returned.
-  int AskRange(double& start, double& end, int& result);
+  // The answers of the last showing. result 1 ("Aceptar" or Enter): start
+  // and end hold the kilometres read from the boxes; 0: "Toda la Obra",
+  // Escape or any other way of closing; -1: "Cancelar". start and end change
+  // only on "Aceptar".
+  double start = 0;
+  double end = 0;
+  int result = 0;
 
   void ButtonAceptarClick();
   void ButtonCancelarClick();
@@ -34,15 +37,12 @@ class TFIngrRango : public QDialog {
   QPushButton* ButtonTodo;
 
  protected:
+  void showEvent(QShowEvent* event) override;  // each showing starts in the start box, result 0
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
   void reject() override;
 
  private:
-  void Finish(int result);
-
-  double* start_ = nullptr;
-  double* end_ = nullptr;
-  int* result_ = nullptr;
+  void Finish(int answer);
 };
 
 }  // namespace atacor

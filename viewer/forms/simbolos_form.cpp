@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "common/texttools.h"
 #include "platform/qt/timage.h"
@@ -172,10 +173,9 @@ TFormSeleccionSimb::TFormSeleccionSimb(QWidget* parent) : QDialog(parent) {
   DirectoryListBox->SetDirectory(QDir::currentPath());
 }
 
-int TFormSeleccionSimb::Execute() {
+void TFormSeleccionSimb::showEvent(QShowEvent* event) {
   ResultCode = kCancelled;
-  exec();
-  return ResultCode;
+  QDialog::showEvent(event);
 }
 
 void TFormSeleccionSimb::DriveComboBoxChange() {

@@ -61,10 +61,6 @@ class TFormSeleccionSimb : public QDialog {
   static constexpr int kSelected = 1;
   static constexpr int kCancelled = 2;
 
-  // Shows the dialog modally and returns the result code; closing it in any
-  // way other than the two buttons or a double click counts as cancelled.
-  int Execute();
-
   void DriveComboBoxChange();
   void DirectoryListBoxChange();
   void FileListBoxChange();
@@ -73,6 +69,8 @@ class TFormSeleccionSimb : public QDialog {
   void BtnCancelClick();
   void EditBoxChange();
 
+  // The result code of the last showing (exec): closing the dialog in any way
+  // other than the two buttons or a double click counts as cancelled.
   int ResultCode = kCancelled;
 
   QComboBox* DriveComboBox = nullptr;  // only where the file system has drives
@@ -88,6 +86,7 @@ class TFormSeleccionSimb : public QDialog {
   QPushButton* BtnCancel;
 
  protected:
+  void showEvent(QShowEvent* event) override;  // each showing starts cancelled
   void reject() override;
 };
 

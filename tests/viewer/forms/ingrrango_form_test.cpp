@@ -73,8 +73,8 @@ TEST(RangeDialog, ButtonsAndKeysSetTheResultAndTheKilometres) {
     SCOPED_TRACE(c.name);
     ModalWatchdog watchdog;
     TFIngrRango dialog;
-    double start = -7, end = -7;
-    int result = 99;
+    dialog.start = dialog.end = -7;
+    dialog.result = 99;
     WhenShown(&dialog, [&] {
       dialog.EditInicioRango->setText(c.start);
       dialog.EditFinalRango->setText(c.end);
@@ -92,11 +92,11 @@ TEST(RangeDialog, ButtonsAndKeysSetTheResultAndTheKilometres) {
           break;
       }
     });
-    EXPECT_EQ(dialog.AskRange(start, end, result), c.result);
+    dialog.exec();
     EXPECT_FALSE(watchdog.Fired());
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(start, c.startKm);
-    EXPECT_EQ(end, c.endKm);
+    EXPECT_EQ(dialog.result, c.result);
+    EXPECT_EQ(dialog.start, c.startKm);
+    EXPECT_EQ(dialog.end, c.endKm);
   }
 }
 
@@ -105,8 +105,6 @@ TEST(RangeDialog, KeysTypedIntoAnEditBoxStayWithTheBox) {
     SCOPED_TRACE(key);
     ModalWatchdog watchdog;
     TFIngrRango dialog;
-    double start = -7, end = -7;
-    int result = 99;
     bool openAfterKey = false;
     WhenShown(&dialog, [&] {
       QTest::keyClicks(dialog.EditFinalRango, "15");
@@ -116,10 +114,10 @@ TEST(RangeDialog, KeysTypedIntoAnEditBoxStayWithTheBox) {
       openAfterKey = dialog.isVisible();
       QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
     });
-    dialog.AskRange(start, end, result);
+    dialog.exec();
     EXPECT_TRUE(openAfterKey);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(end, 15);
+    EXPECT_EQ(dialog.result, 1);
+    EXPECT_EQ(dialog.end, 15);
     EXPECT_FALSE(watchdog.Fired());
   }
 }
@@ -127,21 +125,24 @@ TEST(RangeDialog, KeysTypedIntoAnEditBoxStayWithTheBox) {
 TEST(RangeDialog, StartsInTheStartBoxAndKeepsTextsBetweenUses) {
   ModalWatchdog watchdog;
   TFIngrRango dialog;
-  double start = 0, end = 0;
-  int result = 0;
   bool startFocused = false;
   WhenShown(&dialog, [&] {
     startFocused = dialog.focusWidget() == dialog.EditInicioRango;
     QTest::keyClicks(dialog.EditInicioRango, "3.5");
     QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
   });
-  dialog.AskRange(start, end, result);
+  dialog.exec();
   EXPECT_TRUE(startFocused);
-  EXPECT_EQ(start, 3.5);
-  WhenShown(&dialog, [&] { QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton); });
-  start = 0;
-  dialog.AskRange(start, end, result);
-  EXPECT_EQ(start, 3.5);
+  EXPECT_EQ(dialog.start, 3.5);
+  startFocused = false;  // the click left the focus on the button
+  WhenShown(&dialog, [&] {
+    startFocused = dialog.focusWidget() == dialog.EditInicioRango;
+    QTest::mouseClick(dialog.ButtonAceptar, Qt::LeftButton);
+  });
+  dialog.start = 0;
+  dialog.exec();
+  EXPECT_TRUE(startFocused);
+  EXPECT_EQ(dialog.start, 3.5);
   EXPECT_FALSE(watchdog.Fired());
 }
 

@@ -198,7 +198,7 @@ TEST_F(SymbolDialog, ResultCodeByHowTheDialogCloses) {
       }
       chosen = dialog.EditBox->text();
     });
-    EXPECT_EQ(dialog.Execute(), c.code);
+    dialog.exec();
     EXPECT_EQ(dialog.ResultCode, c.code);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(watchdog.Fired());
