@@ -12,6 +12,7 @@ file(GLOB fuzz_engine_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/viewer/crop/*.cpp)
 list(APPEND fuzz_engine_sources
      ${CMAKE_SOURCE_DIR}/viewer/raster/tiff.cpp ${CMAKE_SOURCE_DIR}/viewer/query/tables.cpp
+     ${CMAKE_SOURCE_DIR}/viewer/query/pointquery.cpp
      ${CMAKE_SOURCE_DIR}/viewer/help/helpindex.cpp ${CMAKE_SOURCE_DIR}/viewer/report/rtfreader.cpp
      ${CMAKE_SOURCE_DIR}/viewer/search/selectionlist.cpp ${CMAKE_SOURCE_DIR}/viewer/search/placesearch.cpp)
 set(fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
