@@ -11,6 +11,7 @@
 #include "viewer/query/geographic.h"
 #include "viewer/mapview/centretool.h"
 #include "viewer/mapview/measuretool.h"
+#include "viewer/query/offregion.h"
 #include "viewer/query/typedpoint.h"
 #include "viewer/mapview/zoomwindowtool.h"
 #include "viewer/report/reporttext.h"
@@ -25,22 +26,6 @@ constexpr Colour Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 constexpr Colour kOverviewFrameColour = Rgb(255, 255, 48);
 
 }  // namespace
-
-const std::array<RegionEntry, 13> kRegionTable = {{
-    {"I de TARAPACA", "REGIONES\\1ERA", "I de TARAPACA"},
-    {"II de ANTOFAGASTA", "REGIONES\\2DA", "II de ANTOFAGASTA"},
-    {"III de ATACAMA", "REGIONES\\3RA", "III de ATACAMA"},
-    {"IV de COQUIMBO", "REGIONES\\4TA", "IV de COQUIMBO"},
-    {"V de VALPARAISO y XIII METROPOLITANA", "REGIONES\\5_METRO", "V de VALPARAISO y XIII REGION METROPOLITANA"},
-    {"VI deL Gral. LIB. BERNARDO O'HIGGINS", "REGIONES\\6TA", "VI deL Gral. LIB. BERNARDO O'HIGGINS"},
-    {"VII del MAULE", "REGIONES\\7MA", "VII del MAULE"},
-    {"VIII del BIO-BIO", "REGIONES\\8VA", "VIII del BIO-BIO"},
-    {"IX de LA ARAUCANIA", "REGIONES\\9NA", "IX de LA ARAUCANIA"},
-    {"X de LOS LAGOS", "REGIONES\\10MA", "X de LOS LAGOS"},
-    {"XI de AYSEN", "REGIONES\\11VA", "XI de AYSEN"},
-    {" XII de MAGALLANES", "REGIONES\\12VA", "XII de MAGALLANES"},
-    {"Todo Chile", "Chile", "CHILE"},
-}};
 
 MapController::MapController(Canvas& map, Canvas& overview, Canvas& legend)
     : mapCanvas_(map), overviewCanvas_(overview), legendCanvas_(legend) {
@@ -62,6 +47,9 @@ bool MapController::LoadRegion(const std::string& directory) {
   if (Busy()) return regionLoaded_;
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
+  // What the panels showed belongs to the old map.
+  keepDistance_ = false;
+  for (int panel = 0; panel < kStatusPanelCount; ++panel) SetStatus(panel, "");
   if (data_.map.IsOpen) data_.map.Close();
   regionLoaded_ = false;
   ResetJobs();
@@ -169,10 +157,18 @@ void MapController::DispatchCommand(CommandSource source, Command command, int x
     case Command::kNextView: ChangeView([&] { return vistas_.NextView(view_); }); break;
     case Command::kZoomWindow: tool_ = std::make_unique<ZoomWindowTool>(host); break;
     case Command::kCentre: tool_ = std::make_unique<CentreTool>(host); break;
-    case Command::kMeasure: tool_ = std::make_unique<MeasureTool>(host); break;
+    case Command::kMeasure:
+      keepDistance_ = false;
+      tool_ = std::make_unique<MeasureTool>(host);
+      break;
     case Command::kLeftPress: {
       double X = 0, Y = 0;
-      if (fromMap && PixelToUtm(x, y, view_, X, Y)) ReportMarked({x, y}, X, Y);
+      if (!fromMap) break;
+      keepDistance_ = false;
+      if (PixelToUtm(x, y, view_, X, Y)) {
+        ShowPlace(X, Y);
+        ReportMarked({x, y}, X, Y);
+      }
       break;
     }
     case Command::kPlaceSearch: {
@@ -192,6 +188,8 @@ void MapController::DisarmWhenDone(ToolState state) {
 }
 
 void MapController::Cancel() {
+  // The measured length stays in its panel until the next click or measure.
+  keepDistance_ = tool_->Mode() == InteractionMode::kMeasuring;
   tool_->Cancel();
   tool_.reset();
 }
@@ -199,7 +197,12 @@ void MapController::Cancel() {
 void MapController::ReportMarked(Point pixel, double X, double Y) {
   DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
   PresentNow();
-  if (reportWriter_) ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
+  if (reportWriter_) {
+    if (std::optional<std::string> why = WhyNoReportAt(Query(), X, Y))
+      CurrentUi().ShowMessage(kOffRegionCaption, *why);
+    else
+      ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
+  }
   DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
 }
 
@@ -207,7 +210,10 @@ void MapController::QueryTypedPoint() {
   if (!reportWriter_) return;
   std::optional<TypedPoint> point = AskTypedPoint(view_, CurrentUi());
   if (!point) return;
+  if (!point->onMap) return CurrentUi().ShowMessage(kOffRegionCaption, WhyOffTheMap(Query(), point->X, point->Y));
   ZoomTo(WorldRect::Around(point->x, point->y, kTypedPointHalfSide));
+  // The panels tell of the typed point until the pointer moves.
+  ShowPointStatus(point->X, point->Y);
   ReportMarked(WorldToPixel(point->x, point->y, view_), point->X, point->Y);
 }
 
@@ -249,17 +255,32 @@ void MapController::SetStatus(int panel, const std::string& text) {
   if (statusChanged_) statusChanged_();
 }
 
+void MapController::ShowCoordinates(double X, double Y) {
+  char text[96];
+  std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
+  SetStatus(0, text);
+  double lon = 0, lat = 0;
+  SetStatus(kGeographicPanel, UtmToLonLat(X, Y, lon, lat) ? FormatLatLonDms(lon, lat) : "");
+}
+
+void MapController::ShowPlace(double X, double Y) {
+  QueryContext query = Query();
+  SetStatus(1, ZoneTextAt(query, X, Y));
+  if (!keepDistance_) SetStatus(2, ComunaNameAt(query, X, Y));
+}
+
+void MapController::ShowPointStatus(double X, double Y) {
+  ShowCoordinates(X, Y);
+  ShowPlace(X, Y);
+}
+
 void MapController::MouseMove(int x, int y) {
   if (!regionLoaded_) return;
   double X = 0, Y = 0;
   bool inside = PixelToUtm(x, y, view_, X, Y);
   if (x != lastMouseX_ || y != lastMouseY_) {
     if (inside) {
-      char text[96];
-      std::snprintf(text, sizeof text, "X= %.2lf , Y= %.2lf", X * 0.001, Y * 0.001);
-      SetStatus(0, text);
-      double lon = 0, lat = 0;
-      SetStatus(kGeographicPanel, UtmToLonLat(X, Y, lon, lat) ? FormatLatLonDms(lon, lat) : "");
+      ShowCoordinates(X, Y);
     } else {
       SetStatus(0, "     ");
       SetStatus(kGeographicPanel, "");
@@ -274,9 +295,7 @@ void MapController::MouseMove(int x, int y) {
     SetStatus(1, "");
     SetStatus(2, "");
   } else if (inside) {
-    QueryContext query = Query();
-    SetStatus(1, ZoneTextAt(query, X, Y));
-    SetStatus(2, ComunaNameAt(query, X, Y));
+    ShowPlace(X, Y);
   }
 }
 

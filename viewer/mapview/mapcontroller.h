@@ -25,18 +25,11 @@
 #include "viewer/mapview/tool.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
+#include "viewer/query/regions.h"
 #include "viewer/report/reportwriter.h"
 
 namespace atacor {
 
-// One item of the region menu.
-struct RegionEntry {
-  const char* menuCaption;   // text of the menu item
-  const char* directory;     // region directory relative to the data root
-  const char* panelCaption;  // shown in the region caption panel after loading
-};
-// The twelve regions of "Seleccionar Region" then "Todo Chile".
-extern const std::array<RegionEntry, 13> kRegionTable;
 
 // The status bar panels MapController fills: coordinates in km, zone, comuna (or
 // the measured distance while measuring), latitude and longitude.
@@ -154,6 +147,12 @@ class MapController : private ToolHost {
   void ReportMarked(Point pixel, double X, double Y);
   // "Confirmar Valor": asks for a point, zooms to 40 km around it and reports it.
   void QueryTypedPoint();
+  // The status panels for a UTM point: its kilometres and latitude and
+  // longitude, and the zone and comuna under it (the comuna's panel keeps a
+  // measured distance until the next click or measure).
+  void ShowCoordinates(double X, double Y);
+  void ShowPlace(double X, double Y);
+  void ShowPointStatus(double X, double Y);
   // Forgets the last mouse position, so the next move updates the coordinate
   // panel even at the same pixel; done at every region load and redraw, as
   // the pixel then stands for another point.
@@ -174,6 +173,7 @@ class MapController : private ToolHost {
   std::unique_ptr<Tool> tool_;  // the armed mode; none while idle
   bool regionLoaded_ = false;
   std::string statusPanels_[kStatusPanelCount];
+  bool keepDistance_ = false;  // the distance panel holds the last measure
   bool showScaleBar_ = true;
   ScaleBar scaleBar_;
   int lastMouseX_ = 0;

@@ -8,7 +8,7 @@ namespace atacor {
 std::optional<TypedPoint> AskTypedPoint(const RenderJob& view, Ui& ui) {
   TypedPoint point;
   if (ui.AskCoordinates(point.X, point.Y) != 1) return std::nullopt;
-  if (!UtmToMap(point.X, point.Y, view, point.x, point.y)) return std::nullopt;
+  point.onMap = UtmToMap(point.X, point.Y, view, point.x, point.y);
   return point;
 }
 

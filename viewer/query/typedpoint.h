@@ -15,10 +15,10 @@ constexpr double kTypedPointHalfSide = 20000;
 struct TypedPoint {
   double X = 0, Y = 0;  // UTM zone 19 metres, as typed
   double x = 0, y = 0;  // map coordinates
+  bool onMap = false;   // within the map of the view
 };
 
-// Asks for the coordinates; nothing when the dialog is cancelled or the point
-// lies off the map of the view.
+// Asks for the coordinates; nothing when the dialog is cancelled.
 std::optional<TypedPoint> AskTypedPoint(const RenderJob& view, Ui& ui);
 
 }  // namespace atacor

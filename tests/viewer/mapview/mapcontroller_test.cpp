@@ -202,7 +202,14 @@ TEST_F(ControllerTest, ArmedToolIgnoresCommandsUntilARightPress) {
       EXPECT_TRUE(StillInverted(map).empty());
       Move({120, 200});
       EXPECT_EQ(Panel(1), "Zona III");
-      EXPECT_EQ(Panel(2), "GENERAL LAGOS");
+      if (tool.mode == InteractionMode::kMeasuring) {
+        // The measured length stays until a click.
+        EXPECT_EQ(Panel(2).rfind("Distancia", 0), 0u) << Panel(2);
+        Press({120, 200});
+        EXPECT_EQ(Panel(2), "GENERAL LAGOS");
+      } else {
+        EXPECT_EQ(Panel(2), "GENERAL LAGOS");
+      }
     }
   }
   const size_t drawn = map.calls.size();
@@ -270,7 +277,8 @@ TEST_F(ControllerTest, TypedPointZoomsMarksAndReports) {
   EXPECT_TRUE(StillInverted(map).empty());
   EXPECT_NE(report.text.find("GENERAL LAGOS"), std::string::npos) << report.text;
 
-  // Cancelled, escaped or off the map: nothing moves, nothing is reported.
+  // Cancelled, escaped or off the map: nothing moves, nothing is reported;
+  // off the map says why.
   const WorldRect shown = Window();
   ScriptedDialog cancelled;
   cancelled.result = -1;
@@ -289,7 +297,9 @@ TEST_F(ControllerTest, TypedPointZoomsMarksAndReports) {
   EXPECT_EQ(Clears(map), clears + 1);
   EXPECT_EQ(report.showCount, 1);
   EXPECT_EQ(presents, 1);
-  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0],
+            (RecordedMessage{"ADVERTENCIA", "El punto est\xE1 fuera de la regi\xF3n cargada y fuera de Chile."}));
 
   // Without a report window the command does not ask.
   controller.SetReportWriter(nullptr);

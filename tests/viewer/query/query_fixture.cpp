@@ -34,6 +34,12 @@ bool WriteComunasWithAnIslet() {
                                  Ring(80000, 50000, 82000, 52000, 101, 2)});
 }
 
+bool WriteNeighbourRegion() {
+  std::filesystem::create_directories("REGIONES/2DA");
+  return formats::WriteMapDescription("REGIONES/2DA", {kOriginX + 100000, kOriginY, kOriginX + 200000, kOriginY + 60000}) &&
+         formats::WriteArcLayer("REGIONES/2DA", "Comunas", {Ring(0, 0, 100000, 60000, 201, 0)});
+}
+
 QueryFixture::QueryFixture() : previous_(std::filesystem::current_path()) {
   std::string region = dir_.MakeDirectory("REGIONES/1ERA");
   formats::WriteMapDescription(region, {kOriginX, kOriginY, kOriginX + 100000, kOriginY + 60000});

@@ -32,6 +32,10 @@ inline float CellValue(int column, int row) { return static_cast<float>(1100 + c
 // (102, x 30..70 km).
 bool WriteComunasWithAnIslet();
 
+// Adds a second region, "REGIONES\2DA", east of the first: its map of
+// x 100..200 km (UTM) by the same 60 km, all of it one comuna (201).
+bool WriteNeighbourRegion();
+
 class QueryFixture {
  public:
   QueryFixture();

@@ -13,7 +13,7 @@ namespace {
 
 using namespace querytest;
 
-TEST(TypedPoint, APointOnTheMapOrNothing) {
+TEST(TypedPoint, APointOnOrOffTheMapOrNothing) {
   QueryFixture fixture;
   QueryData data;
   ASSERT_TRUE(data.LoadRegion(kRegion));
@@ -23,15 +23,15 @@ TEST(TypedPoint, APointOnTheMapOrNothing) {
     const char* what;
     int result;
     double X, Y;
-    bool found;
+    bool found, onMap;
   } cases[] = {
-      {"inside", 1, kOriginX + 25000, kOriginY + 40000, true},
-      {"the map's corner", 1, kOriginX, kOriginY, true},
-      {"the far corner", 1, kOriginX + 100000, kOriginY + 60000, true},
-      {"east of the map", 1, kOriginX + 150000, kOriginY + 10000, false},
-      {"south of the map", 1, kOriginX + 10000, kOriginY - 1, false},
-      {"cancelled", -1, kOriginX + 25000, kOriginY + 40000, false},
-      {"escape", 0, kOriginX + 25000, kOriginY + 40000, false},
+      {"inside", 1, kOriginX + 25000, kOriginY + 40000, true, true},
+      {"the map's corner", 1, kOriginX, kOriginY, true, true},
+      {"the far corner", 1, kOriginX + 100000, kOriginY + 60000, true, true},
+      {"east of the map", 1, kOriginX + 150000, kOriginY + 10000, true, false},
+      {"south of the map", 1, kOriginX + 10000, kOriginY - 1, true, false},
+      {"cancelled", -1, kOriginX + 25000, kOriginY + 40000, false, false},
+      {"escape", 0, kOriginX + 25000, kOriginY + 40000, false, false},
   };
   for (const auto& c : cases) {
     ScriptedDialog reply;
@@ -42,6 +42,7 @@ TEST(TypedPoint, APointOnTheMapOrNothing) {
     std::optional<TypedPoint> point = AskTypedPoint(view, ui);
     ASSERT_EQ(point.has_value(), c.found) << c.what;
     if (!point) continue;
+    EXPECT_EQ(point->onMap, c.onMap) << c.what;
     EXPECT_EQ(point->X, c.X) << c.what;
     EXPECT_EQ(point->Y, c.Y) << c.what;
     EXPECT_EQ(point->x, c.X - kOriginX) << c.what;

@@ -328,6 +328,17 @@ TEST_F(ToolsTest, MeasuredDistanceIsGeodesicAndTheLineLeavesNoTrace) {
   Key(Qt::Key_Escape);
   EXPECT_EQ(Painted(), before);
   EXPECT_NEAR(StatusKilometres(form->StatusPanels[2]->text()), geodesicKm, geodesicKm * 0.005);
+
+  // The length stays on screen while the pointer moves on, until a click.
+  const QImage measuredPanel = form->StatusPanels[2]->grab().toImage();
+  MoveTo(Point{a.x + 40, a.y + 10});
+  MoveTo(Point{b.x - 10, b.y + 25});
+  EXPECT_NEAR(StatusKilometres(form->StatusPanels[2]->text()), geodesicKm, geodesicKm * 0.005);
+  EXPECT_EQ(form->StatusPanels[2]->grab().toImage(), measuredPanel);
+  EXPECT_EQ(form->StatusPanels[1]->text(), "Zona V") << "the zone still follows the pointer";
+  Press(Qt::LeftButton, b);
+  EXPECT_EQ(form->StatusPanels[2]->text(), "Segunda");
+  EXPECT_NE(form->StatusPanels[2]->grab().toImage(), measuredPanel);
 }
 
 TEST_F(ToolsTest, EmptyMapShowsTheFirstHintUntilARegionIsLoaded) {
