@@ -157,4 +157,14 @@ int ParseLeadingInt(const std::string& text) {
   return value;
 }
 
+std::string CsvQuoted(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 }  // namespace atacor

@@ -41,6 +41,10 @@ int CompareFolded(const std::string& a, const std::string& b);
 // Equality of texts without regard to Latin-1 letter case (accents count).
 bool EqualsIgnoringLatin1Case(const std::string& a, const std::string& b);
 
+// A text as one CSV field: as it is, or in double quotes (quotes doubled)
+// when it holds a comma, a quote or a line end.
+std::string CsvQuoted(const std::string& text);
+
 // Decimal integer at the start of text as C's atoi reads it: leading blanks,
 // optional sign, digits up to the first other character; no digits gives 0.
 // Saturates instead of overflowing.

@@ -209,4 +209,20 @@ TEST(TextToolsTest, Latin1UpperCaseAndFolding) {
   EXPECT_FALSE(EqualsIgnoringLatin1Case("ARICA", "ARICAS"));
 }
 
+TEST(TextTools, CsvQuotedQuotesOnlyWhatCsvNeeds) {
+  const struct {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {"", ""},
+      {"Vicu\xF1" "a", "Vicu\xF1" "a"},
+      {"Paine, Buin", "\"Paine, Buin\""},
+      {"El \"Tabo\"", "\"El \"\"Tabo\"\"\""},
+      {"dos\nl\xEDneas", "\"dos\nl\xEDneas\""},
+      {"cr\r", "\"cr\r\""},
+      {"\"", "\"\"\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvQuoted(c.text), c.field) << c.text;
+}
+
 }  // namespace

@@ -38,6 +38,7 @@
 
 #include "common/encoding.h"
 #include "common/printfnumbers.h"
+#include "common/texttools.h"
 #include "common/version.h"
 #include "tools/fields/field_crop.h"
 #include "tools/fields/field_values.h"
@@ -135,16 +136,6 @@ std::string Fixed(double value, int decimals) {
   return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(end - buffer), 63));
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 // The answers of one field, as texts ("" where there is none), in the order
 // of the output's columns.
 struct FieldRow {
@@ -215,7 +206,7 @@ class CsvOutput : public Output {
   bool Write(const FieldRow& row, const OGRGeometry*) override {
     for (size_t i = 0; i < row.values.size(); ++i) {
       if (i) std::fputc(',', file_);
-      std::fputs(CsvField(row.values[i]).c_str(), file_);
+      std::fputs(CsvQuoted(row.values[i]).c_str(), file_);
     }
     std::fputc('\n', file_);
     return !std::ferror(file_);

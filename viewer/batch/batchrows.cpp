@@ -6,6 +6,7 @@
 
 #include "common/encoding.h"
 #include "common/printfnumbers.h"
+#include "common/texttools.h"
 
 namespace atacor {
 
@@ -22,15 +23,7 @@ namespace {
 // when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& latin1) {
   if (latin1 == " ") return {};
-  std::string text = Latin1ToUtf8(latin1);
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
+  return CsvQuoted(Latin1ToUtf8(latin1));
 }
 
 }  // namespace
