@@ -44,7 +44,8 @@ void MapController::ResetJobs() {
 }
 
 bool MapController::LoadRegion(const std::string& directory) {
-  if (Busy()) return regionLoaded_;
+  // Choosing a region ends an armed tool.
+  if (tool_) Cancel();
   WaitCursor wait(CurrentUi());
   ForgetMousePosition();
   // What the panels showed belongs to the old map.
@@ -132,13 +133,16 @@ void MapController::DispatchCommand(CommandSource source, Command command, int x
   if (!regionLoaded_) return;
   const bool fromMap = source == CommandSource::kMapImage;
   if (tool_) {
+    // The menu's commands and the place search end the tool and go ahead;
+    // the map's own buttons wait for it.
+    const bool endsTheTool = command == Command::kPlaceSearch || command == Command::kTypedPoint;
     if (command == Command::kLeftPress && fromMap)
       DisarmWhenDone(tool_->Press(x, y));
     else if (command == Command::kMouseMove && fromMap)
       DisarmWhenDone(tool_->Move(x, y));
-    else if (command == Command::kRightPress)
+    else if (command == Command::kRightPress || endsTheTool)
       Cancel();
-    return;
+    if (!endsTheTool) return;
   }
   ToolHost& host = *this;  // what an armed tool is given
   switch (command) {

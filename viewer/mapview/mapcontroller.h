@@ -48,7 +48,7 @@ class MapController : private ToolHost {
   MapController& operator=(const MapController&) = delete;
 
   // Load a region (legend, overview and the whole region drawn; false when it
-  // cannot be opened), choose the fill (redraws a loaded region) and the
+  // cannot be opened; an armed tool is cancelled first), choose the fill (redraws a loaded region) and the
   // scale bar, and draw the map image again.
   bool LoadRegion(const std::string& directory);
   void SetFill(MapFill fill);
@@ -93,7 +93,8 @@ class MapController : private ToolHost {
   // Without a region every command is ignored. Idle, the navigation commands
   // change the view, the tool commands arm their tool, a left press on the
   // map reports the point. An armed tool receives the map image's presses
-  // and moves; a right press cancels it; every other command is ignored.
+  // and moves; a right press cancels it; the place search and the typed
+  // point cancel it and go ahead; the other commands wait for it.
   void DispatchCommand(CommandSource source, Command command, int x, int y);
   void FullExtent();  // "View Full Edit Extent": not through the dispatcher
   void MouseMove(int x, int y);
@@ -140,7 +141,7 @@ class MapController : private ToolHost {
   void SetStatus(int panel, const std::string& text) override;
   // The armed tool's answer to an event: done, it leaves and the window is idle.
   void DisarmWhenDone(ToolState state);
-  // The right press while a tool is armed.
+  // The right press while a tool is armed, and what else ends it.
   void Cancel();
   // The point query of a left press and of "Confirmar Valor": the cross
   // marker on the pixel while the report of the UTM point is open.

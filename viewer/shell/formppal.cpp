@@ -326,9 +326,8 @@ void TFormPpal::closeEvent(QCloseEvent* event) {
 
 void TFormPpal::RegionMenuClick(int index) {
   const RegionEntry& region = kRegionTable[index];
-  // A choice refused while a tool is armed, or a region that cannot be
-  // opened, leaves the caption naming what the map still shows.
-  if (state_->Busy()) return;
+  // A region that cannot be opened leaves the caption naming what the map
+  // still shows. An armed tool ends.
   state_->LoadRegion(region.directory);
   if (state_->RegionLoaded()) PanelNombreRegion->setText(FromLatin1(region.panelCaption));
   if (state_->RegionLoaded()) ImageMapa->hint.clear();
@@ -337,7 +336,8 @@ void TFormPpal::RegionMenuClick(int index) {
 }
 
 void TFormPpal::ExitCommand() {
-  if (state_->Busy()) return;
+  // An armed tool ends with the program, as with the window's close box.
+  if (state_->Busy()) CancelTool();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   close();
   QApplication::restoreOverrideCursor();

@@ -149,10 +149,10 @@ TEST_F(ControllerTest, WheelZoomsAroundThePointer) {
   EXPECT_TRUE(SameRect(Window(), armed));
 }
 
-// An armed tool holds the window: commands through the dispatcher, region
-// loads and the wheel do nothing and the zone and comuna panels stay empty,
-// until a right press (from the map or, as Escape, with the last position)
-// cancels it. Idle, a right press does nothing.
+// An armed tool holds the map: its buttons and the wheel do nothing and the
+// zone and comuna panels stay empty, until a right press (from the map or,
+// as Escape, with the last position) cancels it. Idle, a right press does
+// nothing.
 TEST_F(ControllerTest, ArmedToolIgnoresCommandsUntilARightPress) {
   const struct {
     Command arm;
@@ -176,20 +176,15 @@ TEST_F(ControllerTest, ArmedToolIgnoresCommandsUntilARightPress) {
       EXPECT_TRUE(controller.Busy());
       const WorldRect window = Window();
       const int clears = Clears(map), views = HistoryCount();
-      ui.dialogReplies.push_back({1, "lluta"});
       for (Command c : {Command::kPanUp, Command::kPanRight, Command::kPanDown, Command::kPanLeft,
                         Command::kZoomIn, Command::kZoomOut, Command::kPreviousView, Command::kZoomWindow,
-                        Command::kCentre, Command::kMeasure, Command::kTypedPoint, Command::kPlaceSearch})
+                        Command::kCentre, Command::kMeasure})
         Button(c);
-      EXPECT_TRUE(controller.LoadRegion(querytest::kRegion)) << "refused: the region stays";
       controller.WheelZoom(100, 100, 1);
       EXPECT_EQ(controller.Mode(), tool.mode);
       EXPECT_TRUE(SameRect(Window(), window));
       EXPECT_EQ(HistoryCount(), views);
       EXPECT_EQ(Clears(map), clears);
-      EXPECT_EQ(ui.coordinateDialogs, 0);
-      EXPECT_EQ(ui.dialogReplies.size(), 1u) << "the search asked nothing";
-      ui.dialogReplies.clear();
       Move({121, 200});
       EXPECT_EQ(Panel(1), "");
       if (tool.mode != InteractionMode::kMeasuring) {
@@ -216,6 +211,48 @@ TEST_F(ControllerTest, ArmedToolIgnoresCommandsUntilARightPress) {
   RightPress({50, 50});
   EXPECT_EQ(map.calls.size(), drawn);
   EXPECT_EQ(controller.Mode(), InteractionMode::kIdle);
+}
+
+// The menu's commands do what was asked, ending an armed tool first (its
+// marks leave the picture): the place search, the typed point and a region.
+TEST_F(ControllerTest, MenuCommandsEndAnArmedTool) {
+  TextReport report;
+  controller.SetReportWriter(&report);
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    std::function<bool()> done;
+  } commands[] = {
+      {"place search", [&] { ui.dialogReplies.push_back({1, "lluta"}); Button(Command::kPlaceSearch); },
+       [&] { return SameRect(Window(), {30000, 4000, 100000, 46000}); }},
+      {"typed point",
+       [&] {
+         ScriptedDialog typed;
+         typed.x = kOriginX + 35000;
+         typed.y = kOriginY + 30000;
+         ui.dialogReplies.push_back(typed);
+         Button(Command::kTypedPoint);
+       },
+       [&] { return report.showCount > 0; }},
+      {"region", [&] { EXPECT_TRUE(controller.LoadRegion(querytest::kRegion)); },
+       [&] { return SameRect(Window(), kWhole) && HistoryCount() == 1; }},
+  };
+  for (const auto& c : commands) {
+    for (Command arm : {Command::kZoomWindow, Command::kMeasure}) {
+      ASSERT_TRUE(controller.LoadRegion(querytest::kRegion));
+      report.showCount = 0;
+      Button(arm);
+      Press({100, 100});
+      Move({200, 150});  // a rubber band or a measuring line on the map
+      ASSERT_NE(controller.Mode(), InteractionMode::kIdle);
+      ASSERT_FALSE(StillInverted(map).empty());
+      c.command();
+      EXPECT_EQ(controller.Mode(), InteractionMode::kIdle) << c.what;
+      EXPECT_TRUE(c.done()) << c.what;
+      EXPECT_TRUE(ui.dialogReplies.empty()) << c.what;
+      EXPECT_TRUE(StillInverted(map).empty()) << c.what << ": the tool's marks are gone";
+    }
+  }
 }
 
 // A left press reports the point under it, the cross marker on screen while

@@ -237,7 +237,7 @@ TEST_F(FormTest, ZoomWindowDragAndCentre) {
   EXPECT_NEAR((c.window.yMin + c.window.yMax) / 2, wy, 1e-6);
 }
 
-TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
+TEST_F(FormTest, ArmedToolIgnoresTheMapButtonsUntilRightClick) {
   LoadFirstRegion();
   const RenderJob& c = state().MainJob();
   Click(form->BotonZoomAcercar);
@@ -247,10 +247,6 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   Click(form->BotonPanDerecha);
   Click(form->BotonZoomAcercar);
   EXPECT_TRUE(c.window == before);
-
-  form->Salir2->trigger();  // busy: the window stays
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(form->isVisible());
 
   // Status panels 1 and 2 stay empty while the tool is armed.
   QTest::mouseMove(form->ImageMapa, QPoint(30, 30));
@@ -270,7 +266,38 @@ TEST_F(FormTest, ArmedToolIgnoresCommandsUntilRightClickAndBlocksExit) {
   MapClick(Qt::RightButton, 80, 70);
   EXPECT_EQ(MapImage(), image);
   EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
+}
 
+// The menu's commands and the place search do what was asked while a tool is
+// armed: the tool ends (its rubber band leaves the screen) and the command
+// goes ahead, as the window's close box always did.
+TEST_F(FormTest, MenuCommandsEndAnArmedToolAndGoAhead) {
+  LoadFirstRegion();
+  auto grabbed = [&] { return form->ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage whole = grabbed();
+  auto dragBand = [&] {
+    Click(form->BotonZoomVentana);
+    MapClick(Qt::LeftButton, 20, 20);
+    QTest::mouseMove(form->ImageMapa, QPoint(120, 90));
+    ASSERT_EQ(state().Mode(), InteractionMode::kZoomDragging);
+    ASSERT_NE(grabbed(), whole) << "the rubber band is on screen";
+  };
+
+  dragBand();
+  form->RegionItems[0]->trigger();
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
+  EXPECT_FALSE(form->BotonZoomVentana->isChecked());
+  EXPECT_EQ(grabbed(), whole) << "the region drawn anew, without the band";
+
+  dragBand();
+  ui.dialogReplies.push_back({1, "pueblo"});
+  form->ButtonBuscarLugar->click();
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
+  EXPECT_TRUE(ui.dialogReplies.empty()) << "the search asked for its text";
+  EXPECT_NEAR(state().MainJob().window.yMin, 60000, 1.0) << "and showed the place";
+  EXPECT_NE(grabbed(), whole);
+
+  dragBand();
   form->Salir1->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->isVisible());
@@ -553,16 +580,16 @@ TEST_F(FormTest, CoordinatePanelAfterRegionAndViewChanges) {
   EXPECT_EQ(form->StatusPanels[0]->text(), expected(60, 50));
   EXPECT_NE(form->StatusPanels[0]->text(), beforeZoom);
 
-  // Refused while a tool is armed: nothing changes, the caption included.
+  // Chosen while a tool is armed: the tool ends and the region loads.
   Click(form->BotonZoomVentana);
   form->RegionItems[0]->trigger();
-  EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
-  EXPECT_EQ(state().Data().map.OriginX, kOriginX + 200000);
-  MapClick(Qt::RightButton, 10, 10);
+  EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
+  EXPECT_EQ(state().Data().map.OriginX, kOriginX);
+  EXPECT_EQ(state().Mode(), InteractionMode::kIdle);
   // Failed: the caption stays with the picture.
   form->RegionItems[1]->trigger();
   EXPECT_FALSE(state().RegionLoaded());
-  EXPECT_EQ(form->PanelNombreRegion->text(), "III de ATACAMA");
+  EXPECT_EQ(form->PanelNombreRegion->text(), "I de TARAPACA");
 }
 
 TEST_F(FormTest, AboutBoxText) {
