@@ -855,6 +855,351 @@ GeometryPtr Merged(const OGRGeometry& g) {
   return result ? std::move(result) : std::move(out);
 }
 
+// ---- the steps of main, in the order it runs them -------------------------
+
+// The division of the land: the comunas on the true coast, the regions of the
+// menu joined from them (one outline a directory, in the order of kDirs) and
+// Chile as the union of the regions.
+struct Division {
+  std::vector<LandPiece> land;
+  std::vector<Comuna> comunas;
+  std::vector<GeometryPtr> outlines;
+  GeometryPtr chile;
+};
+
+// Builds the division and writes the outline of every region and of Chile.
+Division DivideTheLand(const std::string& sources, const std::string& work) {
+  Division division;
+  // The simplified division maps hold self-crossing rings that are
+  // repaired on reading; GEOS's notes about them are not news.
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  division.land = ReadLand(sources + "/land.geojson");
+  division.comunas = ReadComunas(sources + "/comunas-bcn.geojson");
+  CPLPopErrorHandler();
+  ShapeComunas(division.comunas, division.land);
+  for (size_t d = 0; d < kDirs.size(); ++d) {
+    std::vector<const OGRGeometry*> parts;
+    for (const Comuna& c : division.comunas) {
+      if (c.dir == int(d)) parts.push_back(c.shape.get());
+    }
+    division.outlines.push_back(UnionOfPolygons(parts));
+    if (division.outlines.back()->IsEmpty()) Fail("empty region " + kDirs[d].id);
+    JsonLayer out(work + "/outline_" + kDirs[d].id + ".geojson", wkbMultiPolygon, {});
+    out.Add(*division.outlines.back(), {});
+  }
+  std::vector<const OGRGeometry*> everything;
+  for (auto& g : division.outlines) everything.push_back(g.get());
+  division.chile = UnionOfPolygons(everything);
+  {
+    JsonLayer out(work + "/outline_Chile.geojson", wkbMultiPolygon, {});
+    out.Add(*division.chile, {});
+  }
+  return division;
+}
+
+// The model raster, the zones with the zone table, and the isolines.
+void WriteModel(const OGRGeometry& chile, const std::string& work, const std::string& data) {
+  const ModelGrid grid = BuildModel(chile);
+  PrintStations(grid);
+  WriteModelRaster(grid, work + "/etp_model.tif");
+  WriteZones(grid, work + "/zones.geojson", data + "/evapo.txt");
+  WriteIsolines(grid, work + "/isolines.geojson");
+}
+
+// The comuna table (every code of the division map with its name, in code
+// order) and the comuna coverage.
+void WriteComunas(const std::string& sources, const std::string& work, const std::string& data,
+                  const std::vector<Comuna>& comunas) {
+  std::ofstream table(data + "/Comunas.txt", std::ios::binary);
+  GDALDataset* ds = OpenVector(sources + "/comunas-bcn.geojson");
+  std::map<int, std::string> names;
+  for (auto& f : *ds->GetLayer(0)) {
+    if (f->GetFieldAsInteger("cod_comuna") > 0) names[f->GetFieldAsInteger("cod_comuna")] = f->GetFieldAsString("Comuna");
+  }
+  GDALClose(ds);
+  for (const auto& [code, name] : names) table << code << " " << atacor::Utf8ToLatin1(name) << "\r\n";
+  JsonLayer layer(work + "/comunas.geojson", wkbMultiPolygon,
+                  {{"code", OFTInteger}, {"name", OFTString}, {"dir", OFTString}});
+  for (const Comuna& c : comunas) {
+    if (c.shape->IsEmpty()) continue;
+    layer.Add(*c.shape, {{"code", std::to_string(c.code)}, {"name", c.name}, {"dir", kDirs[size_t(c.dir)].id}});
+  }
+}
+
+bool IsCapital(const Place& p) { return p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital; }
+
+// The class of a place in the twelve-region division: 10 a capital, 11 a
+// town, 12 the rest.
+int PlaceClass(const Place& p) {
+  return IsCapital(p) ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
+}
+
+// A place's label at one view, in UTM metres.
+struct Label {
+  size_t place;
+  int type;
+  double height;
+  double x, y;
+};
+
+// The scale, in pixels per metre, of the view of a region: its extent with
+// the importer's margin in a map area of about 680 x 560 pixels.
+double ViewScale(const OGRGeometry& outline, double margin, OGRCoordinateTransformation& toUtm) {
+  OGREnvelope e;
+  outline.getEnvelope(&e);
+  double xs[4] = {e.MinX, e.MaxX, e.MinX, e.MaxX}, ys[4] = {e.MinY, e.MinY, e.MaxY, e.MaxY};
+  toUtm.Transform(4, xs, ys);
+  const double w = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4) + 2 * margin;
+  const double h = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4) + 2 * margin;
+  return std::min(680 / w, 560 / h);
+}
+
+// Chooses, in order of importance, which labels of one view keep their
+// height: a label that would overlap a kept one (text of about 0.55 em a
+// letter) gets a height too small to be drawn at that view. The heights by
+// place.
+std::map<size_t, double> KeepLabelHeights(std::vector<Label>& labels, double scale, const std::vector<Place>& places) {
+  std::stable_sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) {
+    if (a.type != b.type) return a.type < b.type;
+    return places[a.place].population > places[b.place].population;
+  });
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> kept;
+  std::map<size_t, double> heights;
+  for (const Label& l : labels) {
+    const double size = std::min(15.0, l.height * scale);  // pixels, as drawn
+    double height = l.height;
+    if (size >= 2) {
+      const double width = 0.55 * size * double(atacor::Utf8ToLatin1(places[l.place].name).size());
+      const Box box{l.x * scale - 6, l.y * scale - size - 2, l.x * scale + width + 6, l.y * scale + size + 2};
+      bool clash = false;
+      for (const Box& k : kept) clash |= box.x0 < k.x1 && k.x0 < box.x1 && box.y0 < k.y1 && k.y0 < box.y1;
+      if (clash) height = 1.5 / scale;  // under two pixels: not drawn at this view
+      else kept.push_back(box);
+    }
+    heights[l.place] = height;
+  }
+  return heights;
+}
+
+// The label heights of every place at the view of its region, and of the
+// major places (capitals and cities of 150,000 or more) at the view of Chile.
+struct LabelHeights {
+  std::map<size_t, double> region, chile;
+};
+
+// Labels that would overlap an earlier (more important) one at the view of
+// their whole region get a text height too small to be drawn there; they
+// appear once the user zooms in, and the place search still finds them.
+LabelHeights ChooseLabelHeights(const std::vector<Place>& places, const Division& division) {
+  OGRSpatialReference wgs84, utm;
+  wgs84.SetWellKnownGeogCS("WGS84");
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  utm.importFromEPSG(32719);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
+  if (!toUtm) Fail("no transformation to UTM 19 S");
+  std::vector<std::vector<Label>> byDir(kDirs.size());
+  std::vector<Label> major;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Place& p = places[i];
+    const bool capital = IsCapital(p);
+    const int type = PlaceClass(p);
+    double x = p.lon, y = p.lat;
+    toUtm->Transform(1, &x, &y);
+    byDir[size_t(p.dir)].push_back({i, type, capital ? 5000.0 : type == 11 ? 3500.0 : 2500.0, x, y});
+    if (capital || p.population >= 150000) major.push_back({i, type, capital ? 25000.0 : 18000.0, x, y});
+  }
+  LabelHeights heights;
+  for (size_t d = 0; d < kDirs.size(); ++d) {
+    const double scale = ViewScale(*division.outlines[d], 15000, *toUtm);
+    for (const auto& [i, h] : KeepLabelHeights(byDir[d], scale, places)) heights.region[i] = h;
+  }
+  heights.chile = KeepLabelHeights(major, ViewScale(*division.chile, 30000, *toUtm), places);
+  return heights;
+}
+
+// Places: names with the class of the twelve-region division and their
+// label heights.
+void WritePlaceNames(const std::string& work, const std::vector<Place>& places, const LabelHeights& heights) {
+  JsonLayer names(work + "/toponimo.geojson", wkbPoint,
+                  {{"name", OFTString}, {"dir", OFTString}, {"code", OFTInteger}, {"class", OFTInteger},
+                   {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal}});
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Place& p = places[i];
+    const bool major = heights.chile.count(i) > 0;
+    OGRPoint point(p.lon, p.lat);
+    names.Add(point, {{"name", p.name}, {"dir", kDirs[size_t(p.dir)].id}, {"code", std::to_string(p.code)},
+                      {"class", std::to_string(PlaceClass(p))}, {"height", Num(heights.region.at(i))},
+                      {"major", major ? "1" : "0"}, {"chile_height", Num(major ? heights.chile.at(i) : 18000)}});
+  }
+}
+
+// Urban areas: a disc whose area grows with the population, joined where
+// towns touch and cut to the land of the region.
+void WriteUrbanAreas(const std::string& work, const std::vector<Place>& places,
+                     const std::vector<GeometryPtr>& outlines) {
+  std::map<int, std::vector<GeometryPtr>> discs;
+  for (const Place& p : places) {
+    if (p.population < 20000) continue;
+    const double km = std::max(1.5, 0.9 * std::sqrt(p.population / 10000.0));
+    discs[p.dir].push_back(Ellipse(p.lon, p.lat, km, km, 32));
+  }
+  JsonLayer urban(work + "/urban.geojson", wkbPolygon, {{"dir", OFTString}});
+  for (auto& [dir, list] : discs) {
+    std::vector<const OGRGeometry*> parts;
+    for (auto& d : list) parts.push_back(d.get());
+    GeometryPtr joined = UnionOfPolygons(parts);
+    GeometryPtr onLand = Polygonal(GeometryPtr(joined->Intersection(outlines[size_t(dir)].get())));
+    const auto* pieces = onLand->toGeometryCollection();
+    for (int i = 0; i < pieces->getNumGeometries(); ++i) urban.Add(*pieces->getGeometryRef(i), {{"dir", kDirs[size_t(dir)].id}});
+  }
+}
+
+// How many kilometres of a straight leg run over the sea, or 0 when that is
+// no more than a quarter of its length.
+double SeaKilometres(const OGRLineString& leg, const std::vector<LandPiece>& land) {
+  OGREnvelope e;
+  leg.getEnvelope(&e);
+  double onLand = 0;
+  for (const auto& piece : land) {
+    if (!EnvelopesMeet(e, piece.envelope)) continue;
+    GeometryPtr inside(leg.Intersection(piece.polygon.get()));
+    if (!inside) continue;
+    std::vector<const OGRGeometry*> stack = {inside.get()};
+    while (!stack.empty()) {
+      const OGRGeometry* g = stack.back();
+      stack.pop_back();
+      const auto type = wkbFlatten(g->getGeometryType());
+      if (type == wkbLineString) onLand += g->toLineString()->get_Length();
+      else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
+        for (const auto* part : *g->toGeometryCollection()) stack.push_back(part);
+      }
+    }
+  }
+  const double k = std::cos(0.5 * (e.MinY + e.MaxY) * M_PI / 180);
+  const double dx = (leg.getX(1) - leg.getX(0)) * k, dy = leg.getY(1) - leg.getY(0);
+  const double degrees = std::sqrt(dx * dx + dy * dy);
+  const double sea = std::max(0.0, degrees - onLand * degrees / std::max(1e-12, leg.get_Length()));
+  return sea > 0.25 * degrees ? sea * 111.0 : 0.0;
+}
+
+// Roads through the towns they join, in their order. A leg that would run
+// more than 8 km and a quarter of its length over the sea is not drawn (a
+// straight line across a gulf), nor is one marked as a ferry.
+void WriteRoads(const std::string& sources, const std::string& work, const std::vector<Place>& places,
+                const std::vector<LandPiece>& land) {
+  JsonLayer roads(work + "/roads.geojson", wkbLineString, {{"name", OFTString}});
+  for (const std::string& line : Lines(sources + "/routes.txt")) {
+    const auto fields = Split(line, '|');
+    if (fields.size() != 2) Fail("bad route line: " + line);
+    OGRLineString path;
+    auto flush = [&]() {
+      if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+      path.empty();
+    };
+    for (std::string town : Split(fields[1], ';')) {
+      const bool ferry = !town.empty() && town[0] == '~';
+      if (ferry) town.erase(0, 1);
+      auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.name == town; });
+      if (p == places.end()) {
+        std::fprintf(stderr, "atacor-sample-gen: %s: no place '%s', skipped\n", fields[0].c_str(), town.c_str());
+        continue;
+      }
+      if (path.getNumPoints() > 0) {
+        OGRLineString leg;
+        leg.addPoint(path.getX(path.getNumPoints() - 1), path.getY(path.getNumPoints() - 1));
+        leg.addPoint(p->lon, p->lat);
+        if (ferry || SeaKilometres(leg, land) > 8) {
+          if (!ferry) std::printf("route %s: leg to %s crosses the sea, not drawn\n", fields[0].c_str(), town.c_str());
+          flush();
+        }
+      }
+      path.addPoint(p->lon, p->lat);
+    }
+    flush();
+  }
+}
+
+// Salt flats: ellipses of value -1 (the viewer's grey salt-flat fill).
+void WriteSaltFlats(const std::string& sources, const std::string& work) {
+  JsonLayer salares(work + "/salares.geojson", wkbPolygon, {{"name", OFTString}, {"value", OFTInteger}});
+  for (const std::string& line : Lines(sources + "/salares.csv")) {
+    const auto f = Split(line, ',');
+    if (f.size() != 5) Fail("bad salt flat line: " + line);
+    GeometryPtr ring = Ellipse(std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), 40);
+    salares.Add(*ring, {{"name", f[0]}, {"value", "-1"}});
+  }
+}
+
+// Hydrography: rivers as lines, lakes as rings of value 7 (blue fill). The
+// lake extract holds near-copies of many rings (the contouring traces some
+// shores twice): a ring that lies mostly within one already kept is left out.
+void WriteHydrography(const std::string& sources, const std::string& work) {
+  JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
+  for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
+  std::vector<GeometryPtr> lakes;
+  int copies = 0;
+  for (auto& g : ReadGeometries(sources + "/lakes.geojson")) {
+    GeometryPtr lake = Polygonal(std::move(g));
+    const double area = lake->toMultiPolygon()->get_Area();
+    if (!(area > 0)) continue;
+    bool copy = false;
+    for (const auto& kept : lakes) {
+      if (!lake->Intersects(kept.get())) continue;
+      GeometryPtr common(lake->Intersection(kept.get()));
+      const double shared = common ? Polygonal(std::move(common))->toMultiPolygon()->get_Area() : 0;
+      if (shared > 0.5 * area || shared > 0.5 * kept->toMultiPolygon()->get_Area()) copy = true;
+      if (copy) break;
+    }
+    if (copy) {
+      ++copies;
+      continue;
+    }
+    hidro.Add(*lake, {{"value", "7"}});
+    lakes.push_back(std::move(lake));
+  }
+  std::printf("lakes=%zu near-copies left out=%d\n", lakes.size(), copies);
+}
+
+// Boundaries: between regions, the national border, the coastline. All
+// three come from the same outlines as the comunas, so lines and fills agree.
+void WriteBoundaries(const std::string& work, const Division& division) {
+  const std::vector<GeometryPtr>& outlines = division.outlines;
+  JsonLayer limits(work + "/limites.geojson", wkbLineString, {{"kind", OFTString}});
+  for (size_t a = 0; a < outlines.size(); ++a) {
+    GeometryPtr boundaryA(outlines[a]->Boundary());
+    OGREnvelope ea;
+    outlines[a]->getEnvelope(&ea);
+    for (size_t b = a + 1; b < outlines.size(); ++b) {
+      OGREnvelope eb;
+      outlines[b]->getEnvelope(&eb);
+      if (!EnvelopesMeet(ea, eb)) continue;
+      GeometryPtr boundaryB(outlines[b]->Boundary());
+      GeometryPtr shared(boundaryA->Intersection(boundaryB.get()));
+      if (shared && !shared->IsEmpty()) AddLines(limits, *Merged(*shared), {{"kind", "region"}});
+    }
+  }
+  // The national border: the edge of the comunas over land.
+  std::vector<const OGRGeometry*> traced;
+  for (const Comuna& c : division.comunas) traced.push_back(c.traced.get());
+  GeometryPtr reach = UnionOfPolygons(traced);
+  GeometryPtr reachEdge(reach->Boundary());
+  OGREnvelope chileEnvelope;
+  division.chile->getEnvelope(&chileEnvelope);
+  for (const auto& piece : division.land) {
+    if (!EnvelopesMeet(chileEnvelope, piece.envelope)) continue;
+    GeometryPtr border(reachEdge->Intersection(piece.polygon.get()));
+    if (border && !border->IsEmpty()) AddLines(limits, *Merged(*border), {{"kind", "border"}});
+    // The coast: the shore of the land within Chile.
+    GeometryPtr shore(piece.polygon->Boundary());
+    GeometryPtr coast(shore->Intersection(reach.get()));
+    if (coast && !coast->IsEmpty()) AddLines(limits, *Merged(*coast), {{"kind", "coast"}});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -867,297 +1212,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(data);
   GDALAllRegister();
 
-  // Comunas on the true coast, the regions of the menu joined from them.
-  // The simplified division maps hold self-crossing rings that are
-  // repaired on reading; GEOS's notes about them are not news.
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  const std::vector<LandPiece> land = ReadLand(sources + "/land.geojson");
-  std::vector<Comuna> comunas = ReadComunas(sources + "/comunas-bcn.geojson");
-  CPLPopErrorHandler();
-  ShapeComunas(comunas, land);
-  std::vector<GeometryPtr> outlines;
-  for (size_t d = 0; d < kDirs.size(); ++d) {
-    std::vector<const OGRGeometry*> parts;
-    for (const Comuna& c : comunas) {
-      if (c.dir == int(d)) parts.push_back(c.shape.get());
-    }
-    outlines.push_back(UnionOfPolygons(parts));
-    if (outlines.back()->IsEmpty()) Fail("empty region " + kDirs[d].id);
-    JsonLayer out(work + "/outline_" + kDirs[d].id + ".geojson", wkbMultiPolygon, {});
-    out.Add(*outlines.back(), {});
-  }
-  std::vector<const OGRGeometry*> everything;
-  for (auto& g : outlines) everything.push_back(g.get());
-  GeometryPtr chile = UnionOfPolygons(everything);
-  {
-    JsonLayer out(work + "/outline_Chile.geojson", wkbMultiPolygon, {});
-    out.Add(*chile, {});
-  }
-
-  // Model raster, zones and isolines.
-  const ModelGrid grid = BuildModel(*chile);
-  PrintStations(grid);
-  WriteModelRaster(grid, work + "/etp_model.tif");
-  WriteZones(grid, work + "/zones.geojson", data + "/evapo.txt");
-  WriteIsolines(grid, work + "/isolines.geojson");
-
-  // Comuna table and coverage.
-  {
-    std::ofstream table(data + "/Comunas.txt", std::ios::binary);
-    GDALDataset* ds = OpenVector(sources + "/comunas-bcn.geojson");
-    std::map<int, std::string> names;
-    for (auto& f : *ds->GetLayer(0)) {
-      if (f->GetFieldAsInteger("cod_comuna") > 0) names[f->GetFieldAsInteger("cod_comuna")] = f->GetFieldAsString("Comuna");
-    }
-    GDALClose(ds);
-    for (const auto& [code, name] : names) table << code << " " << atacor::Utf8ToLatin1(name) << "\r\n";
-    JsonLayer layer(work + "/comunas.geojson", wkbMultiPolygon,
-                    {{"code", OFTInteger}, {"name", OFTString}, {"dir", OFTString}});
-    for (const Comuna& c : comunas) {
-      if (c.shape->IsEmpty()) continue;
-      layer.Add(*c.shape, {{"code", std::to_string(c.code)}, {"name", c.name}, {"dir", kDirs[size_t(c.dir)].id}});
-    }
-  }
-
-  // Places: names with the class of the twelve-region division.
-  const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", comunas);
-  {
-    // Labels that would overlap an earlier (more important) one at the view
-    // of their whole region get a text height too small to be drawn there;
-    // they appear once the user zooms in, and the place search still finds
-    // them. The view of a region: its extent with the importer's margin in
-    // a map area of about 680 x 560 pixels; text of about 0.55 em a letter.
-    OGRSpatialReference wgs84, utm;
-    wgs84.SetWellKnownGeogCS("WGS84");
-    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    utm.importFromEPSG(32719);
-    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
-    if (!toUtm) Fail("no transformation to UTM 19 S");
-    struct Label {
-      size_t place;
-      int type;
-      double height;
-      double x, y;
-    };
-    auto scaleOf = [&](const OGRGeometry& outline, double margin) {
-      OGREnvelope e;
-      outline.getEnvelope(&e);
-      double xs[4] = {e.MinX, e.MaxX, e.MinX, e.MaxX}, ys[4] = {e.MinY, e.MinY, e.MaxY, e.MaxY};
-      toUtm->Transform(4, xs, ys);
-      const double w = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4) + 2 * margin;
-      const double h = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4) + 2 * margin;
-      return std::min(680 / w, 560 / h);  // pixels per metre
-    };
-    // Chooses, in order of importance, which labels keep their height.
-    auto place = [&](std::vector<Label>& labels, double scale) {
-      std::stable_sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) {
-        if (a.type != b.type) return a.type < b.type;
-        return places[a.place].population > places[b.place].population;
-      });
-      struct Box {
-        double x0, y0, x1, y1;
-      };
-      std::vector<Box> kept;
-      std::map<size_t, double> heights;
-      for (const Label& l : labels) {
-        const double size = std::min(15.0, l.height * scale);  // pixels, as drawn
-        double height = l.height;
-        if (size >= 2) {
-          const double width = 0.55 * size * double(atacor::Utf8ToLatin1(places[l.place].name).size());
-          const Box box{l.x * scale - 6, l.y * scale - size - 2, l.x * scale + width + 6, l.y * scale + size + 2};
-          bool clash = false;
-          for (const Box& k : kept) clash |= box.x0 < k.x1 && k.x0 < box.x1 && box.y0 < k.y1 && k.y0 < box.y1;
-          if (clash) height = 1.5 / scale;  // under two pixels: not drawn at this view
-          else kept.push_back(box);
-        }
-        heights[l.place] = height;
-      }
-      return heights;
-    };
-    std::vector<std::vector<Label>> byDir(kDirs.size());
-    std::vector<Label> major;
-    for (size_t i = 0; i < places.size(); ++i) {
-      const Place& p = places[i];
-      const bool capital = p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital;
-      const int type = capital ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
-      double x = p.lon, y = p.lat;
-      toUtm->Transform(1, &x, &y);
-      byDir[size_t(p.dir)].push_back({i, type, capital ? 5000.0 : type == 11 ? 3500.0 : 2500.0, x, y});
-      if (capital || p.population >= 150000) major.push_back({i, type, capital ? 25000.0 : 18000.0, x, y});
-    }
-    std::map<size_t, double> height, chileHeight;
-    for (size_t d = 0; d < kDirs.size(); ++d) {
-      for (const auto& [i, h] : place(byDir[d], scaleOf(*outlines[d], 15000))) height[i] = h;
-    }
-    chileHeight = place(major, scaleOf(*chile, 30000));
-    JsonLayer names(work + "/toponimo.geojson", wkbPoint,
-                    {{"name", OFTString}, {"dir", OFTString}, {"code", OFTInteger}, {"class", OFTInteger},
-                     {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal}});
-    for (size_t i = 0; i < places.size(); ++i) {
-      const Place& p = places[i];
-      const bool capital = p.name == kDirs[size_t(p.dir)].capital || p.name == kNationalCapital;
-      const int type = capital ? 10 : (p.population >= 40000 || p.feature == "PPLA2") ? 11 : 12;
-      const bool major = chileHeight.count(i) > 0;
-      OGRPoint point(p.lon, p.lat);
-      names.Add(point, {{"name", p.name}, {"dir", kDirs[size_t(p.dir)].id}, {"code", std::to_string(p.code)},
-                        {"class", std::to_string(type)}, {"height", Num(height.at(i))}, {"major", major ? "1" : "0"},
-                        {"chile_height", Num(major ? chileHeight.at(i) : 18000)}});
-    }
-  }
-  {
-    // Urban areas: a disc whose area grows with the population, joined
-    // where towns touch and cut to the land of the region.
-    std::map<int, std::vector<GeometryPtr>> discs;
-    for (const Place& p : places) {
-      if (p.population < 20000) continue;
-      const double km = std::max(1.5, 0.9 * std::sqrt(p.population / 10000.0));
-      discs[p.dir].push_back(Ellipse(p.lon, p.lat, km, km, 32));
-    }
-    JsonLayer urban(work + "/urban.geojson", wkbPolygon, {{"dir", OFTString}});
-    for (auto& [dir, list] : discs) {
-      std::vector<const OGRGeometry*> parts;
-      for (auto& d : list) parts.push_back(d.get());
-      GeometryPtr joined = UnionOfPolygons(parts);
-      GeometryPtr onLand = Polygonal(GeometryPtr(joined->Intersection(outlines[size_t(dir)].get())));
-      const auto* pieces = onLand->toGeometryCollection();
-      for (int i = 0; i < pieces->getNumGeometries(); ++i) urban.Add(*pieces->getGeometryRef(i), {{"dir", kDirs[size_t(dir)].id}});
-    }
-  }
-  {
-    // Roads through the towns they join, in their order. A leg that would
-    // run more than 8 km and a quarter of its length over the sea is not
-    // drawn (a straight line across a gulf), nor is one marked as a ferry.
-    auto seaKm = [&](const OGRLineString& leg) {
-      OGREnvelope e;
-      leg.getEnvelope(&e);
-      double onLand = 0;
-      for (const auto& piece : land) {
-        if (!EnvelopesMeet(e, piece.envelope)) continue;
-        GeometryPtr inside(leg.Intersection(piece.polygon.get()));
-        if (!inside) continue;
-        std::vector<const OGRGeometry*> stack = {inside.get()};
-        while (!stack.empty()) {
-          const OGRGeometry* g = stack.back();
-          stack.pop_back();
-          const auto type = wkbFlatten(g->getGeometryType());
-          if (type == wkbLineString) onLand += g->toLineString()->get_Length();
-          else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
-            for (const auto* part : *g->toGeometryCollection()) stack.push_back(part);
-          }
-        }
-      }
-      const double k = std::cos(0.5 * (e.MinY + e.MaxY) * M_PI / 180);
-      const double dx = (leg.getX(1) - leg.getX(0)) * k, dy = leg.getY(1) - leg.getY(0);
-      const double degrees = std::sqrt(dx * dx + dy * dy);
-      const double sea = std::max(0.0, degrees - onLand * degrees / std::max(1e-12, leg.get_Length()));
-      return sea > 0.25 * degrees ? sea * 111.0 : 0.0;
-    };
-    JsonLayer roads(work + "/roads.geojson", wkbLineString, {{"name", OFTString}});
-    for (const std::string& line : Lines(sources + "/routes.txt")) {
-      const auto fields = Split(line, '|');
-      if (fields.size() != 2) Fail("bad route line: " + line);
-      OGRLineString path;
-      auto flush = [&]() {
-        if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
-        path.empty();
-      };
-      for (std::string town : Split(fields[1], ';')) {
-        const bool ferry = !town.empty() && town[0] == '~';
-        if (ferry) town.erase(0, 1);
-        auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.name == town; });
-        if (p == places.end()) {
-          std::fprintf(stderr, "atacor-sample-gen: %s: no place '%s', skipped\n", fields[0].c_str(), town.c_str());
-          continue;
-        }
-        if (path.getNumPoints() > 0) {
-          OGRLineString leg;
-          leg.addPoint(path.getX(path.getNumPoints() - 1), path.getY(path.getNumPoints() - 1));
-          leg.addPoint(p->lon, p->lat);
-          if (ferry || seaKm(leg) > 8) {
-            if (!ferry) std::printf("route %s: leg to %s crosses the sea, not drawn\n", fields[0].c_str(), town.c_str());
-            flush();
-          }
-        }
-        path.addPoint(p->lon, p->lat);
-      }
-      flush();
-    }
-  }
-  {
-    JsonLayer salares(work + "/salares.geojson", wkbPolygon, {{"name", OFTString}, {"value", OFTInteger}});
-    for (const std::string& line : Lines(sources + "/salares.csv")) {
-      const auto f = Split(line, ',');
-      if (f.size() != 5) Fail("bad salt flat line: " + line);
-      GeometryPtr ring = Ellipse(std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), 40);
-      // Value -1 selects the viewer's grey salt-flat fill.
-      salares.Add(*ring, {{"name", f[0]}, {"value", "-1"}});
-    }
-  }
-  {
-    // Hydrography: rivers as lines, lakes as rings of value 7 (blue fill).
-    JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
-    for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
-    // The lake extract holds near-copies of many rings (the contouring
-    // traces some shores twice): a ring that lies mostly within one already
-    // kept is left out.
-    std::vector<GeometryPtr> lakes;
-    int copies = 0;
-    for (auto& g : ReadGeometries(sources + "/lakes.geojson")) {
-      GeometryPtr lake = Polygonal(std::move(g));
-      const double area = lake->toMultiPolygon()->get_Area();
-      if (!(area > 0)) continue;
-      bool copy = false;
-      for (const auto& kept : lakes) {
-        if (!lake->Intersects(kept.get())) continue;
-        GeometryPtr common(lake->Intersection(kept.get()));
-        const double shared = common ? Polygonal(std::move(common))->toMultiPolygon()->get_Area() : 0;
-        if (shared > 0.5 * area || shared > 0.5 * kept->toMultiPolygon()->get_Area()) copy = true;
-        if (copy) break;
-      }
-      if (copy) {
-        ++copies;
-        continue;
-      }
-      hidro.Add(*lake, {{"value", "7"}});
-      lakes.push_back(std::move(lake));
-    }
-    std::printf("lakes=%zu near-copies left out=%d\n", lakes.size(), copies);
-  }
-  {
-    // Boundaries: between regions, the national border, the coastline. All
-    // three come from the same outlines as the comunas, so lines and fills
-    // agree.
-    JsonLayer limits(work + "/limites.geojson", wkbLineString, {{"kind", OFTString}});
-    for (size_t a = 0; a < outlines.size(); ++a) {
-      GeometryPtr boundaryA(outlines[a]->Boundary());
-      OGREnvelope ea;
-      outlines[a]->getEnvelope(&ea);
-      for (size_t b = a + 1; b < outlines.size(); ++b) {
-        OGREnvelope eb;
-        outlines[b]->getEnvelope(&eb);
-        if (!EnvelopesMeet(ea, eb)) continue;
-        GeometryPtr boundaryB(outlines[b]->Boundary());
-        GeometryPtr shared(boundaryA->Intersection(boundaryB.get()));
-        if (shared && !shared->IsEmpty()) AddLines(limits, *Merged(*shared), {{"kind", "region"}});
-      }
-    }
-    // The national border: the edge of the comunas over land.
-    std::vector<const OGRGeometry*> traced;
-    for (const Comuna& c : comunas) traced.push_back(c.traced.get());
-    GeometryPtr reach = UnionOfPolygons(traced);
-    GeometryPtr reachEdge(reach->Boundary());
-    OGREnvelope chileEnvelope;
-    chile->getEnvelope(&chileEnvelope);
-    for (const auto& piece : land) {
-      if (!EnvelopesMeet(chileEnvelope, piece.envelope)) continue;
-      GeometryPtr border(reachEdge->Intersection(piece.polygon.get()));
-      if (border && !border->IsEmpty()) AddLines(limits, *Merged(*border), {{"kind", "border"}});
-      // The coast: the shore of the land within Chile.
-      GeometryPtr shore(piece.polygon->Boundary());
-      GeometryPtr coast(shore->Intersection(reach.get()));
-      if (coast && !coast->IsEmpty()) AddLines(limits, *Merged(*coast), {{"kind", "coast"}});
-    }
-  }
+  const Division division = DivideTheLand(sources, work);
+  WriteModel(*division.chile, work, data);
+  WriteComunas(sources, work, data, division.comunas);
+  const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", division.comunas);
+  WritePlaceNames(work, places, ChooseLabelHeights(places, division));
+  WriteUrbanAreas(work, places, division.outlines);
+  WriteRoads(sources, work, places, division.land);
+  WriteSaltFlats(sources, work);
+  WriteHydrography(sources, work);
+  WriteBoundaries(work, division);
   return 0;
 }
