@@ -11,6 +11,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           fonts-liberation fonts-dejavu-core
           libproj-dev
           unrtf poppler-utils python3-pil python3-gdal
+          libreoffice-writer-nogui qt6-translations-l10n
           locales
           libzip-dev
           dpkg-dev lintian appstream desktop-file-utils man-db)

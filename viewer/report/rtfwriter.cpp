@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/syserror.h"
+
 namespace atacor {
 
 namespace {
@@ -85,7 +87,7 @@ bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWr
     openError = errno;
     if (!file && openError != EEXIST) break;
   }
-  if (!file) return fail(std::strerror(openError));
+  if (!file) return fail(SystemErrorText(openError));
 
   bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
   int writeError = ok ? 0 : errno;
@@ -100,13 +102,13 @@ bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWr
   std::error_code ec;
   if (!ok) {
     fs::remove(temporary, ec);
-    return fail(std::strerror(writeError ? writeError : EIO));
+    return fail(SystemErrorText(writeError ? writeError : EIO));
   }
   fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return fail(ec.message());
+    return fail(SystemErrorText(ec.value()));
   }
   return true;
 }

@@ -8,10 +8,14 @@
 namespace atacor {
 
 struct RtfWriterOptions {
-  // The font table names it as a fixed-pitch font of the modern family with a
-  // fallback, so a reader without it keeps the columns in another fixed font.
-  std::string fontName = "Lucida Console";
-  std::string fallbackFontName = "Courier New";
+  // The font table names it as a fixed-pitch font of the modern family. Word
+  // processors take the name, not the family or pitch (LibreOffice ignores a
+  // fallback and sets a font it lacks in a proportional face), so the name is
+  // one that every one of them maps to a fixed-pitch face: Courier New, whose
+  // metric twin Liberation Mono stands in for it on Linux. The window shows
+  // the report in its own fixed-pitch font.
+  std::string fontName = "Courier New";
+  std::string fallbackFontName;  // written as \falt when not empty
   int fontHalfPoints = 22;      // 11 pt, the window's 15-pixel font at 96 dpi
   int firstTabStopTwips = 140;  // 7 points
 };
@@ -24,7 +28,8 @@ std::string RtfFromText(const std::string& text, const RtfWriterOptions& options
 // part of a name on POSIX). The text goes to a new temporary file in the same
 // directory, which is then renamed over path: a save that fails (full disk,
 // no permission, missing directory) leaves an earlier file as it was and no
-// temporary file behind. False then, with why in *error when given.
+// temporary file behind. False then, with why in *error when given (Spanish,
+// Latin-1).
 bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options = {},
                    std::string* error = nullptr);
 

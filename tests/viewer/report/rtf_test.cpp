@@ -46,12 +46,13 @@ TEST(RtfWriter, EscapesSpecialBytesAndKeepsTabStop) {
   std::string rtf = RtfFromText("x");
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("\\tx140"), std::string::npos);
-  EXPECT_NE(rtf.find("Lucida Console"), std::string::npos);
-  // A fixed-pitch font of the modern family with a fixed-pitch fallback, so
-  // readers without the font keep the columns.
-  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Lucida Console{\\*\\falt Courier New};}}"),
-            std::string::npos)
-      << rtf;
+  // A fixed-pitch font of the modern family that every word processor has
+  // or maps to a fixed-pitch face: the columns stay in line.
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}"), std::string::npos) << rtf;
+  RtfWriterOptions withFallback;
+  withFallback.fontName = "Lucida Console";
+  withFallback.fallbackFontName = "Courier New";
+  EXPECT_NE(RtfFromText("x", withFallback).find("Lucida Console{\\*\\falt Courier New};"), std::string::npos);
 }
 
 std::string Slurp(const std::string& path) {
@@ -98,10 +99,10 @@ TEST(RtfWriter, FailedSaveKeepsTheEarlierFile) {
   std::filesystem::create_directory(dir.File("carpeta"));
   std::string error;
   EXPECT_FALSE(SaveTextAsRtf(dir.File("falta/informe.rtf"), "x", {}, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "No existe el archivo o el directorio") << "in the users' language";
   error.clear();
   EXPECT_FALSE(SaveTextAsRtf(dir.File("carpeta"), "x", {}, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "Es un directorio");
   EXPECT_FALSE(SaveTextAsRtf("", "x", {}, &error));
 
   struct rlimit previous;
