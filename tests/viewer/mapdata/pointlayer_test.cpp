@@ -1,0 +1,79 @@
+// Point layer: black discs of 500 m drawn where the projection puts them, and
+// the capacity fixed at construction.
+#include <gtest/gtest.h>
+
+#include "tests/viewer/mapdata/support.h"
+
+namespace atacor::testing {
+namespace {
+TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresInThePenColourHeld) {
+  fixtures::TempDirectory dir;
+  fx::PointFileRecord hidden{300, 300};
+  hidden.cellMask = {0, 0, 0, 0, 0, 0, 0, 0x01};
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}, hidden, {2999, 0, false}}));
+  struct Case {
+    double scale;
+    int radius;
+  };
+  for (Case c : {Case{0.01, 5}, Case{0.001, 0}, Case{0.0139, 6}}) {
+    SCOPED_TRACE(c.scale);
+    TestView view(c.scale);
+    view.job.cellMask[7] = 0xFE;
+    view.canvas.state().penColour = 0x00AA00;  // the outline keeps the canvas's pen colour
+    PvPointLayer layer(dir.path(), "P", 1000);
+    ASSERT_EQ(layer.Count(), 2);
+    layer.Draw(view.job, view.canvas);
+    auto discs = view.canvas.Calls("Ellipse");
+    ASSERT_EQ(discs.size(), 1u);
+    const int px = static_cast<int>(c.scale * 1000 + 0.5), py = 1000 - static_cast<int>(c.scale * 2000 + 0.5);
+    EXPECT_EQ(discs[0].points, (std::vector<Point>{{px - c.radius, py - c.radius}, {px + c.radius, py + c.radius}}));
+    EXPECT_EQ(discs[0].brushColour, 0);
+    EXPECT_EQ(discs[0].brushStyle, BrushStyle::Solid);
+    EXPECT_EQ(discs[0].penColour, 0x00AA00);
+    EXPECT_EQ(discs[0].penWidth, 1);
+    EXPECT_EQ(discs[0].penMode, PenMode::Copy);
+  }
+}
+
+// Through a job's projection, discs and texts stand where it puts their points;
+// their sizes follow the job's scales.
+TEST(PointLayerTest, DiscsAndTextsStandWhereTheProjectionPutsThem) {
+  fixtures::TempDirectory dir;
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}}));
+  fx::AnnotFileRecord a;
+  a.text = "Arica";
+  a.textHeight = 1000;
+  a.anchor = {1000, 2000};
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "P", {a}));
+  const AffineProjection shifted(0.01, 0, 40, 0, 0.01, -300);  // 40 px east and 300 px south; v + 0.5 = -279.5 truncates to -279
+  TestView view(0.01);
+  view.job.projection = &shifted;
+  PvPointLayer points(dir.path(), "P", 10);
+  PvAnnotLayer texts(dir.path(), "P", 10);
+  points.Draw(view.job, view.canvas);
+  texts.Draw(view.job, view.canvas);
+  const auto discs = view.canvas.Calls("Ellipse");
+  ASSERT_EQ(discs.size(), 1u);
+  EXPECT_EQ(discs[0].points, (std::vector<Point>{{45, 1274}, {55, 1284}}));
+  const auto labels = view.canvas.Calls("TextOut");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].points[0], (Point{50, 1279}));
+  EXPECT_EQ(labels[0].fontSize, 10);
+}
+
+TEST(PointLayerTest, CapacityIsExact) {
+  fixtures::TempDirectory dir;
+  RecordingUi ui;
+  TestView view;
+  std::vector<fx::PointFileRecord> points(1000, fx::PointFileRecord{1, 1});
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points));
+  EXPECT_EQ(PvPointLayer(dir.path(), "P", 1000).Count(), 1000);
+  fx::HeaderOptions h;
+  h.count = 1001;
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", points, h));
+  EXPECT_EQ(PvPointLayer(dir.path(), "P", 1000).Count(), 0);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace atacor::testing
