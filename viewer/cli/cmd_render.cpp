@@ -3,8 +3,11 @@
 // command builds its job from its settings as the window does from its own:
 // the whole region at the given size, then the window as a zoom to it.
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
@@ -38,9 +41,27 @@ bool ParseWindow(const std::string& text, WorldRect& window) {
   return window.xMax > window.xMin && window.yMax > window.yMin;
 }
 
+// Milliseconds that draw() takes.
+template <typename Draw>
+double TimedMs(Draw&& draw) {
+  const auto start = std::chrono::steady_clock::now();
+  draw();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The middle value; the mean of the two middle ones for an even count.
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr int kMaxRepeat = 100000;
+
 int Run(const std::vector<std::string>& args) {
   std::string region, output, fill = "none";
   int width = 1200, height = 900;
+  int repeat = -1;  // no timing
   bool hasWindow = false;
   bool scaleBar = true;
   WorldRect window;
@@ -58,6 +79,11 @@ int Run(const std::vector<std::string>& args) {
       fill = args[++i];
       if (fill != "none" && fill != "comunas" && fill != "zonas") {
         std::fprintf(stderr, "atacor-cli render: --fill wants none, comunas or zonas\n");
+        return kBadArguments;
+      }
+    } else if (a == "--repeat" && hasValue) {
+      if (!ParseInt(args[++i], repeat) || repeat < 0 || repeat > kMaxRepeat) {
+        std::fprintf(stderr, "atacor-cli render: --repeat wants a count from 0 to %d\n", kMaxRepeat);
         return kBadArguments;
       }
     } else if (a == "--no-scale-bar") {
@@ -101,10 +127,18 @@ int Run(const std::vector<std::string>& args) {
     views.ZoomToRect(job, window);
     drawn = true;
   }
-  if (drawn) {
+  auto draw = [&] {
+    if (!drawn) return;
     DrawMapPicture(data.map, job, canvas);
     if (scaleBar) DrawScaleBar(job, canvas);
-  }
+  };
+  // The first drawing is the picture; with --repeat the same picture is drawn
+  // again that many times over it, and the median time of those (of the first
+  // when there are none) is reported.
+  std::vector<double> times{TimedMs(draw)};
+  if (repeat > 0) times.clear();
+  for (int k = 0; k < repeat; ++k) times.push_back(TimedMs(draw));
+  if (repeat >= 0) std::fprintf(stderr, "draw_ms=%.3f\n", Median(times));
   if (!canvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
     std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
     return kBadArguments;
