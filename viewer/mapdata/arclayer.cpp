@@ -1,6 +1,8 @@
 // Arc layer: loading (common procedure, vertex file opened first), drawing,
-// filling, lookups. All vertex access goes through ReadVertices, which checks
-// the record's range against the bytes the vertex file held.
+// filling, lookups. Vertex access goes through ReadVertices, which checks the
+// record's range against the bytes the vertex file held, except for arcs
+// known to be drawable (all their vertices were read so at load), whose
+// bytes the drawing reads in place.
 #include "viewer/mapdata/arclayer.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "platform/files.h"
 #include "viewer/mapdata/maptools.h"
@@ -27,6 +30,7 @@ PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, in
     : RecordLayer(directory, name, "LIN", capacity),
       vertexPath_(JoinPath(directory, name + ".CAD")),
       palette_("DEFAULT", false) {
+  lastInCell_.fill(-1);
   int version = 0;
   if (!CheckVersion(version)) return;
   // The vertex file is opened first: without it the index is not read.
@@ -92,6 +96,8 @@ void PvArcLayer::LoadVertexBytes(std::FILE* file) {
 
 void PvArcLayer::BuildIndex() {
   index_ = RingIndex();
+  boxes_ = ArcBoxes();
+  lastInCell_.fill(-1);
   drawable_.assign(static_cast<size_t>(count_), 0);
   regions_.reset();
   seamsKnown_ = false;
@@ -105,8 +111,14 @@ void PvArcLayer::BuildIndex() {
     for (int k = 0; k < n && finite; ++k)
       finite = std::isfinite(lookupBuffer_[static_cast<size_t>(k)].x) && std::isfinite(lookupBuffer_[static_cast<size_t>(k)].y);
     drawable_[static_cast<size_t>(i)] = finite;
+    boxes_.Add(finite ? lookupBuffer_.data() : nullptr, n);
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (finite && a.Active)
+      for (int cell = 0; cell < 64; ++cell)
+        if (a.CellMask[cell / 8] & (1 << (cell % 8))) lastInCell_[cell] = i;
     index_.AddRing(lookupBuffer_.data(), n, readable);
   }
+  boxes_.Finish();
   index_.Finish();
 }
 
@@ -115,6 +127,8 @@ void PvArcLayer::CloseFiles() {
   RecordLayer::CloseFiles();
   std::vector<uint8_t>().swap(vertexBytes_);
   index_ = RingIndex();
+  boxes_ = ArcBoxes();
+  lastInCell_.fill(-1);
   regions_.reset();
   seamsKnown_ = false;
   seamStart_.clear();
@@ -159,15 +173,19 @@ PvArcLayer::DrawScratch& PvArcLayer::ThreadScratch() const {
   return scratch;
 }
 
-int PvArcLayer::ToPixels(int first, int count, const RenderJob& job, DrawScratch& scratch) {
-  const Vertex* in = scratch.vertices.data() + first;
+int PvArcLayer::ToPixels(const ArcRecord& arc, int first, int count, const RenderJob& job,
+                         DrawScratch& scratch) const {
+  // The caller has checked that the arc's vertices lie in the bytes loaded.
+  const uint8_t* in = vertexBytes_.data() + arc.VertexOffset + 8LL * first;
   Point* out = scratch.pixels.data();
   int n = 0;
   Point previous{};
   if (job.projection) {
+    Vertex* vertices = scratch.vertices.data();
+    for (int i = 0; i < count; ++i) vertices[i] = Vertex{GetFloat(in + 8 * i), GetFloat(in + 8 * i + 4)};
     if (scratch.positions.size() < 2 * static_cast<size_t>(count)) scratch.positions.resize(2 * static_cast<size_t>(count));
     const double* uv = scratch.positions.data();
-    job.projection->Project(in, count, scratch.positions.data());
+    job.projection->Project(vertices, count, scratch.positions.data());
     for (int i = 0; i < count; ++i) {
       const Point p = RoundedPixel(uv[2 * i], uv[2 * i + 1], job.pixelHeight);
       out[n] = p;
@@ -180,8 +198,8 @@ int PvArcLayer::ToPixels(int first, int count, const RenderJob& job, DrawScratch
   // fields, and a branch-free drop of repeated pixels: at small scales about
   // half the vertices fall on the pixel before them, in no predictable order.
   const LayerTransform transform(job);
-  for (int i = 0; i < count; ++i) {
-    const Point p = transform(in[i].x, in[i].y);
+  for (int i = 0; i < count; ++i, in += 8) {
+    const Point p = transform(GetFloat(in), GetFloat(in + 4));
     out[n] = p;
     n += static_cast<int>(i == 0 || p.x != previous.x || p.y != previous.y);
     previous = p;
@@ -299,72 +317,163 @@ void PvArcLayer::FindSeams() {
   for (const auto& entry : found) seams_.push_back(entry.second);
 }
 
-void PvArcLayer::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
-  if (!isOpen_) return;
-  KnowSeams();
-  DrawScratch& scratch = ThreadScratch();
-  for (int i = 0; i < count_; ++i) {
-    const ArcRecord& a = records_[static_cast<size_t>(i)];
-    if (!a.Active || !CellMaskVisible(a.CellMask, job) || !drawable_[static_cast<size_t>(i)]) continue;
-    const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
-    if (!ReadVertices(a, scratch.vertices.data())) continue;
-    canvas.SetPenColour(colour);
-    canvas.SetPenMode(PenMode::Copy);
-    canvas.SetPenStyle(PenStyle::Solid);
-    canvas.SetPenWidth(width);
-    // The runs of vertices between seams, each as one line.
-    const bool hasSeams = static_cast<size_t>(i) + 1 < seamStart_.size();
-    const int32_t* seam = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i)] : nullptr;
-    const int32_t* seamEnd = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i) + 1] : nullptr;
-    int start = 0;
-    for (; seam != seamEnd; ++seam) {
-      if (*seam - 1 > start) canvas.Polyline(scratch.pixels.data(), ToPixels(start, *seam - start, job, scratch));
-      start = *seam;
-    }
-    if (a.VertexCount - start >= (start == 0 ? 1 : 2))
-      canvas.Polyline(scratch.pixels.data(), ToPixels(start, a.VertexCount - start, job, scratch));
-  }
+namespace {
+
+void SetLinePen(Canvas& canvas, Colour colour, int width) {
+  canvas.SetPenColour(colour);
+  canvas.SetPenMode(PenMode::Copy);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenWidth(width);
 }
 
-void PvArcLayer::FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour, DrawScratch& scratch) {
-  const ArcRecord& a = records_[static_cast<size_t>(index)];
-  if (!drawable_[static_cast<size_t>(index)] || !ReadVertices(a, scratch.vertices.data())) return;
-  const Vertex& first = scratch.vertices[0];
-  const Vertex& last = scratch.vertices[static_cast<size_t>(a.VertexCount - 1)];
-  if (SquaredDistance(first.x, first.y, last.x, last.y) > job.settings.squaredClosureTolerance) return;
-  const int n = ToPixels(0, a.VertexCount, job, scratch);
+void SetFillPenAndBrush(Canvas& canvas, Colour colour) {
   canvas.SetPenColour(colour);
   canvas.SetPenWidth(1);
   canvas.SetPenMode(PenMode::Copy);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColour(colour);
-  canvas.Polygon(scratch.pixels.data(), n);
+}
+
+// The widest pen a palette may give (SanePenWidth) reaches this far beyond
+// its line, in pixels; the margin of the grid query.
+constexpr int kWidestReach = 201;
+
+}  // namespace
+
+int PvArcLayer::LastDrawnAt(const RenderJob& job) const {
+  int last = -1;
+  for (int cell = 0; cell < 64; ++cell)
+    if (job.cellMask[cell / 8] & (1 << (cell % 8))) last = std::max(last, lastInCell_[cell]);
+  return last;
+}
+
+void PvArcLayer::DrawRun(int arc, int start, int end, const RenderJob& job, const PixelCull& cull, int margin,
+                         Canvas& canvas, DrawScratch& scratch) const {
+  const ArcRecord& a = records_[static_cast<size_t>(arc)];
+  auto polyline = [&](int first, int last) {
+    canvas.Polyline(scratch.pixels.data(), ToPixels(a, first, last - first + 1, job, scratch));
+  };
+  const std::span<const MapBox> chunks = boxes_.Chunks(arc);
+  if (chunks.empty()) {
+    polyline(start, end - 1);
+    return;
+  }
+  // Edge k (from vertex k - 1 to k) lies in chunk (k - 1) / K. The edges of
+  // the run in chunks the picture can show, as pieces of consecutive edges:
+  // a solid line is the same pixels drawn whole or in pieces.
+  constexpr int K = ArcBoxes::kChunkEdges;
+  int pieceStart = -1;  // first edge of the piece being gathered
+  for (int k = start + 1; k < end;) {
+    const int chunk = (k - 1) / K;
+    if (cull.Shows(chunks[static_cast<size_t>(chunk)], margin)) {
+      if (pieceStart < 0) pieceStart = k;
+    } else if (pieceStart >= 0) {
+      polyline(pieceStart - 1, k - 1);
+      pieceStart = -1;
+    }
+    k = (chunk + 1) * K + 1;
+  }
+  if (pieceStart >= 0) polyline(pieceStart - 1, end - 1);
+}
+
+void PvArcLayer::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
+  if (!isOpen_) return;
+  KnowSeams();
+  DrawScratch& scratch = ThreadScratch();
+  // The arcs whose box the picture can show, in index order; the others
+  // would paint nothing.
+  const PixelCull cull(job, canvas.Width(), canvas.Height());
+  int lastDrawn = -1;
+  boxes_.ForArcsMeeting(cull.Area(kWidestReach), [&](int i) {
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    if (!a.Active || !CellMaskVisible(a.CellMask, job)) return;
+    const int width = SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value));
+    // A wide pen reaches half its width beyond the line, and a pixel more
+    // by rounding.
+    const int margin = width + 1;
+    if (!cull.Shows(boxes_.ArcBox(i), margin)) return;
+    SetLinePen(canvas, colour, width);
+    lastDrawn = i;
+    // The runs of vertices between seams, each as one line.
+    const bool hasSeams = static_cast<size_t>(i) + 1 < seamStart_.size();
+    const int32_t* seam = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i)] : nullptr;
+    const int32_t* seamEnd = hasSeams ? seams_.data() + seamStart_[static_cast<size_t>(i) + 1] : nullptr;
+    int start = 0;
+    for (; seam != seamEnd; ++seam) {
+      if (*seam - 1 > start) DrawRun(i, start, *seam, job, cull, margin, canvas, scratch);
+      start = *seam;
+    }
+    if (a.VertexCount - start >= (start == 0 ? 1 : 2)) DrawRun(i, start, a.VertexCount, job, cull, margin, canvas, scratch);
+  });
+  // The pen as the last arc the cell mask lets through leaves it, drawn or
+  // not: the points drawn after the arcs take its colour.
+  const int last = LastDrawnAt(job);
+  if (last >= 0 && last != lastDrawn) {
+    const ArcRecord& a = records_[static_cast<size_t>(last)];
+    SetLinePen(canvas, colour, SanePenWidth(palette_.WidthFor(a.Type, a.Subtype, a.Value)));
+  }
+}
+
+bool PvArcLayer::ClosedFor(int index, const RenderJob& job) const {
+  const ArcRecord& a = records_[static_cast<size_t>(index)];
+  const uint8_t* first = vertexBytes_.data() + a.VertexOffset;
+  const uint8_t* last = first + 8LL * (a.VertexCount - 1);
+  return SquaredDistance(GetFloat(first), GetFloat(first + 4), GetFloat(last), GetFloat(last + 4)) <=
+         job.settings.squaredClosureTolerance;
+}
+
+template <typename Chosen, typename ColourOf>
+void PvArcLayer::FillRings(const RenderJob& job, Canvas& canvas, Chosen&& chosen, ColourOf&& colourOf) {
+  if (!isOpen_) return;
+  // What the fill looks at for every ring: a drawable ring (its vertices
+  // held and finite), chosen, that the cell mask lets through and whose ends
+  // meet within the closure tolerance.
+  auto filled = [&](int i) {
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    return a.Active && CellMaskVisible(a.CellMask, job) && chosen(a) && drawable_[static_cast<size_t>(i)] &&
+           ClosedFor(i, job);
+  };
+  // The rings whose box the picture can show, in index order: a fill and its
+  // one-pixel outline paint only between the pixels of the ring's vertices.
+  const PixelCull cull(job, canvas.Width(), canvas.Height());
+  DrawScratch& scratch = ThreadScratch();
+  int lastFilled = -1;
+  boxes_.ForArcsMeeting(cull.Area(1), [&](int i) {
+    if (!filled(i) || !cull.Shows(boxes_.ArcBox(i), 1)) return;
+    const Colour colour = colourOf(i);
+    const ArcRecord& a = records_[static_cast<size_t>(i)];
+    const int n = ToPixels(a, 0, a.VertexCount, job, scratch);
+    SetFillPenAndBrush(canvas, colour);
+    canvas.Polygon(scratch.pixels.data(), n);
+    lastFilled = i;
+  });
+  // The pen and brush as the last ring filled leaves them, drawn or not.
+  for (int i = count_ - 1; i >= 0; --i) {
+    if (!filled(i)) continue;
+    if (i != lastFilled) SetFillPenAndBrush(canvas, colourOf(i));
+    break;
+  }
 }
 
 void PvArcLayer::FillByPalette(const RenderJob& job, Canvas& canvas) {
-  if (!isOpen_) return;
-  DrawScratch& scratch = ThreadScratch();
-  for (int i = 0; i < count_; ++i) {
+  FillRings(job, canvas, [](const ArcRecord&) { return true; }, [this](int i) {
     const ArcRecord& a = records_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, job))
-      FillArc(i, job, canvas, palette_.ColourFor(a.Type, a.Subtype, a.Value), scratch);
-  }
+    return palette_.ColourFor(a.Type, a.Subtype, a.Value);
+  });
 }
 
 namespace {
 
-// The pale colour sequence of Fill with a negative colour: one component in
-// turn (green, blue, red, ...) steps by 10 modulo 64 over a grey of 191.
-struct PaleSequence {
-  int component[3] = {0, 0, 0};
-  int k = 0;
-  Colour Next() {
-    k = (k + 1) % 3;
-    component[k] = (component[k] + 10) % 64;
-    return component[0] + 256 * component[1] + 65536 * component[2] + 12566463;
-  }
-};
+// The pale colour of ring i when Fill is given a negative colour: the rings
+// in turn step one component (green, blue, red, ...) by 10 modulo 64 over a
+// grey of 191, so ring i has had (i + 3) / 3 green, (i + 2) / 3 blue and
+// (i + 1) / 3 red steps.
+Colour PaleColour(int i) {
+  const int calls = i + 1;
+  const int red = 10 * (calls / 3) % 64, green = 10 * ((calls + 2) / 3) % 64, blue = 10 * ((calls + 1) / 3) % 64;
+  return red + 256 * green + 65536 * blue + 12566463;
+}
 
 bool TruncatesTo(float value, int a, int b) {
   if (!(std::fabs(value) < 2147483648.0f)) return false;
@@ -375,26 +484,13 @@ bool TruncatesTo(float value, int a, int b) {
 }  // namespace
 
 void PvArcLayer::Fill(const RenderJob& job, Canvas& canvas, Colour colour) {
-  if (!isOpen_) return;
-  DrawScratch& scratch = ThreadScratch();
-  PaleSequence pale;
-  for (int i = 0; i < count_; ++i) {
-    const Colour c = colour < 0 ? pale.Next() : colour;
-    const ArcRecord& a = records_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, job)) FillArc(i, job, canvas, c, scratch);
-  }
+  FillRings(job, canvas, [](const ArcRecord&) { return true; },
+            [colour](int i) { return colour < 0 ? PaleColour(i) : colour; });
 }
 
 void PvArcLayer::FillWhereValue(const RenderJob& job, Canvas& canvas, Colour colour, int valueA, int valueB) {
-  if (!isOpen_) return;
-  DrawScratch& scratch = ThreadScratch();
-  PaleSequence pale;
-  for (int i = 0; i < count_; ++i) {
-    const Colour c = colour < 0 ? pale.Next() : colour;
-    const ArcRecord& a = records_[static_cast<size_t>(i)];
-    if (a.Active && CellMaskVisible(a.CellMask, job) && TruncatesTo(a.Value, valueA, valueB))
-      FillArc(i, job, canvas, c, scratch);
-  }
+  FillRings(job, canvas, [valueA, valueB](const ArcRecord& a) { return TruncatesTo(a.Value, valueA, valueB); },
+            [colour](int i) { return colour < 0 ? PaleColour(i) : colour; });
 }
 
 const ArcRecord* PvArcLayer::FindById(int32_t id) const {

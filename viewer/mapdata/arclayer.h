@@ -8,8 +8,15 @@
 // it from disk per ring is far too slow for the lookup that runs on every
 // mouse move. An arc whose vertices lie outside what the file holds is kept
 // but skipped by drawing and lookup, as a short read would make it.
+//
+// Drawing touches only what the picture can show: the boxes of the arcs and
+// of the chunks of long arcs (ArcBoxes, built at load) decide which arcs,
+// and which stretches of a long line, are converted to pixels; the picture
+// is the same as if every arc were drawn, and so is the pen and brush left on
+// the canvas. A job with a pixel projection draws every arc.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -23,6 +30,7 @@
 #include "viewer/drawing/paleta.h"
 #include "viewer/drawing/renderjob.h"
 #include "viewer/drawing/worldrect.h"
+#include "viewer/mapdata/arcboxes.h"
 #include "viewer/mapdata/recordlayer.h"
 #include "viewer/mapdata/regiongrid.h"
 #include "viewer/mapdata/ringindex.h"
@@ -108,10 +116,20 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   struct DrawScratch;
   // The calling thread's room for one arc's vertices and pixels.
   DrawScratch& ThreadScratch() const;
-  void FillArc(int index, const RenderJob& job, Canvas& canvas, Colour colour, DrawScratch& scratch);
-  // Pixels of count vertices of the scratch from first on, into its pixels,
-  // consecutive duplicates dropped.
-  static int ToPixels(int first, int count, const RenderJob& job, DrawScratch& scratch);
+  // Pixels of count vertices of a drawable arc from first on, into the
+  // scratch's pixels, consecutive duplicates dropped; returns how many.
+  int ToPixels(const ArcRecord& arc, int first, int count, const RenderJob& job, DrawScratch& scratch) const;
+  // Draws the vertices start .. end - 1 of an arc as a line: whole, or the
+  // pieces in the chunks that the picture can show.
+  void DrawRun(int arc, int start, int end, const RenderJob& job, const PixelCull& cull, int margin, Canvas& canvas,
+               DrawScratch& scratch) const;
+  // The last arc whose outline the cell mask of the job lets through.
+  int LastDrawnAt(const RenderJob& job) const;
+  // Whether the ends of a drawable arc meet within the job's closure tolerance.
+  bool ClosedFor(int index, const RenderJob& job) const;
+  // Fills the rings chosen(record) picks, ring i in colourOf(i).
+  template <typename Chosen, typename ColourOf>
+  void FillRings(const RenderJob& job, Canvas& canvas, Chosen&& chosen, ColourOf&& colourOf);
   // Finds the seams (see Draw) once the layer is drawn for the first time.
   void KnowSeams();
   void FindSeams();
@@ -122,6 +140,8 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   mutable std::vector<Vertex> lookupBuffer_;
   PvPaleta palette_;
   RingIndex index_;
+  ArcBoxes boxes_;
+  std::array<int32_t, 64> lastInCell_{};  // per cell of the 8 x 8 mask, the last drawable arc it holds, or -1
   std::unique_ptr<RegionGrid> regions_;
   std::mutex seamsMutex_;
   std::atomic<bool> seamsKnown_ = false;

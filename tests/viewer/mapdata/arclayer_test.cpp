@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <thread>
@@ -251,6 +253,63 @@ TEST_F(ArcLayerTest, FillWithNegativeColourStepsPaleSequenceOverEveryArc) {
   EXPECT_EQ(polygons[0].brushColour, rgb(191, 201, 191));
   EXPECT_EQ(polygons[1].brushColour, rgb(201, 201, 201));  // third arc
   EXPECT_EQ(polygons[2].brushColour, rgb(201, 211, 201));  // fourth: green again
+}
+
+TEST_F(ArcLayerTest, ThePaleSequenceWrapsEachComponentAtSixtyFour) {
+  // 40 rings: each component steps past 63 at least once.
+  std::vector<fx::ArcFileRecord> arcs;
+  for (int i = 0; i < 40; ++i) arcs.push_back(Arc(fx::RectangleRing(10.0f * i, 0, 10.0f * i + 5, 5)));
+  auto layer = Load(arcs);
+  layer->Fill(view.job, view.canvas, -7);
+  const auto polygons = view.canvas.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 40u);
+  int component[3] = {0, 0, 0}, k = 0;
+  for (int i = 0; i < 40; ++i) {
+    k = (k + 1) % 3;
+    component[k] = (component[k] + 10) % 64;
+    EXPECT_EQ(polygons[static_cast<size_t>(i)].brushColour,
+              component[0] + 256 * component[1] + 65536 * component[2] + 12566463)
+        << i;
+  }
+}
+
+// What the canvas holds after a layer drew is what the next layer draws with
+// (points take the pen colour): the pen and brush are those the last arc the
+// cell mask lets through would leave, whether or not it lies on the picture.
+TEST_F(ArcLayerTest, TheCanvasStateAfterDrawingDoesNotDependOnWhatIsOnThePicture) {
+  std::ofstream(dir.path() + "/Anchos.clr") << "PALETTE_TITLE = Anchos\nPALETTE_TYPE = CLASSES\nAPPLICATION = VALUE\n"
+                                               "DEFAULT_WIDTH = 1\nDEFAULT_PEN = 1\nDEFAULT_DEFINITION = otro\n"
+                                               "2 RGB010200030 4 0 dos\n3 RGB200010030 9 0 tres\n";
+  // On the picture (0..2000 m), off it to the east, and off it with a mask
+  // that hides it; the last two in both orders.
+  const fx::ArcFileRecord on = Arc(fx::RectangleRing(10, 10, 500, 500), 1, 2);
+  const fx::ArcFileRecord off = Arc(fx::RectangleRing(5000, 10, 6000, 500), 2, 3);
+  fx::ArcFileRecord hidden = Arc(fx::RectangleRing(7000, 10, 8000, 500), 3, 9);
+  hidden.cellMask = {};
+  const std::vector<std::vector<fx::ArcFileRecord>> layers = {{on, off}, {off, on}, {on, off, hidden}, {off, hidden}};
+  using Operation = void (*)(PvArcLayer&, const RenderJob&, Canvas&);
+  const Operation operations[] = {
+      [](PvArcLayer& l, const RenderJob& j, Canvas& c) { l.Draw(j, c, 0x123456); },
+      [](PvArcLayer& l, const RenderJob& j, Canvas& c) { l.FillByPalette(j, c); },
+      [](PvArcLayer& l, const RenderJob& j, Canvas& c) { l.Fill(j, c, -1); },
+      [](PvArcLayer& l, const RenderJob& j, Canvas& c) { l.FillWhereValue(j, c, 0x654321, 3, 9); },
+  };
+  for (size_t l = 0; l < layers.size(); ++l) {
+    auto layer = Load(layers[l]);
+    layer->SetPalette(dir.path() + "/Anchos.clr");
+    for (size_t o = 0; o < std::size(operations); ++o) {
+      SCOPED_TRACE(::testing::Message() << "layer " << l << " operation " << o);
+      RecordingCanvas picture(1000, 1000), endless(1 << 28, 1 << 28);
+      operations[o](*layer, view.job, picture);
+      operations[o](*layer, view.job, endless);
+      EXPECT_EQ(picture.state().penColour, endless.state().penColour);
+      EXPECT_EQ(picture.state().penWidth, endless.state().penWidth);
+      EXPECT_EQ(picture.state().brushColour, endless.state().brushColour);
+      EXPECT_EQ(picture.state().brushStyle, endless.state().brushStyle);
+      // The endless canvas draws everything; the picture leaves out what lies off it.
+      EXPECT_LE(picture.calls.size(), endless.calls.size());
+    }
+  }
 }
 
 TEST_F(ArcLayerTest, FillWhereValueComparesTruncatedValues) {
