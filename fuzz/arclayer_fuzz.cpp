@@ -1,11 +1,13 @@
 // Fuzz target: an arc index file (LIN) and its vertex file (CAD) from one
-// input, split by its first two bytes. Loads the layer, draws, fills, looks
-// up bounds, and checks that the indexed ring lookup answers as the plain rule.
+// input, split by its first two bytes, as open streams (as a coverage loads
+// the files it opens). Loads the layer, draws, fills, looks up bounds, and
+// checks that the indexed ring lookup answers as the plain rule.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "fuzz/mapdata_fuzz_support.h"
+#include "tests/fixtures/memory_stream.h"
 #include "viewer/mapdata/arclayer.h"
 
 using namespace atacor;
@@ -17,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
   if (linSize > size) linSize = size;
-  fuzzing::WriteInput("F.LIN", data, linSize);
-  fuzzing::WriteInput("F.CAD", data + linSize, size - linSize);
+  FilePtr index = fixtures::OpenMemoryStream(data, linSize);
+  FilePtr vertices = fixtures::OpenMemoryStream(data + linSize, size - linSize);
 
-  PvArcLayer layer(fuzzing::InputDirectory(), "F", 64);
+  PvArcLayer layer(index.get(), vertices.get(), "F", 64);
   layer.Draw(view.job, view.canvas, 0x0000FF);
   layer.FillByPalette(view.job, view.canvas);
   layer.Fill(view.job, view.canvas, -1);

@@ -51,9 +51,18 @@ AnnotClass AnnotClassFor(int32_t type) {
 
 PvAnnotLayer::PvAnnotLayer(const std::string& directory, const std::string& name, int capacity)
     : RecordLayer(directory, name, "ANO", capacity) {
+  if (MainFileExists()) Load(OpenFile(path_, "rb").get());
+}
+
+PvAnnotLayer::PvAnnotLayer(std::FILE* file, const std::string& name, int capacity)
+    : RecordLayer("", name, "ANO", capacity) {
+  Load(file);
+}
+
+void PvAnnotLayer::Load(std::FILE* file) {
   int version = 0;
-  if (!CheckVersion(version)) return;
-  ReadRecords(version, kKindAnnotations, layout::AnnotRecordSize(version), [](const uint8_t* r, AnnotRecord& a) {
+  if (!CheckVersion(file, version)) return;
+  ReadRecords(file, version, kKindAnnotations, layout::AnnotRecordSize(version), [](const uint8_t* r, AnnotRecord& a) {
     using L = layout::AnnotRecord;
     if (r[L::kActive] == 0) return false;
     a.Type = GetInt32(r + L::kType);

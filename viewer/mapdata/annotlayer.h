@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/canvas.h"
@@ -37,12 +38,17 @@ AnnotClass AnnotClassFor(int32_t type);
 
 class PvAnnotLayer : public RecordLayer<AnnotRecord> {
  public:
+  // Loads <directory>\<name>.ANO.
   PvAnnotLayer(const std::string& directory, const std::string& name, int capacity);
+  // Loads from an open annotation file (null: one that could not be opened),
+  // as the constructor above loads the file it opens; the layer has no directory.
+  PvAnnotLayer(std::FILE* file, const std::string& name, int capacity);
 
   // Each text in the font, style and colour of its class.
   void Draw(const RenderJob& job, Canvas& canvas) const;
 
  private:
+  void Load(std::FILE* file);
   void DrawAnnotation(const AnnotRecord& item, const RenderJob& job, Canvas& canvas) const;
 };
 

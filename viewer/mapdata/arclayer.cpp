@@ -31,14 +31,26 @@ PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, in
       vertexPath_(JoinPath(directory, name + ".CAD")),
       palette_("DEFAULT", false) {
   lastInCell_.fill(-1);
+  if (!MainFileExists()) return;
+  FilePtr index = OpenFile(path_, "rb");
+  FilePtr vertices = OpenFile(vertexPath_, "rb");
+  Load(index.get(), vertices.get());
+}
+
+PvArcLayer::PvArcLayer(std::FILE* index, std::FILE* vertices, const std::string& name, int capacity)
+    : RecordLayer("", name, "LIN", capacity), vertexPath_(name + ".CAD"), palette_("DEFAULT", false) {
+  lastInCell_.fill(-1);
+  Load(index, vertices);
+}
+
+void PvArcLayer::Load(std::FILE* index, std::FILE* vertices) {
   int version = 0;
-  if (!CheckVersion(version)) return;
-  // The vertex file is opened first: without it the index is not read.
-  FilePtr vertices(OpenFile(vertexPath_, "rb"));
+  if (!CheckVersion(index, version)) return;
+  // Without the vertex file the index is not read.
   if (!vertices) return;
   // Slots are taken as records arrive, up to the capacity: a small coverage
   // costs no more memory than its records.
-  const bool read = ReadRecords(version, kKindArcs, kRecordSize, [](const uint8_t* r, ArcRecord& a) {
+  const bool read = ReadRecords(index, version, kKindArcs, kRecordSize, [](const uint8_t* r, ArcRecord& a) {
     using L = layout::ArcRecord;
     if (r[L::kActive] == 0) return false;
     int32_t vertexCount = GetInt32(r + L::kVertexCount);
@@ -55,7 +67,7 @@ PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, in
     return true;
   });
   if (!read) return;
-  LoadVertexBytes(vertices.get());
+  LoadVertexBytes(vertices);
   // An arc reads only when all its vertices lie in the bytes loaded, so the
   // buffers need room for no more vertices than those bytes hold.
   const size_t room = std::min<size_t>(kMaxVertices, vertexBytes_.size() / 8);

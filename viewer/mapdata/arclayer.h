@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +54,12 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   static constexpr int kRecordSize = layout::ArcRecord::kSize;
   static constexpr int kMaxVertices = layout::kMaxArcVertices;
 
+  // Loads <directory>\<name>.LIN and its vertex file <name>.CAD.
   PvArcLayer(const std::string& directory, const std::string& name, int capacity);
+  // Loads from an open arc file and vertex file (null: one that could not be
+  // opened), as the constructor above loads the files it opens; the layer
+  // has no directory.
+  PvArcLayer(std::FILE* index, std::FILE* vertices, const std::string& name, int capacity);
 
   void CloseFiles();
   void SetPalette(const std::string& paletteName);
@@ -111,6 +117,7 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   const PvPaleta& Palette() const { return palette_; }
 
  private:
+  void Load(std::FILE* index, std::FILE* vertices);
   void LoadVertexBytes(std::FILE* file);
   void BuildIndex();
   struct DrawScratch;

@@ -15,11 +15,10 @@ namespace atacor {
 int32_t LayerHeader::Kind() const { return GetInt32(bytes + layout::LayerHeader::kKind); }
 int32_t LayerHeader::Count() const { return GetInt32(bytes + layout::LayerHeader::kCount); }
 
-int FileVersion(const std::string& path) {
-  FilePtr file(OpenFile(path, "rb"));
-  if (!file) return 0;
+int FileVersion(std::FILE* file) {
+  if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
   char bytes[kLayerHeaderSize + 1] = {};
-  size_t n = std::fread(bytes, 1, kLayerHeaderSize, file.get());
+  size_t n = std::fread(bytes, 1, kLayerHeaderSize, file);
   if (n < 10) return 0;
   if (bytes[0] != '@') return 90;
   // The text ends at its terminator or at the end of what was read.
@@ -35,6 +34,8 @@ int FileVersion(const std::string& path) {
   return static_cast<int>(v);
 }
 
+int FileVersion(const std::string& path) { return FileVersion(OpenFile(path, "rb").get()); }
+
 int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version) {
   if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
   if (version >= kNewerVersion) ShowError("ERROR", "PELIGRO!!! el archivo es de versi\xF3n posterior ...");
@@ -42,9 +43,8 @@ int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version) {
   return kLayerHeaderSize;
 }
 
-bool CheckLayerVersion(const std::string& coverName, const std::string& mainPath, int& version) {
-  if (!PathExists(mainPath) || IsDirectory(mainPath)) return false;
-  version = FileVersion(mainPath);
+bool CheckLayerVersion(const std::string& coverName, std::FILE* main, int& version) {
+  version = FileVersion(main);
   if (version == 0) {
     ShowError(coverName, "ERROR EN VERSION");
     return false;
@@ -56,20 +56,17 @@ bool CheckLayerVersion(const std::string& coverName, const std::string& mainPath
   return true;
 }
 
-FilePtr OpenLayerFile(const std::string& coverName, const std::string& mainPath, int version,
-                      int32_t kind, int capacity) {
-  FilePtr file(OpenFile(mainPath, "rb"));
-  if (!file) return nullptr;
+bool StartLayerRecords(const std::string& coverName, std::FILE* main, int version, int32_t kind, int capacity) {
   LayerHeader header;
-  if (ReadLayerHeader(file.get(), header, version) < 0) return nullptr;
-  if (header.Kind() != kind) return nullptr;
+  if (ReadLayerHeader(main, header, version) < 0) return false;
+  if (header.Kind() != kind) return false;
   if (header.Count() > capacity) {
     ShowError(coverName,
               "SU CONFIGURACION NO PERMITE LA CANTIDAD DE ELEMENTOS DE LA COBERTURA\n     %s\n",
               coverName.c_str());
-    return nullptr;
+    return false;
   }
-  return file;
+  return true;
 }
 
 int ReadLayerRecords(std::FILE* file, int recordSize, int capacity,

@@ -32,26 +32,27 @@ struct LayerHeader {
   int32_t Count() const;
 };
 
-// Version number of a layer file: 0 when it cannot be read or holds fewer
-// than 10 bytes, 90 when it does not start with '@', otherwise the decimal
-// text at offset 1 times 100 (0.98 -> 98), read in the C locale.
+// Version number of a layer file, read from its start: 0 when it cannot be
+// read (or file is null) or holds fewer than 10 bytes, 90 when it does not
+// start with '@', otherwise the decimal text at offset 1 times 100
+// (0.98 -> 98), read in the C locale.
+int FileVersion(std::FILE* file);
+// The same of the file at path; 0 when it cannot be opened.
 int FileVersion(const std::string& path);
 
 // Reads the header from offset 0, warning first when the version is 100 or
 // above. Returns the offset of the first record (167), or -1 on a short read.
 int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version);
 
-// First steps of the common loading procedure: false (silently) when the
-// main file does not exist, false after the version messages when it is not
-// readable or too old; otherwise version receives the file's version.
-bool CheckLayerVersion(const std::string& coverName, const std::string& mainPath, int& version);
+// First step of the common loading procedure over the open main file (null
+// when it could not be opened): false after the version messages when it is
+// not readable or too old; otherwise version receives the file's version.
+bool CheckLayerVersion(const std::string& coverName, std::FILE* main, int& version);
 
-// Opens the main file and reads its header: null without a message when the
-// file cannot be opened, the header is short or of another kind; null after
-// the capacity message when the header count exceeds capacity. Otherwise the
-// file is positioned at the first record.
-FilePtr OpenLayerFile(const std::string& coverName, const std::string& mainPath, int version,
-                      int32_t kind, int capacity);
+// Reads the main file's header: false without a message when the header is
+// short or of another kind, false after the capacity message when its count
+// exceeds capacity. Otherwise the file is positioned at the first record.
+bool StartLayerRecords(const std::string& coverName, std::FILE* main, int version, int32_t kind, int capacity);
 
 // Reads records of recordSize bytes until a short read or until capacity
 // slots are filled. keep(record, slot) stores the record in the slot and

@@ -10,9 +10,18 @@ namespace atacor {
 
 PvPointLayer::PvPointLayer(const std::string& directory, const std::string& name, int capacity)
     : RecordLayer(directory, name, "PTS", capacity) {
+  if (MainFileExists()) Load(OpenFile(path_, "rb").get());
+}
+
+PvPointLayer::PvPointLayer(std::FILE* file, const std::string& name, int capacity)
+    : RecordLayer("", name, "PTS", capacity) {
+  Load(file);
+}
+
+void PvPointLayer::Load(std::FILE* file) {
   int version = 0;
-  if (!CheckVersion(version)) return;
-  ReadRecords(version, kKindPoints, kRecordSize, [](const uint8_t* r, PointRecord& p) {
+  if (!CheckVersion(file, version)) return;
+  ReadRecords(file, version, kKindPoints, kRecordSize, [](const uint8_t* r, PointRecord& p) {
     using L = layout::PointRecord;
     if (r[L::kActive] == 0) return false;
     p.Active = r[L::kActive];

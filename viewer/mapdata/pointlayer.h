@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "formats/layouts.h"
@@ -23,12 +24,17 @@ class PvPointLayer : public RecordLayer<PointRecord> {
  public:
   static constexpr int kRecordSize = layout::PointRecord::kSize;
 
+  // Loads <directory>\<name>.PTS.
   PvPointLayer(const std::string& directory, const std::string& name, int capacity);
+  // Loads from an open point file (null: one that could not be opened), as
+  // the constructor above loads the file it opens; the layer has no directory.
+  PvPointLayer(std::FILE* file, const std::string& name, int capacity);
 
   // Black discs; the outline keeps the pen colour the canvas holds.
   void Draw(const RenderJob& job, Canvas& canvas) const;
 
  private:
+  void Load(std::FILE* file);
   void DrawPoint(const PointRecord& point, const RenderJob& job, Canvas& canvas) const;
 };
 

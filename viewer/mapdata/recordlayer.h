@@ -36,23 +36,25 @@ class RecordLayer {
         path_(JoinPath(directory, name + "." + extension)),
         capacity_(std::max(0, capacity)) {}
 
-  // The first steps of loading: false (the layer stays closed, after the
-  // version messages where there are some) when the main file does not exist
-  // or its version is refused; otherwise version receives it.
-  bool CheckVersion(int& version) const { return CheckLayerVersion(name_, path_, version); }
+  // Whether there is a main file to load: without one (or with a directory
+  // of that name) the layer stays closed without a message.
+  bool MainFileExists() const { return PathExists(path_) && !IsDirectory(path_); }
 
-  // The rest: opens the main file, checks its header and reads its records.
+  // The first step of loading, over the open main file (null when it could
+  // not be opened): false (the layer stays closed, after the version
+  // messages) when its version is refused; otherwise version receives it.
+  bool CheckVersion(std::FILE* main, int& version) const { return CheckLayerVersion(name_, main, version); }
+
+  // The rest: checks the main file's header and reads its records.
   // read(bytes, record) fills a fresh record from recordSize bytes and returns
   // true, or returns false to refuse it (deleted or unusable): the next record
-  // then takes its place. False, the layer closed, when the file cannot be
-  // opened or its header is short, of another kind or over the capacity;
-  // otherwise the layer is open.
+  // then takes its place. False, the layer closed, when the header is short,
+  // of another kind or over the capacity; otherwise the layer is open.
   template <typename Read>
-  bool ReadRecords(int version, int32_t kind, int recordSize, Read read) {
-    FilePtr file = OpenLayerFile(name_, path_, version, kind, capacity_);
-    if (!file) return false;
+  bool ReadRecords(std::FILE* main, int version, int32_t kind, int recordSize, Read read) {
+    if (!StartLayerRecords(name_, main, version, kind, capacity_)) return false;
     records_.clear();
-    count_ = ReadLayerRecords(file.get(), recordSize, capacity_, [&](const uint8_t* bytes, int) {
+    count_ = ReadLayerRecords(main, recordSize, capacity_, [&](const uint8_t* bytes, int) {
       Record record{};
       if (!read(bytes, record)) return false;
       records_.push_back(record);

@@ -1,7 +1,11 @@
-// The common loading procedure as each layer kind runs it: version tests and
-// their messages, header kind and capacity, inactive records, the header
-// count that does not stop reading, and damaged or short files.
+// The common loading procedure as each layer kind runs it, from its directory
+// and name and from files opened beforehand: version tests and their
+// messages, header kind and capacity, inactive records, the header count that
+// does not stop reading, and damaged or short files.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
 
 #include "tests/viewer/mapdata/support.h"
 #include "viewer/mapdata/maptools.h"
@@ -25,6 +29,25 @@ std::string KindName(Kind k) {
   }
 }
 
+// How a test opens the layer it wrote: by its directory and name, as a
+// coverage does, or from its files opened beforehand.
+enum class Entry { kPath, kOpenFiles };
+
+std::unique_ptr<PvArcLayer> OpenArcs(Entry entry, const std::string& dir, const std::string& name, int capacity) {
+  if (entry == Entry::kPath) return std::make_unique<PvArcLayer>(dir, name, capacity);
+  FilePtr index = OpenFile(JoinPath(dir, name + ".LIN"), "rb");
+  FilePtr vertices = OpenFile(JoinPath(dir, name + ".CAD"), "rb");
+  return std::make_unique<PvArcLayer>(index.get(), vertices.get(), name, capacity);
+}
+
+template <typename Layer>
+std::unique_ptr<Layer> OpenRecords(Entry entry, const std::string& dir, const std::string& name, const char* extension,
+                                   int capacity) {
+  if (entry == Entry::kPath) return std::make_unique<Layer>(dir, name, capacity);
+  FilePtr file = OpenFile(JoinPath(dir, name + "." + extension), "rb");
+  return std::make_unique<Layer>(file.get(), name, capacity);
+}
+
 // Writes n records of the kind (record i inactive when inactive(i)) with the
 // header options, loads a layer of the given capacity and returns its count;
 // firstValues receives an identifying field of each loaded element.
@@ -34,8 +57,8 @@ struct LoadResult {
   std::vector<int> ids;
 };
 
-LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, const fx::HeaderOptions& header,
-                        int capacity, const std::function<bool(int)>& inactive = {}) {
+LoadResult WriteAndLoad(Kind kind, Entry entry, const fixtures::TempDirectory& dir, int n,
+                        const fx::HeaderOptions& header, int capacity, const std::function<bool(int)>& inactive = {}) {
   TestView view;
   const std::string name = "Capa";
   LoadResult result;
@@ -50,20 +73,20 @@ LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, co
         arcs.push_back(a);
       }
       EXPECT_TRUE(fx::WriteArcLayer(dir.path(), name, arcs, header));
-      PvArcLayer layer(dir.path(), name, capacity);
-      result.count = layer.Count();
-      result.isOpen = layer.IsOpen();
-      for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(layer.Item(i).Id);
+      const auto layer = OpenArcs(entry, dir.path(), name, capacity);
+      result.count = layer->Count();
+      result.isOpen = layer->IsOpen();
+      for (int i = 0; i < layer->Count(); ++i) result.ids.push_back(layer->Item(i).Id);
       break;
     }
     case Kind::Points: {
       std::vector<fx::PointFileRecord> points;
       for (int i = 0; i < n; ++i) points.push_back({static_cast<float>(i), 0, !(inactive && inactive(i))});
       EXPECT_TRUE(fx::WritePointLayer(dir.path(), name, points, header));
-      PvPointLayer layer(dir.path(), name, capacity);
-      result.count = layer.Count();
-      result.isOpen = layer.IsOpen();
-      for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(static_cast<int>(layer.Item(i).X));
+      const auto layer = OpenRecords<PvPointLayer>(entry, dir.path(), name, "PTS", capacity);
+      result.count = layer->Count();
+      result.isOpen = layer->IsOpen();
+      for (int i = 0; i < layer->Count(); ++i) result.ids.push_back(static_cast<int>(layer->Item(i).X));
       break;
     }
     case Kind::Annotations: {
@@ -78,18 +101,24 @@ LoadResult WriteAndLoad(Kind kind, const fixtures::TempDirectory& dir, int n, co
       // Record size follows the version the reader will see.
       const bool v99 = !header.version || *header.version == "0.99";
       EXPECT_TRUE(fx::WriteAnnotLayer(dir.path(), name, items, v99 ? 99 : 98, header));
-      PvAnnotLayer layer(dir.path(), name, capacity);
-      result.count = layer.Count();
-      result.isOpen = layer.IsOpen();
-      for (int i = 0; i < layer.Count(); ++i) result.ids.push_back(layer.Item(i).Type);
+      const auto layer = OpenRecords<PvAnnotLayer>(entry, dir.path(), name, "ANO", capacity);
+      result.count = layer->Count();
+      result.isOpen = layer->IsOpen();
+      for (int i = 0; i < layer->Count(); ++i) result.ids.push_back(layer->Item(i).Type);
       break;
     }
   }
   return result;
 }
 
-class LayerLoadTest : public ::testing::TestWithParam<Kind> {
+class LayerLoadTest : public ::testing::TestWithParam<std::tuple<Kind, Entry>> {
  protected:
+  Kind kind() const { return std::get<0>(GetParam()); }
+  Entry entry() const { return std::get<1>(GetParam()); }
+  LoadResult Load(int n, const fx::HeaderOptions& header, int capacity, const std::function<bool(int)>& inactive = {}) {
+    return WriteAndLoad(kind(), entry(), dir, n, header, capacity, inactive);
+  }
+
   fixtures::TempDirectory dir;
   RecordingUi ui;
 };
@@ -118,7 +147,7 @@ TEST_P(LayerLoadTest, VersionTextDecidesLoadAndMessages) {
     fx::HeaderOptions h;
     h.version = c.version;
     h.atSign = c.atSign;
-    LoadResult r = WriteAndLoad(GetParam(), dir, 3, h, 10);
+    LoadResult r = Load(3, h, 10);
     EXPECT_EQ(r.count, c.loads ? 3 : 0);
     EXPECT_EQ(r.isOpen, c.loads);
     EXPECT_EQ(ui.messages, c.messages);
@@ -127,8 +156,8 @@ TEST_P(LayerLoadTest, VersionTextDecidesLoadAndMessages) {
 
 TEST_P(LayerLoadTest, WrongKindLeavesLayerEmptyWithoutMessage) {
   fx::HeaderOptions h;
-  h.kind = GetParam() == Kind::Arcs ? 2 : 1;
-  LoadResult r = WriteAndLoad(GetParam(), dir, 3, h, 10);
+  h.kind = kind() == Kind::Arcs ? 2 : 1;
+  LoadResult r = Load(3, h, 10);
   EXPECT_EQ(r.count, 0);
   EXPECT_FALSE(r.isOpen);
   EXPECT_TRUE(ui.messages.empty());
@@ -139,7 +168,7 @@ TEST_P(LayerLoadTest, HeaderCountAboveCapacityRefusesWholeLayer) {
     ui.messages.clear();
     fx::HeaderOptions h;
     h.count = headerCount;
-    LoadResult r = WriteAndLoad(GetParam(), dir, 2, h, 10);  // the file holds only 2
+    LoadResult r = Load(2, h, 10);  // the file holds only 2
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(ui.messages, (std::vector<RecordedMessage>{{"Capa", CapacityText("Capa")}}));
   }
@@ -148,7 +177,7 @@ TEST_P(LayerLoadTest, HeaderCountAboveCapacityRefusesWholeLayer) {
     ui.messages.clear();
     fx::HeaderOptions h;
     h.count = headerCount;
-    EXPECT_EQ(WriteAndLoad(GetParam(), dir, 4, h, 10).count, 4);
+    EXPECT_EQ(Load(4, h, 10).count, 4);
     EXPECT_TRUE(ui.messages.empty());
   }
 }
@@ -156,27 +185,27 @@ TEST_P(LayerLoadTest, HeaderCountAboveCapacityRefusesWholeLayer) {
 TEST_P(LayerLoadTest, RecordsNotHeaderCountDecideWhatLoads) {
   fx::HeaderOptions three;
   three.count = 3;
-  EXPECT_EQ(WriteAndLoad(GetParam(), dir, 5, three, 10).count, 5);
+  EXPECT_EQ(Load(5, three, 10).count, 5);
 
   // Inactive records take no slot: the active ones close up in file order.
-  LoadResult r = WriteAndLoad(GetParam(), dir, 5, {}, 10, [](int i) { return i == 1 || i == 3; });
+  LoadResult r = Load(5, {}, 10, [](int i) { return i == 1 || i == 3; });
   EXPECT_EQ(r.ids, (std::vector<int>{0, 2, 4}));
 
   // More records than capacity: reading stops when the slots are full,
   // counting only active records.
-  LoadResult full = WriteAndLoad(GetParam(), dir, 8, three, 4, [](int i) { return i == 0; });
+  LoadResult full = Load(8, three, 4, [](int i) { return i == 0; });
   EXPECT_EQ(full.ids, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_P(LayerLoadTest, ShortAndMissingFilesLoadNothing) {
-  const std::string ext = GetParam() == Kind::Arcs ? "LIN" : GetParam() == Kind::Points ? "PTS" : "ANO";
+  const std::string ext = kind() == Kind::Arcs ? "LIN" : kind() == Kind::Points ? "PTS" : "ANO";
   const std::string path = dir.File("Capa." + ext);
   fx::WriteBytes(dir.File("Capa.CAD"), "");
   struct Case {
     std::string bytes;
     std::vector<RecordedMessage> messages;
   };
-  const std::string header = fx::LayerHeaderBytes({}, GetParam() == Kind::Arcs ? 1 : GetParam() == Kind::Points ? 2 : 3, 0);
+  const std::string header = fx::LayerHeaderBytes({}, kind() == Kind::Arcs ? 1 : kind() == Kind::Points ? 2 : 3, 0);
   const std::vector<Case> cases = {
       {"", {{"Capa", "ERROR EN VERSION"}}},
       {header.substr(0, 9), {{"Capa", "ERROR EN VERSION"}}},
@@ -191,31 +220,36 @@ TEST_P(LayerLoadTest, ShortAndMissingFilesLoadNothing) {
     ASSERT_TRUE(fx::WriteBytes(path, cases[i].bytes));
     int count = -1;
     bool open = false;
-    if (GetParam() == Kind::Arcs) {
-      PvArcLayer l(dir.path(), "Capa", 10);
-      count = l.Count(), open = l.IsOpen();
-    } else if (GetParam() == Kind::Points) {
-      PvPointLayer l(dir.path(), "Capa", 10);
-      count = l.Count(), open = l.IsOpen();
+    if (kind() == Kind::Arcs) {
+      const auto l = OpenArcs(entry(), dir.path(), "Capa", 10);
+      count = l->Count(), open = l->IsOpen();
+    } else if (kind() == Kind::Points) {
+      const auto l = OpenRecords<PvPointLayer>(entry(), dir.path(), "Capa", "PTS", 10);
+      count = l->Count(), open = l->IsOpen();
     } else {
-      PvAnnotLayer l(dir.path(), "Capa", 10);
-      count = l.Count(), open = l.IsOpen();
+      const auto l = OpenRecords<PvAnnotLayer>(entry(), dir.path(), "Capa", "ANO", 10);
+      count = l->Count(), open = l->IsOpen();
     }
     EXPECT_EQ(count, 0);
     EXPECT_EQ(open, i == cases.size() - 1);
     EXPECT_EQ(ui.messages, cases[i].messages);
   }
-  // No file at all: silent.
+  // No file at all: silent (a layer opened by its name).
   std::remove(path.c_str());
   ui.messages.clear();
-  EXPECT_EQ(WriteAndLoad(GetParam(), dir, 0, {}, 10).count, 0);
+  EXPECT_EQ(Load(0, {}, 10).count, 0);
   PvPointLayer none(dir.File("nothing"), "Capa", 10);
   EXPECT_EQ(none.Count(), 0);
   EXPECT_TRUE(ui.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, LayerLoadTest, ::testing::Values(Kind::Arcs, Kind::Points, Kind::Annotations),
-                         [](const auto& info) { return KindName(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, LayerLoadTest,
+                         ::testing::Combine(::testing::Values(Kind::Arcs, Kind::Points, Kind::Annotations),
+                                            ::testing::Values(Entry::kPath, Entry::kOpenFiles)),
+                         [](const auto& info) {
+                           return KindName(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == Entry::kPath ? "ByName" : "FromOpenFiles");
+                         });
 
 TEST(FileVersionTest, DecimalTextTimesHundred) {
   fixtures::TempDirectory dir;
