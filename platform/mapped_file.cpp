@@ -19,7 +19,9 @@ namespace atacor {
 MappedFile::MappedFile(const std::string& path) {
 #ifdef ATACOR_HAVE_MMAP
   if (path.empty()) return;
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe in the file's place would otherwise
+  // block the open until something writes to it. It is then refused below.
+  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
   struct stat info {};
   // Only regular files have a size that holds still; a device or a pipe is
