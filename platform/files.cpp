@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -83,26 +84,52 @@ bool IsDirectory(const std::string& path) {
 }
 
 FilePtr OpenFile(const std::string& path, const char* mode) {
+  int error = 0;
+  return OpenFile(path, mode, error);
+}
+
+FilePtr OpenFile(const std::string& path, const char* mode, int& error) {
+  error = ENOENT;
   if (path.empty() || !mode) return nullptr;
   std::string native = ResolvePath(path);
+  struct stat st;
   if (!ReadingMode(mode)) {
-    struct stat st;
-    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-    return FilePtr(std::fopen(native.c_str(), mode));
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+      return nullptr;
+    }
+    FilePtr file(std::fopen(native.c_str(), mode));
+    error = file ? 0 : errno;
+    return file;
   }
   // Opened without waiting (a pipe with no writer would block the open), then
   // kept only when it is a regular file.
   int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
+  if (fd < 0) {
+    error = errno;
     return nullptr;
   }
-  std::FILE* file = ::fdopen(fd, mode);
-  if (!file) ::close(fd);
-  return FilePtr(file);
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      if (std::FILE* file = ::fdopen(fd, mode)) {
+        error = 0;
+        return FilePtr(file);
+      }
+    }
+    error = errno;
+  }
+  ::close(fd);
+  return nullptr;
+}
+
+std::string OpenErrorText(int error) {
+  if (error == kNotRegularFile) return "not a regular file";
+  return std::strerror(error);
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {

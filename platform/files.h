@@ -41,6 +41,15 @@ using FilePtr = std::unique_ptr<std::FILE, FcloseDeleter>;
 // file.
 FilePtr OpenFile(const std::string& path, const char* mode);
 
+// The same, and when the file does not open, error receives why: an errno
+// value (ENOENT, EACCES, EISDIR for a directory, ...) or kNotRegularFile.
+inline constexpr int kNotRegularFile = -1;
+FilePtr OpenFile(const std::string& path, const char* mode, int& error);
+
+// An error of OpenFile as text: the system's for an errno value, "not a
+// regular file" for kNotRegularFile.
+std::string OpenErrorText(int error);
+
 // Joins a directory and a name with the system separator (a backslash).
 std::string JoinPath(const std::string& directory, const std::string& name);
 

@@ -43,8 +43,8 @@ const SampleType kSampleTypes[] = {
     {"16 bits signed", 16, 2, true},
     {"32 bits declared unsigned", 32, 1, false},
     {"32 bits signed", 32, 2, true},
-    // The viewer reads 32-bit samples without a SampleFormat entry as signed.
-    {"32 bits without a format", 32, 0, true},
+    // Without a SampleFormat entry samples of every size are unsigned (TIFF 6.0).
+    {"32 bits without a format", 32, 0, false},
 };
 
 // Samples of the raster's width: zero, all bits set, only the top bit set,

@@ -19,7 +19,8 @@ int Run(const std::vector<std::string>& args) {
   SetViewerGeoreference(raster);
   std::optional<float> value = raster.ValueAt(x, y, 1);
   if (!value) {
-    std::fprintf(stderr, "atacor-cli: no raster value at %s %s\n", args[0].c_str(), args[1].c_str());
+    std::fprintf(stderr, "atacor-cli: no raster value at %s %s: %s\n", args[0].c_str(), args[1].c_str(),
+                 RasterGapText(raster.GapAt(x, y), raster.Header()).c_str());
     return kNothingToReport;
   }
   std::printf("%g\n", static_cast<double>(*value));

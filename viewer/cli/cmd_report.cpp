@@ -32,7 +32,8 @@ int Run(const std::vector<std::string>& arguments) {
   TextReport report;
   switch (ReportAtPoint(data.Context(), x, y, report, CurrentUi())) {
     case PointStatus::kNoRasterValue:
-      std::fprintf(stderr, "atacor-cli: no raster value at %s %s\n", args[1].c_str(), args[2].c_str());
+      std::fprintf(stderr, "atacor-cli: no raster value at %s %s: %s\n", args[1].c_str(), args[2].c_str(),
+                   RasterGapText(data.raster.GapAt(x, y), data.raster.Header()).c_str());
       return kNothingToReport;
     case PointStatus::kZoneUndefined:
     case PointStatus::kNoMonthlyDistribution:

@@ -7,8 +7,9 @@
 #include "viewer/raster/tiff.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -51,6 +52,7 @@ enum Tag : std::uint16_t {
 };
 
 constexpr std::uint16_t kPhotometricRgb = 2;
+constexpr std::uint16_t kSampleFormatFloat = 3;
 constexpr std::uint32_t kPlanarSeparate = 2;
 // NewSubfileType bits: a reduced-resolution copy of another image, one page
 // of several, a transparency mask. SubfileType 2: reduced resolution.
@@ -131,7 +133,10 @@ class HeaderReader {
     h_.littleEndian = head[0] == 'I' ? 1 : 0;
     // The version word is not checked, except that the 64-bit variant (43)
     // lays its directories out differently and cannot be read as classic.
-    if (U16(head + 2) == 43) return false;
+    if (U16(head + 2) == 43) {
+      h_.refusal = RasterGap::kBigTiff;
+      return false;
+    }
     std::uint32_t offset = U32(head + 4);
     std::set<std::uint32_t> visited;
     // Every directory of the chain is read (a damaged or endless chain makes
@@ -150,6 +155,7 @@ class HeaderReader {
     }
     if (!found) {
       h_.layoutSupported = false;
+      h_.refusal = RasterGap::kNoImage;
       return true;
     }
     return Apply(image);
@@ -313,6 +319,7 @@ class HeaderReader {
     bool knownFormat = h_.sampleFormat <= 2;  // absent, unsigned or signed integers
     bool knownFill = d.fillOrder == 1 || d.fillOrder == 2;
     h_.layoutSupported = !d.tiled && !interleaved && knownFormat && knownFill && d.stripOffsets.present;
+    h_.refusal = LayoutRefusal(d, interleaved);
 
     if (d.stripOffsets.present) {
       // Only as many offsets as the image has strips are read; the entry must
@@ -346,6 +353,20 @@ class HeaderReader {
     return true;
   }
 
+  // The first reason, if any, why no cell of the image is served.
+  RasterGap LayoutRefusal(const Directory& d, bool interleaved) const {
+    const int bits = h_.bitsPerSample;
+    if (d.tiled) return RasterGap::kTiled;
+    if (h_.compression != 1) return RasterGap::kCompressed;
+    if (h_.sampleFormat == kSampleFormatFloat) return RasterGap::kFloatingPoint;
+    if (h_.sampleFormat > 2) return RasterGap::kSampleFormat;
+    if (!(bits >= 1 && bits <= 8) && bits != 16 && bits != 32) return RasterGap::kSampleSize;
+    if (interleaved) return RasterGap::kInterleaved;
+    if (d.fillOrder != 1 && d.fillOrder != 2) return RasterGap::kFillOrder;
+    if (!d.stripOffsets.present) return RasterGap::kNoStrips;
+    return RasterGap::kNone;
+  }
+
   // The first strip of each plane, as the band lookups name them: planes
   // 1 to 3 of an RGB image, and the data offset (plane 4, or the only plane).
   void SetPlaneOffsets(std::int64_t planes) {
@@ -376,6 +397,14 @@ int PlaneOfBand(const TiffHeader& h, int band) {
   return band == 4 ? 0 : band == 3 ? 1 : band == 2 ? 2 : 3;
 }
 
+// A single-band image stored as one strip: its byte count covers all of it.
+bool OnePlaneOneStrip(const TiffHeader& h) {
+  return h.stripOffsets.size() == 1 && h.stripsPerPlane == 1 && h.photometric != kPhotometricRgb;
+}
+
+// Without a SampleFormat tag samples are unsigned integers (TIFF 6.0's default).
+bool SamplesSigned(const TiffHeader& h) { return h.sampleFormat == 2; }
+
 // Where a sample lies: the byte position and how many bytes hold it.
 bool PlaceOfSample(const TiffHeader& h, int column, int row, int band, std::int64_t& position,
                    int& byteCount) {
@@ -399,6 +428,15 @@ bool PlaceOfSample(const TiffHeader& h, int column, int row, int band, std::int6
     planeSize /= 8;
     if (h.photometric == kPhotometricRgb && plane == 3) return false;
     if (!CheckedMultiply(row, h.rowSize, rowStart) || !CheckedMultiply(plane, planeSize, planeSize)) return false;
+    // A strip at offset 0 (where the file's header lies) or of no bytes was
+    // never written (GDAL's sparse files): it holds no samples. The one strip
+    // of a one-plane image holds only the bytes its count gives.
+    if (offsets[0] == 0) return false;
+    if (!h.stripByteCounts.empty()) {
+      const std::int64_t stored = h.stripByteCounts[0];
+      if (stored == 0) return false;
+      if (OnePlaneOneStrip(h) && rowStart + bit / 8 + byteCount > stored) return false;
+    }
     position = offsets[0] + planeSize + rowStart + bit / 8;
     return true;
   }
@@ -408,10 +446,12 @@ bool PlaceOfSample(const TiffHeader& h, int column, int row, int band, std::int6
   std::int64_t within = 0;
   if (!CheckedMultiply(row % h.rowsPerStrip, h.rowSize, within)) return false;
   within += bit / 8;
-  // A strip shorter than its rows holds only the samples it has.
+  // A strip shorter than its rows holds only the samples it has; one at
+  // offset 0 was never written.
   if (static_cast<std::size_t>(k) < h.stripByteCounts.size() &&
       within + byteCount > h.stripByteCounts[static_cast<std::size_t>(k)])
     return false;
+  if (offsets[static_cast<std::size_t>(k)] == 0) return false;
   position = offsets[static_cast<std::size_t>(k)] + within;
   return true;
 }
@@ -421,8 +461,7 @@ std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigne
   bool little = h.littleEndian != 0;
   unsigned char b[4];
   for (int i = 0; i < 4; ++i) b[i] = h.bitsReversed ? ReverseBits(stored[i]) : stored[i];
-  // Without a SampleFormat tag: 8 and 16 bits unsigned, 32 bits signed.
-  bool isSigned = h.sampleFormat == 0 ? bits == 32 : h.sampleFormat == 2;
+  const bool isSigned = SamplesSigned(h);
   std::uint32_t raw = 0;
   if (bits < 8) {
     int first = static_cast<int>((std::int64_t{column} * bits) % 8);
@@ -452,14 +491,51 @@ std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigne
 
 TiffHeader ReadTiffHeader(const std::string& fileName) {
   TiffHeader header;
-  FilePtr file(OpenFile(fileName, "rb"));
-  if (!file) return header;
+  FilePtr file(OpenFile(fileName, "rb", header.openError));
+  if (!file) {
+    header.refusal = RasterGap::kUnreadable;
+    return header;
+  }
   std::int64_t size = SizeOfOpenFile(file.get());
-  if (size < 0) return header;
+  if (size < 0) {
+    header.refusal = RasterGap::kUnreadable;
+    header.openError = errno;
+    return header;
+  }
   TiffHeader read;
   HeaderReader reader(file.get(), size, read);
   read.usable = reader.Read();
-  return read.usable ? read : header;
+  if (read.usable) return read;
+  header.refusal = read.refusal == RasterGap::kBigTiff ? RasterGap::kBigTiff : RasterGap::kDamaged;
+  return header;
+}
+
+std::string RasterGapText(RasterGap gap, const TiffHeader& h) {
+  switch (gap) {
+    case RasterGap::kNone: return "a value";
+    case RasterGap::kUnreadable: return "the raster file cannot be read (" + OpenErrorText(h.openError) + ")";
+    case RasterGap::kDamaged: return "the raster file is no TIFF or its header is damaged";
+    case RasterGap::kBigTiff: return "the raster is a BigTIFF, which is not read";
+    case RasterGap::kNoImage: return "the raster file holds no full-resolution image";
+    case RasterGap::kTiled: return "the raster is stored in tiles, which are not read (strips are)";
+    case RasterGap::kCompressed:
+      return "the raster is compressed (compression " + std::to_string(h.compression) + "), which is not read";
+    case RasterGap::kFloatingPoint: return "the raster holds floating-point samples, which are not read";
+    case RasterGap::kSampleFormat:
+      return "the raster's samples are not integers (sample format " + std::to_string(h.sampleFormat) + ")";
+    case RasterGap::kSampleSize:
+      return "the raster's samples are " + std::to_string(h.bitsPerSample) +
+             " bits, which are not read (1 to 8, 16 and 32 are)";
+    case RasterGap::kInterleaved: return "the raster's bands are interleaved by pixel, which is not read";
+    case RasterGap::kFillOrder: return "the raster's fill order is unknown";
+    case RasterGap::kNoStrips: return "the raster file gives no strip offsets";
+    case RasterGap::kOutsideGrid:
+      return "the point lies outside the raster's " + std::to_string(h.imageWidth) + " x " +
+             std::to_string(h.imageLength) + " cells";
+    case RasterGap::kNotStored: return "the raster file holds no sample for the cell (its strip is empty or cut short)";
+    case RasterGap::kNoData: return "the cell holds the raster's no-data value";
+  }
+  return "no value";
 }
 
 PeTiffFile::PeTiffFile(const std::string& fileName) : fileName_(fileName) {
@@ -489,6 +565,22 @@ std::optional<float> PeTiffFile::ValueAt(double X, double Y, int band) const {
   int column = 0, row = 0;
   if (!CellAtPoint(*this, X, Y, column, row)) return std::nullopt;
   return ReadCell(column, row, band);
+}
+
+RasterGap PeTiffFile::GapAt(double X, double Y, int band) const {
+  if (header_.refusal != RasterGap::kNone) return header_.refusal;
+  if (!header_.usable) return RasterGap::kDamaged;
+  int column = 0, row = 0;
+  if (!CellAtPoint(*this, X, Y, column, row) || column < 0 || column >= header_.imageWidth || row < 0 ||
+      row >= header_.imageLength)
+    return RasterGap::kOutsideGrid;
+  std::int64_t position = 0;
+  int count = 0;
+  if (!PlaceOfSample(header_, column, row, band, position, count)) return RasterGap::kNotStored;
+  FilePtr file(OpenFile(fileName_, "rb"));
+  unsigned char bytes[4] = {};
+  if (!file || !ReadAt(file.get(), position, bytes, static_cast<std::size_t>(count))) return RasterGap::kNotStored;
+  return DecodeSample(header_, column, bytes) ? RasterGap::kNone : RasterGap::kNoData;
 }
 
 std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
@@ -533,7 +625,8 @@ void PeTiffSession::PlanDirectReads() {
   // (sizes far below the int64 range: the file is mapped).
   if (base < 0 || rowSize < std::int64_t{h.imageWidth} * bytes || rowSize > mapping_.Size()) return;
   const std::int64_t end = base + (std::int64_t{h.imageLength} - 1) * rowSize + std::int64_t{h.imageWidth} * bytes;
-  if (end > mapping_.Size()) return;
+  if (end > mapping_.Size() || base == 0) return;
+  if (!h.stripByteCounts.empty() && OnePlaneOneStrip(h) && h.stripByteCounts[0] < end - base) return;
   if (h.stripOffsets.size() > 1) {
     // Strips in order, each where the one before it ends, each holding all
     // of its rows: then strip k's row r is base's row k * rowsPerStrip + r.
@@ -554,8 +647,7 @@ void PeTiffSession::PlanDirectReads() {
   direct_.rowSize = rowSize;
   direct_.bytes = bytes;
   direct_.little = h.littleEndian != 0;
-  // Without a SampleFormat tag: 8 and 16 bits unsigned, 32 bits signed.
-  direct_.isSigned = h.sampleFormat == 0 ? bits == 32 : h.sampleFormat == 2;
+  direct_.isSigned = SamplesSigned(h);
 }
 
 std::optional<float> PeTiffSession::ReadDirect(int column, int row) const {

@@ -28,6 +28,28 @@ using layout::kRasterCellWidth;
 using layout::kRasterXOrigin;
 using layout::kRasterYOrigin;
 
+// Why a raster gives no value: for the whole file (it cannot be read, or
+// its image is laid out in a way the reader does not serve), or for one cell.
+enum class RasterGap : std::uint8_t {
+  kNone,            // a value
+  kUnreadable,      // the file is missing or cannot be opened (TiffHeader::openError says why)
+  kDamaged,         // its header or directories are damaged
+  kBigTiff,         // the 64-bit variant of TIFF
+  kNoImage,         // no full-resolution image
+  kTiled,           // tiles instead of strips
+  kCompressed,      // any compression
+  kFloatingPoint,   // floating-point samples
+  kSampleFormat,    // samples neither unsigned nor signed integers (complex, undefined)
+  kSampleSize,      // a sample size other than 1 to 8, 16 or 32 bits
+  kInterleaved,     // several samples a pixel, interleaved
+  kFillOrder,       // a fill order other than 1 and 2
+  kNoStrips,        // no strip offsets
+  kOutsideGrid,     // the point lies outside the image's cells
+  kNotStored,       // the file holds no sample for the cell: its strip was never
+                    // written (offset 0 or no bytes) or is cut short
+  kNoData,          // the cell holds the no-data value
+};
+
 // What ReadHeader learnt from the image it reads: the first full-resolution
 // image of the file (the first directory in the chain that is neither a
 // reduced-resolution copy nor a transparency mask; later pages, overviews
@@ -51,6 +73,11 @@ struct TiffHeader {
   // floating-point or otherwise unsupported sample formats, no
   // full-resolution image.
   bool layoutSupported = true;
+  // Why no cell of the file has a value (kNone when the layout is served),
+  // and for kUnreadable the error of the open (an errno value, or
+  // kNotRegularFile).
+  RasterGap refusal = RasterGap::kNone;
+  int openError = 0;
   std::uint16_t sampleFormat = 0;  // tag 339; 0 when the file does not say
   // Strips: each read where StripOffsets puts it, in any order in the file.
   // Strip k of plane p is stripOffsets[p * stripsPerPlane + k]; a strip
@@ -67,6 +94,11 @@ struct TiffHeader {
   bool hasNoData = false;
   double noData = 0.0;
 };
+
+// The reason as a short English phrase for messages ("the point lies outside
+// the raster's 1000 x 2000 cells"); header gives the sizes, the compression
+// and the error of the open.
+std::string RasterGapText(RasterGap gap, const TiffHeader& header);
 
 // Reads the header of a TIFF file; header.usable is false when the file is
 // missing or damaged (directory loop, entries or values past the end, an
@@ -85,6 +117,8 @@ class PeTiffFile {
   std::optional<float> ValueAt(double X, double Y, int band = 1) const;
   // The sample of a cell given by its indices (row 0 is the northern edge).
   std::optional<float> ReadCell(int column, int row, int band = 1) const;
+  // Why ValueAt gives no value at a point (kNone when it gives one).
+  RasterGap GapAt(double X, double Y, int band = 1) const;
 
   const TiffHeader& Header() const { return header_; }
   const std::string& FileName() const { return fileName_; }

@@ -42,22 +42,33 @@ TEST(CliRaster, PrintsTheValueAtAUtmPointOrExitsThree) {
     double x, y;
     int status;
     const char* out;
+    const char* err;
   };
   const Case cases[] = {
-      {x0, y0, 0, "1234\n"},
-      {x0 + 1000, y0 - 200, 0, "1.23457e+06\n"},
-      {x0 + 900, y0 - 1100, 0, "-1\n"},
-      {x0 - 1400, y0 - 1000, 0, "0\n"},
-      {x0 + 2500, y0, 3, ""},
-      {x0, y0 + 1500, 3, ""},
+      {x0, y0, 0, "1234\n", ""},
+      {x0 + 1000, y0 - 200, 0, "1.23457e+06\n", ""},
+      // Without a SampleFormat entry 32-bit samples are unsigned.
+      {x0 + 900, y0 - 1100, 0, "4.29497e+09\n", ""},
+      {x0 - 1400, y0 - 1000, 0, "0\n", ""},
+      {x0 + 2500, y0, 3, "", ": the point lies outside the raster's 2 x 2 cells\n"},
+      {x0, y0 + 1500, 3, "", ": the point lies outside the raster's 2 x 2 cells\n"},
   };
   for (const Case& c : cases) {
     std::string args = "raster " + Number(c.x) + " " + Number(c.y);
     SCOPED_TRACE(args);
-    Outcome got = RunCli(dir.path(), args);
+    Outcome got = fixtures::RunCommand("cd '" + dir.path() + "' && '" + ATACOR_CLI + "' " + args, true);
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.out, c.out);
+    const std::string err = *c.err ? "atacor-cli: no raster value at " + Number(c.x) + " " + Number(c.y) + c.err : "";
+    EXPECT_EQ(got.err, err);
   }
+  // A layout the reader does not serve is named.
+  r.sampleFormat = 3;
+  ASSERT_TRUE(formats::WriteBytes(dir.File("MODETP.tif"), formats::BuildTiff(r)));
+  Outcome floats =
+      fixtures::RunCommand("cd '" + dir.path() + "' && '" + ATACOR_CLI + "' raster " + Number(x0) + " " + Number(y0), true);
+  EXPECT_EQ(floats.status, 3);
+  EXPECT_NE(floats.err.find("floating-point samples"), std::string::npos) << floats.err;
 }
 
 TEST(CliRaster, FindsTheRasterWhateverItsLetterCase) {

@@ -106,7 +106,8 @@ TEST_F(RasterTest, DecodesSamplesOfEverySizeInBothByteOrders) {
       {"16-bit little endian 34 12", true, 1, 1, 16, Bytes({0x34, 0x12}), 0, 0, 4660.0f},
       {"16-bit big endian 12 34", false, 1, 1, 16, Bytes({0x12, 0x34}), 0, 0, 4660.0f},
       {"16-bit unsigned top", true, 2, 1, 16, Bytes({0, 0, 0xFF, 0xFF}), 1, 0, 65535.0f},
-      {"32-bit big endian all ones is -1", false, 1, 1, 32, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 0, 0, -1.0f},
+      {"32-bit big endian all ones is 2^32 - 1 (unsigned by default)", false, 1, 1, 32,
+       Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 0, 0, 4294967295.0f},
       {"32-bit little endian 65536", true, 2, 1, 32, Bytes({0, 0, 0, 0, 0, 0, 1, 0}), 1, 0, 65536.0f},
       {"4-bit high nibble", true, 3, 2, 4, Bytes({0xAB, 0xC0, 0x12, 0x30}), 0, 0, 10.0f},
       {"4-bit low nibble", true, 3, 2, 4, Bytes({0xAB, 0xC0, 0x12, 0x30}), 1, 0, 11.0f},
@@ -241,7 +242,9 @@ TEST_F(RasterTest, SignedAndUnsignedSamplesFollowTheSampleFormat) {
       {"16-bit signed", 16, 2, Bytes({0xFB, 0xFF}), -5.0f},
       {"8-bit signed", 8, 2, Bytes({0x80}), -128.0f},
       {"32-bit declared unsigned", 32, 1, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 4294967296.0f},
-      {"32-bit without a format is signed", 32, 0, Bytes({0xFE, 0xFF, 0xFF, 0xFF}), -2.0f},
+      {"32-bit declared signed", 32, 2, Bytes({0xFE, 0xFF, 0xFF, 0xFF}), -2.0f},
+      // TIFF 6.0's default is unsigned for every sample size.
+      {"32-bit without a format is unsigned", 32, 0, Bytes({0x00, 0x5E, 0xD0, 0xB2}), 3000000000.0f},
       {"16-bit without a format is unsigned", 16, 0, Bytes({0xFB, 0xFF}), 65531.0f},
   };
   for (const Case& c : cases) {
@@ -558,6 +561,93 @@ TEST_F(RasterTest, DamagedFilesGiveNoValueAndDoNotHang) {
       for (int col = 0; col < 2; ++col) EXPECT_EQ(Cell(path, col, row), std::nullopt);
   }
   EXPECT_EQ(Cell(dir_.File("absent.tif"), 0, 0), std::nullopt);
+}
+
+// GDAL's sparse files leave out strips that hold nothing: offset 0 and no
+// bytes. Such a strip has no samples, never the bytes of the file's header.
+TEST_F(RasterTest, StripsNeverWrittenHaveNoSamples) {
+  const std::string image = Bytes({1, 0, 2, 0, 3, 0, 4, 0});  // 2 x 2 16-bit samples
+  struct Case {
+    const char* what;
+    std::vector<TiffEntry> entries;  // StripOffsets, RowsPerStrip, StripByteCounts
+    std::optional<float> expected[4];
+  };
+  const auto none = std::optional<float>();
+  // The image lies at offset 8 in every file.
+  const Case cases[] = {
+      {"one strip, offset 0 and no bytes", {{273, kTiffLong, {0}}, {279, kTiffLong, {0}}}, {none, none, none, none}},
+      {"one strip of no bytes", {{273, kTiffLong, {8}}, {279, kTiffLong, {0}}}, {none, none, none, none}},
+      {"one strip at offset 0 without byte counts", {{273, kTiffLong, {0}}}, {none, none, none, none}},
+      {"one strip holding its first row only", {{273, kTiffLong, {8}}, {279, kTiffLong, {4}}},
+       {1.0f, 2.0f, none, none}},
+      {"one strip, all its bytes", {{273, kTiffLong, {8}}, {279, kTiffLong, {8}}}, {1.0f, 2.0f, 3.0f, 4.0f}},
+      {"second of two strips never written",
+       {{273, kTiffLong, {8, 0}}, {278, kTiffShort, {1}}, {279, kTiffLong, {4, 0}}},
+       {1.0f, 2.0f, none, none}},
+      {"first of two strips never written",
+       {{273, kTiffLong, {0, 12}}, {278, kTiffShort, {1}}, {279, kTiffLong, {0, 4}}},
+       {none, none, 3.0f, 4.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = Write(OneStrip(true, 2, 2, 16, image, c.entries));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Cell(path, i % 2, i / 2), c.expected[i]) << i;
+  }
+}
+
+// Why a point has no value, for the messages: the file, its layout, or the cell.
+TEST_F(RasterTest, GapsSayWhyThereIsNoValue) {
+  const std::string image = Bytes({1, 2, 3, 4});
+  TiffRaster noData;
+  noData.width = 2;
+  noData.length = 1;
+  noData.samples = {7, 9};
+  noData.extraEntries.push_back({42113, kTiffAscii, {'7', 0}});
+  std::filesystem::create_directory(dir_.File("folder.tif"));
+  std::string bigTiff = OneStrip(true, 2, 2, 8, image);
+  bigTiff[2] = 43;
+  struct Case {
+    const char* what;
+    std::string path;
+    int column, row;
+    RasterGap gap;
+    const char* text;  // a part of the message
+  };
+  const Case cases[] = {
+      {"a value", Write(OneStrip(true, 2, 2, 8, image), "good.tif"), 1, 1, RasterGap::kNone, "a value"},
+      {"missing file", dir_.File("missing.tif"), 0, 0, RasterGap::kUnreadable, "No such file"},
+      {"a directory", dir_.File("folder.tif"), 0, 0, RasterGap::kUnreadable, "Is a directory"},
+      {"a device", "/dev/zero", 0, 0, RasterGap::kUnreadable, "not a regular file"},
+      {"no TIFF", Write("hello, world", "text.tif"), 0, 0, RasterGap::kDamaged, "no TIFF"},
+      {"BigTIFF", Write(bigTiff, "big.tif"), 0, 0, RasterGap::kBigTiff, "BigTIFF"},
+      {"tiles", Write(OneStrip(true, 2, 2, 8, image, {{322, kTiffShort, {16}}}), "tiles.tif"), 0, 0,
+       RasterGap::kTiled, "tiles"},
+      {"LZW", Write(OneStrip(true, 2, 2, 8, image, {{259, kTiffShort, {5}}}), "lzw.tif"), 0, 0,
+       RasterGap::kCompressed, "compression 5"},
+      {"floats", Write(OneStrip(true, 1, 1, 32, image, {{339, kTiffShort, {3}}}), "float.tif"), 0, 0,
+       RasterGap::kFloatingPoint, "floating-point"},
+      {"12 bits", Write(OneStrip(true, 2, 1, 12, image), "twelve.tif"), 0, 0, RasterGap::kSampleSize, "12 bits"},
+      {"pixel interleaved", Write(OneStrip(true, 1, 2, 8, image, {{277, kTiffShort, {2}}}), "rgb.tif"), 0, 0,
+       RasterGap::kInterleaved, "interleaved"},
+      {"east of the grid", dir_.File("good.tif"), 2, 0, RasterGap::kOutsideGrid, "outside the raster's 2 x 2 cells"},
+      {"north of the grid", dir_.File("good.tif"), 0, -3, RasterGap::kOutsideGrid, "outside"},
+      {"strip never written", Write(OneStrip(true, 2, 2, 8, image, {{279, kTiffLong, {0}}}), "sparse.tif"), 0, 0,
+       RasterGap::kNotStored, "no sample"},
+      {"no-data value", Write(BuildTiff(noData), "nodata.tif"), 0, 0, RasterGap::kNoData, "no-data"},
+      {"beside the no-data value", dir_.File("nodata.tif"), 1, 0, RasterGap::kNone, "a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PeTiffFile raster(c.path);
+    raster.xOrigin = 0;
+    raster.yOrigin = 0;
+    raster.cellWidth = raster.cellHeight = 10;
+    const double x = c.column * 10.0, y = -c.row * 10.0;
+    EXPECT_EQ(raster.GapAt(x, y), c.gap);
+    EXPECT_EQ(raster.GapAt(x, y) == RasterGap::kNone, raster.ValueAt(x, y).has_value());
+    EXPECT_NE(RasterGapText(raster.GapAt(x, y), raster.Header()).find(c.text), std::string::npos)
+        << RasterGapText(raster.GapAt(x, y), raster.Header());
+  }
 }
 
 TEST_F(RasterTest, ImageCutShortAnswersOnlyTheRowsItHolds) {

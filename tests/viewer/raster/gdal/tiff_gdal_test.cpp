@@ -7,6 +7,7 @@
 #include <gdal.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -49,12 +50,15 @@ class GdalLayouts : public ::testing::TestWithParam<int> {
   void SetUp() override {
     for (auto [name, seed, modulus, bits] : {std::tuple{"base16.tif", 1u, 65536u, 16}, {"baseR.tif", 2u, 256u, 16},
                                              {"baseG.tif", 3u, 256u, 16}, {"baseB.tif", 4u, 256u, 16},
-                                             {"small.tif", 5u, 16u, 8}}) {
+                                             {"small.tif", 5u, 16u, 8}, {"gaps16.tif", 6u, 65536u, 16}}) {
       formats::TiffRaster r;
       r.width = kWidth;
       r.length = kLength;
       r.bitsPerSample = bits;
       r.samples = Samples(seed, modulus);
+      // Rows 4 to 9 of gaps16.tif hold only zeros: GDAL leaves their strips
+      // out of a sparse copy.
+      if (std::string(name) == "gaps16.tif") std::fill(r.samples.begin() + 4 * kWidth, r.samples.begin() + 10 * kWidth, 0);
       ASSERT_TRUE(formats::WriteBytes(dir_.File(name), formats::BuildTiff(r)));
     }
     ASSERT_EQ(Run("gdalbuildvrt -q -separate " + Quoted(dir_.File("rgb.vrt")) + " " + Quoted(dir_.File("baseR.tif")) +
@@ -76,6 +80,7 @@ class GdalLayouts : public ::testing::TestWithParam<int> {
     put("gdal_translate", Quoted(GDAL_TRANSLATE) + " -q");
     put("gdaladdo", Quoted(GDALADDO) + " -q");
     put("tiffcp", Quoted(TIFFCP));
+    put("tiffset", Quoted(TIFFSET));
     EXPECT_EQ(Run(command), 0) << command;
     return out;
   }
@@ -89,6 +94,9 @@ struct Layout {
   bool served;
   // For each of our bands 1 to 4, the GDAL band it equals (0: none there).
   int gdalBand[4] = {1, 1, 1, 1};
+  // Strips the file leaves out (sparse): GDAL reads 0 in them, the reader no
+  // value. Here the rows whose every cell GDAL reads as 0.
+  bool sparse = false;
 };
 
 // The README's table of layouts, as made by the tools.
@@ -103,6 +111,13 @@ const Layout kLayouts[] = {
     {"16-bit signed", "gdal_translate -ot Int16 {dir}/base16.tif {out}", true},
     {"32-bit unsigned", "gdal_translate -ot UInt32 -scale 0 65535 0 4000000000 {dir}/base16.tif {out}", true},
     {"32-bit signed", "gdal_translate -ot Int32 -scale 0 65535 -2000000000 2000000000 {dir}/base16.tif {out}", true},
+    {"32-bit unsigned without a SampleFormat entry (tiffset)",
+     "gdal_translate -ot UInt32 -scale 0 65535 0 4000000000 {dir}/base16.tif {out} && tiffset -u 339 {out}", true},
+    {"strips left out (sparse), one row each",
+     "gdal_translate -co SPARSE_OK=TRUE -co BLOCKYSIZE=1 {dir}/gaps16.tif {out}", true, {1, 1, 1, 1}, true},
+    {"one strip left out (sparse)",
+     "gdal_translate -co SPARSE_OK=TRUE -co BLOCKYSIZE=23 -scale 0 65535 0 0 {dir}/base16.tif {out}", true,
+     {1, 1, 1, 1}, true},
     {"1 bit", "gdal_translate -co NBITS=1 -scale 0 15 0 1 {dir}/small.tif {out}", true},
     {"2 bits", "gdal_translate -co NBITS=2 -scale 0 15 0 3 {dir}/small.tif {out}", true},
     {"4 bits", "gdal_translate -co NBITS=4 {dir}/small.tif {out}", true},
@@ -159,12 +174,14 @@ TEST_P(GdalLayouts, EveryCellOfAServedLayoutIsGdalsAndARefusedLayoutHasNone) {
         gdalBand = 0;
       }
       for (int row = 0; row < kLength; ++row) {
+        const auto rowStart = gdal.begin() + row * kWidth;
+        const bool leftOut = layout.sparse && std::all_of(rowStart, rowStart + kWidth, [](double g) { return g == 0; });
         for (int col = 0; col < kWidth; ++col) {
           std::optional<float> ours = raster.ReadCell(col, row, band);
           EXPECT_EQ(ours, session.ReadCell(col, row, band));
           std::optional<float> want;
           double g = gdal[static_cast<size_t>(row * kWidth + col)];
-          if (layout.served && gdalBand > 0 && !(hasNoData && g == noData)) want = static_cast<float>(g);
+          if (layout.served && gdalBand > 0 && !leftOut && !(hasNoData && g == noData)) want = static_cast<float>(g);
           if (ours) ++valued;
           if (ours != want && ++mismatches <= 3) {
             ADD_FAILURE() << "band " << band << " cell " << col << "," << row << ": ours "
@@ -175,7 +192,7 @@ TEST_P(GdalLayouts, EveryCellOfAServedLayoutIsGdalsAndARefusedLayoutHasNone) {
       }
     }
     EXPECT_EQ(mismatches, 0);
-    if (layout.served) {
+    if (layout.served && !layout.sparse) {
       EXPECT_GT(valued, 0);
     }
     GDALClose(dataset);
