@@ -16,6 +16,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 bool ParseBatchPair(std::string_view line, double& a, double& b, std::string_view* first,
@@ -231,6 +233,8 @@ void BatchStream::Read(Lane& lane, std::string_view line, std::uint64_t number) 
     w.problem = BatchLineProblem::kNulByte;
     return;
   }
+  // Spreadsheets save "UTF-8 with BOM": the mark before the first line is no part of it.
+  if (number == 1 && line.starts_with(kUtf8ByteOrderMark)) line.remove_prefix(kUtf8ByteOrderMark.size());
   while (!line.empty() && (line.back() == '\r' || IsBlank(line.back()))) line.remove_suffix(1);
   if (line.empty()) return;  // kNothing
   double a = 0, b = 0;

@@ -40,8 +40,8 @@ using LonLatToUtmFunction = std::function<bool(double lon, double lat, double& x
 
 // Reads batch input block by block and appends the CSV to an output string
 // the caller writes out and empties as it likes. Lines end in "\n" (a "\r"
-// before it is dropped); a first line that is not a pair of numbers is a
-// header and skipped; blank lines are skipped; every other line that cannot
+// before it is dropped); a UTF-8 byte order mark before the first line is
+// dropped; a first line that is not a pair of numbers is a header and skipped; blank lines are skipped; every other line that cannot
 // be answered is told to the problem function with its 1-based number.
 class BatchStream {
  public:

@@ -130,6 +130,34 @@ TEST(Batch, InputLines) {
   }
 }
 
+// A byte order mark before the first line (a CSV saved as "UTF-8 with BOM")
+// belongs to no field: the first line is still a point, or still a header.
+TEST(Batch, AByteOrderMarkBeforeTheFirstLineIsDropped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> xs;
+    std::vector<std::uint64_t> refused;
+  };
+  const Case cases[] = {
+      {"points only", bom + "1,2\n3,4\n", {"1", "3"}, {}},
+      {"a header", bom + "x,y\r\n1,2\r\n", {"1"}, {}},
+      {"blanks after the mark", bom + "  5 ,6\n", {"5"}, {}},
+      {"a mark on a later line is no point", "1,2\n" + bom + "3,4\n", {"1"}, {2}},
+  };
+  for (const Case& c : cases) {
+    for (size_t block : {size_t{1}, size_t{2}, size_t{64}}) {
+      SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+      StreamRun run = RunStream(QueryContext{}, c.text, block);
+      EXPECT_EQ(Column(run.out, 0), c.xs);
+      std::vector<std::uint64_t> refused;
+      for (const auto& problem : run.problems) refused.push_back(problem.first);
+      EXPECT_EQ(refused, c.refused);
+    }
+  }
+}
+
 // Large blocks are shared out among threads: every way of cutting the input
 // and any number of threads give the rows and refusals of one thread, in
 // input order (refused, blank, carried and CRLF lines between the points).
