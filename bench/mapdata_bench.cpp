@@ -2,7 +2,7 @@
 // 300 to 3000 vertices each (about half a million vertices), laid out as a
 // tall strip of zones like the country's. Each benchmark has a plain twin:
 //   PolygonAt         ring index (random points, and a mouse-like path of
-//                     nearby consecutive points)
+//                     nearby consecutive points); points beyond 1e30 (FarPoint)
 //                                              / PolygonAtPlain (every ring, in memory)
 //                                              / PerRingFileReads (every ring read from the CAD file)
 //   DrawAndFill       layer Draw + FillByPalette through QtCanvas
@@ -135,6 +135,18 @@ void BM_PolygonAt_IndexedMousePath(benchmark::State& state) {
   }
 }
 
+// Points beyond 1e30, where the ring index does not apply (coordinates of
+// 1e40 in a batch's input): the layer's box answers them; PlainInMemory is
+// what each of them cost before.
+void BM_PolygonAt_FarPoint(benchmark::State& state) {
+  Coverage& c = Shared();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Vertex& p = c.probes[i++ & (kProbes - 1)];
+    benchmark::DoNotOptimize(c.layer->PolygonAt(p.x * 1e35, p.y));
+  }
+}
+
 void BM_PolygonAt_PlainInMemory(benchmark::State& state) {
   Coverage& c = Shared();
   size_t i = 0;
@@ -253,6 +265,7 @@ void BM_PolygonAt_ChileZoneAndComuna(benchmark::State& state) {
 
 BENCHMARK(BM_PolygonAt_Indexed);
 BENCHMARK(BM_PolygonAt_IndexedMousePath);
+BENCHMARK(BM_PolygonAt_FarPoint);
 BENCHMARK(BM_PolygonAt_PlainInMemory);
 BENCHMARK(BM_PolygonAt_PerRingFileReads);
 BENCHMARK(BM_DrawAndFill_Layer)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -116,12 +116,21 @@ void PvArcLayer::BuildIndex() {
   long long vertices = 0;
   for (int i = 0; i < count_; ++i) vertices += records_[static_cast<size_t>(i)].VertexCount;
   index_.Reserve(vertices, count_);
+  minX_ = minY_ = HUGE_VALF;
+  maxX_ = maxY_ = -HUGE_VALF;
   for (int i = 0; i < count_; ++i) {
     bool readable = ReadVertices(i, lookupBuffer_.data());
     const int n = records_[static_cast<size_t>(i)].VertexCount;
     bool finite = readable;
-    for (int k = 0; k < n && finite; ++k)
-      finite = std::isfinite(lookupBuffer_[static_cast<size_t>(k)].x) && std::isfinite(lookupBuffer_[static_cast<size_t>(k)].y);
+    for (int k = 0; k < n && readable; ++k) {
+      const Vertex& v = lookupBuffer_[static_cast<size_t>(k)];
+      finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+      // NaN fails every comparison and stays out of the box.
+      if (v.x < minX_) minX_ = v.x;
+      if (v.x > maxX_) maxX_ = v.x;
+      if (v.y < minY_) minY_ = v.y;
+      if (v.y > maxY_) maxY_ = v.y;
+    }
     drawable_[static_cast<size_t>(i)] = finite;
     boxes_.Add(finite ? lookupBuffer_.data() : nullptr, n);
     const ArcRecord& a = records_[static_cast<size_t>(i)];
@@ -131,6 +140,7 @@ void PvArcLayer::BuildIndex() {
     index_.AddRing(lookupBuffer_.data(), n, readable);
   }
   boxes_.Finish();
+  largest_ = std::max({std::fabs(minX_), std::fabs(maxX_), std::fabs(minY_), std::fabs(maxY_)});
   index_.Finish();
 }
 
@@ -588,6 +598,23 @@ int PvArcLayer::PolygonAtPlain(double x, double y) const {
   return -1;
 }
 
+bool PvArcLayer::NoRingHolds(float x, float y) const {
+  // Without a vertex no ring reads; a NaN point meets no edge.
+  if (!(minX_ <= maxX_) || x != x || y != y) return true;
+  // North or south of every vertex: both ends of every edge lie on one side
+  // of the rays' line (the float differences keep their sign), so no edge is
+  // crossed and no vertex is level with the point.
+  if (y < minY_ || y > maxY_) return true;
+  // East or west of every vertex by more than the rounding of the rays'
+  // side products can bridge (as in the ring index, with room to spare): the
+  // ray away from the rings crosses nothing. Rings reaching to infinity
+  // leave this to the rule.
+  if (!std::isfinite(largest_)) return false;
+  if (std::isinf(x)) return true;
+  const double margin = (std::fabs(static_cast<double>(x)) + largest_) * 0x1p-16;
+  return x < minX_ - margin || x > maxX_ + margin;
+}
+
 void PvArcLayer::PrepareForManyLookups() {
   regions_.reset();
   if (!isOpen_) return;
@@ -602,7 +629,7 @@ int PvArcLayer::PolygonAt(double x, double y) const {
     if (settled != RegionGrid::kUnsettled) return settled;
   }
   const float fx = ToFloat(x), fy = ToFloat(y);
-  if (!RingIndex::Indexable(fx, fy)) return PolygonAtPlain(x, y);
+  if (!RingIndex::Indexable(fx, fy)) return NoRingHolds(fx, fy) ? -1 : PolygonAtPlain(x, y);
   return index_.ForCandidates(fx, fy, [&](int i) {
     if (index_.Kind(i) == RingIndex::Ring::Indexed) return index_.Contains(i, fx, fy);
     const ArcRecord& a = records_[static_cast<size_t>(i)];

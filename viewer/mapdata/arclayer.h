@@ -120,6 +120,10 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   void Load(std::FILE* index, std::FILE* vertices);
   void LoadVertexBytes(std::FILE* file);
   void BuildIndex();
+  // True for a point that no ring can hold by the plain rule, told from the
+  // box of every readable vertex: a point the ring index does not take
+  // (beyond 1e30, not finite) is then answered without reading each ring.
+  bool NoRingHolds(float x, float y) const;
   struct DrawScratch;
   // The calling thread's room for one arc's vertices and pixels.
   DrawScratch& ThreadScratch() const;
@@ -149,6 +153,9 @@ class PvArcLayer : public RecordLayer<ArcRecord> {
   RingIndex index_;
   ArcBoxes boxes_;
   std::array<int32_t, 64> lastInCell_{};  // per cell of the 8 x 8 mask, the last drawable arc it holds, or -1
+  // The box of the vertices of every readable arc (NaN left out), and the
+  // largest magnitude in it; minX_ > maxX_ when there is none.
+  float minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1, largest_ = 0;
   std::unique_ptr<RegionGrid> regions_;
   std::mutex seamsMutex_;
   std::atomic<bool> seamsKnown_ = false;

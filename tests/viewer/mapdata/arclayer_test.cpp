@@ -488,5 +488,48 @@ TEST_F(ArcLayerTest, RingsWithExtremeOrMissingCoordinatesStillFollowThePlainRule
     for (const Point& p : call.points) EXPECT_LE(std::abs(static_cast<long long>(p.x)), 1LL << 30);
 }
 
+// Points beyond 1e30 or not finite are outside what the ring index takes;
+// the layer's box answers most of them at once (a batch of such points took
+// a reading of every ring each). The answers stay the plain rule's, next to
+// rings of ordinary and of huge coordinates alike.
+TEST_F(ArcLayerTest, FarPointsAnswerAsThePlainRule) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<std::vector<fx::XY>> rings = {fx::RectangleRing(0, 0, 2000, 1000), fx::RectangleRing(500, 200, 700, 900),
+                                            {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}, {0, 0}}};
+  std::vector<std::vector<fx::XY>> huge = rings;
+  huge.push_back(fx::RectangleRing(1e35f, -10, 2e35f, 10000));
+  huge.push_back({{-3e38f, -5}, {-1e36f, -5}, {-1e36f, 5}, {-3e38f, 5}, {-3e38f, -5}});
+  std::vector<std::pair<float, float>> probes;
+  for (float far : {1e31f, 1e35f, 1.5e35f, 2e35f, 3e38f, inf})
+    for (float sign : {1.0f, -1.0f})
+      for (float near : {0.0f, 5.0f, 500.0f, 999.0f, 1000.0f}) {
+        probes.push_back({sign * far, near});
+        probes.push_back({near, sign * far});
+        probes.push_back({sign * far, sign * far});
+        probes.push_back({std::nextafter(sign * far, inf), near});
+        probes.push_back({std::nextafter(sign * far, -inf), near});
+      }
+  probes.push_back({std::numeric_limits<float>::quiet_NaN(), 5});
+  probes.push_back({5, std::numeric_limits<float>::quiet_NaN()});
+  for (const auto& set : {rings, huge}) {
+    std::vector<fx::ArcFileRecord> arcs;
+    for (size_t i = 0; i < set.size(); ++i) arcs.push_back(Arc(set[i], static_cast<int>(i)));
+    auto layer = Load(arcs);
+    ASSERT_EQ(layer->Count(), static_cast<int>(set.size()));
+    std::vector<std::vector<Vertex>> stored(set.size(), std::vector<Vertex>(PvArcLayer::kMaxVertices));
+    for (size_t i = 0; i < set.size(); ++i) ASSERT_TRUE(layer->ReadVertices(static_cast<int>(i), stored[i].data()));
+    int inside = 0;
+    for (const auto& [x, y] : probes) {
+      int expected = -1;
+      for (int i = 0; i < layer->Count() && expected < 0; ++i)
+        if (PointInRing(x, y, stored[static_cast<size_t>(i)].data(), layer->Item(i).VertexCount)) expected = i;
+      EXPECT_EQ(layer->PolygonAt(x, y), expected) << "at " << x << ", " << y;
+      inside += expected >= 0;
+    }
+    // Far points do lie in the huge rings.
+    EXPECT_EQ(inside > 0, set.size() > rings.size());
+  }
+}
+
 }  // namespace
 }  // namespace atacor::testing
