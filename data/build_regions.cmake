@@ -61,12 +61,14 @@ foreach(entry ${regions})
     run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm
         --where "mm IN (500, 1000, 1500, 2000, 2500)")
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "major = 1"
-        --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height)
+        --no-arcs --points --label-field name --label-type-field class --text-height-field chile_height
+        --label-tail-field population)
   else()
     run(cover --region ${R} --name Isolin --src ${WORK}/isolines.geojson --clip ${O} --value-field mm
         --label-field label --label-type 14 --text-height 2500)
     run(cover --region ${R} --name Toponimo --src ${WORK}/toponimo.geojson --where "${in_region}"
-        --no-arcs --points --label-field name --label-type-field class --text-height-field height)
+        --no-arcs --points --label-field name --label-type-field class --text-height-field height
+        --label-tail-field population)
   endif()
   run(cover --region ${R} --name Limites --src ${WORK}/limites.geojson --clip-extent)
   run(cover --region ${R} --name Casco_ur --src ${WORK}/urban.geojson --where "${in_region}")

@@ -1021,19 +1021,22 @@ LabelHeights ChooseLabelHeights(const std::vector<Place>& places, const Division
   return heights;
 }
 
-// Places: names with the class of the twelve-region division and their
-// label heights.
+// Places: names with the class of the twelve-region division, their label
+// heights and their population (which orders the labels of one class when
+// the viewer places them).
 void WritePlaceNames(const std::string& work, const std::vector<Place>& places, const LabelHeights& heights) {
   JsonLayer names(work + "/toponimo.geojson", wkbPoint,
                   {{"name", OFTString}, {"dir", OFTString}, {"code", OFTInteger}, {"class", OFTInteger},
-                   {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal}});
+                   {"height", OFTReal}, {"major", OFTInteger}, {"chile_height", OFTReal},
+                   {"population", OFTInteger}});
   for (size_t i = 0; i < places.size(); ++i) {
     const Place& p = places[i];
     const bool major = heights.chile.count(i) > 0;
     OGRPoint point(p.lon, p.lat);
     names.Add(point, {{"name", p.name}, {"dir", kDirs[size_t(p.dir)].id}, {"code", std::to_string(p.code)},
                       {"class", std::to_string(PlaceClass(p))}, {"height", Num(heights.region.at(i))},
-                      {"major", major ? "1" : "0"}, {"chile_height", Num(major ? heights.chile.at(i) : 18000)}});
+                      {"major", major ? "1" : "0"}, {"chile_height", Num(major ? heights.chile.at(i) : 18000)},
+                      {"population", std::to_string(p.population)}});
   }
 }
 

@@ -75,7 +75,8 @@ bool IsCoverName(const std::string& name) { return !name.empty() && name.find_fi
 // Every attribute the options name is a column of the source.
 bool CheckAttributes(const CoverOptions& options, const SourceFeatures& features, std::string& error) {
   for (const std::string* field : {&options.valueField, &options.typeField, &options.idField, &options.nameField,
-                                   &options.labelField, &options.labelTypeField, &options.textHeightField}) {
+                                   &options.labelField, &options.labelTypeField, &options.textHeightField,
+                                   &options.labelTailField}) {
     if (!FieldExists(features, *field)) {
       error = "no attribute '" + *field + "' in " + options.source;
       return false;
@@ -265,6 +266,7 @@ class CoverRecords {
     annotation.otherPositions = {annotation.anchor, annotation.anchor, annotation.anchor};
     annotation.text = text.substr(0, layout::AnnotRecord::kTextLength);
     annotation.textHeight = static_cast<float>(fields.Number(options_.textHeightField, options_.textHeight));
+    annotation.tail = fields.Text(options_.labelTailField).substr(0, layout::AnnotRecord::kTailLength);
     annotation.cellMask = MaskOf({annotation.anchor}, frame_);
     annotations_.push_back(std::move(annotation));
   }

@@ -35,6 +35,7 @@ struct CoverOptions {
   int labelType = 10;
   std::string textHeightField;  // metres on the ground
   double textHeight = 2000;
+  std::string labelTailField;   // the annotation's short text (a place's population)
 };
 
 struct CoverCounts {

@@ -69,6 +69,9 @@ atacor-import cover --region DIR --name NAME --src SRC [options]
                               or a point inside a polygon
       --label-type-field F | --label-type N     annotation Type (default 10)
       --text-height-field F | --text-height M   text height, metres (default 2000)
+      --label-tail-field F    the annotation's short text (at most 21 bytes),
+                              e.g. a place's population, which orders labels
+                              of one class when they are placed
     Capacities of the viewer are checked: 10000 arcs, 1000 points and 2000
     annotations per coverage; a coverage beyond them is not written.
 
@@ -174,6 +177,7 @@ int RunCover(const Arguments& args) {
   o.labelField = args.Get("--label-field");
   o.labelTypeField = args.Get("--label-type-field");
   o.textHeightField = args.Get("--text-height-field");
+  o.labelTailField = args.Get("--label-tail-field");
   double number = 0;
   auto numeric = [&](const char* name, auto& target) {
     if (!args.values.count(name)) return true;

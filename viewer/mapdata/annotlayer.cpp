@@ -12,7 +12,7 @@ namespace atacor {
 namespace {
 
 constexpr Colour kBlue = 0xFF0000, kMaroon = 0x000080, kBlack = 0x000000, kRed = 0x0000FF,
-                 kNavy = 0x800000, kGreen = 0x008000, kWhite = 0xFFFFFF;
+                 kNavy = 0x800000, kGreen = 0x008000;
 
 // Copies a text field up to its terminator, at most maxChars bytes, and
 // terminates it.
@@ -79,34 +79,14 @@ void PvAnnotLayer::Load(std::FILE* file) {
   });
 }
 
-void PvAnnotLayer::Draw(const RenderJob& job, Canvas& canvas) const {
-  for (int i = 0; i < count_; ++i) {
-    const AnnotRecord& a = records_[static_cast<size_t>(i)];
-    if (a.Active) DrawAnnotation(a, job, canvas);
-  }
+std::vector<PlacedLabel> PvAnnotLayer::Labels(const RenderJob& job, Canvas& canvas) const {
+  const PvAnnotLayer* self[] = {this};
+  return PlaceLabels(self, job, canvas);
 }
 
-void PvAnnotLayer::DrawAnnotation(const AnnotRecord& item, const RenderJob& job, Canvas& canvas) const {
-  if (!CellMaskVisible(item.CellMask, job)) return;
-  const Vertex anchor = item.Positions[0];
-  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
-  const AnnotClass style = AnnotClassFor(item.Type);
-  // Sizes above 15 end at 15 and below 2 are not drawn, so anything past
-  // that range (huge or negative heights, NaN) is asked for as 16 or 0.
-  // The height in screen pixels: a picture with more pixels per screen pixel
-  // (200 % scaling) has as many more pixels per point, so the label keeps the
-  // size it has at 100 %.
-  const double points = static_cast<double>(item.TextHeight) * job.scaleY / job.pixelRatio;
-  const int size = points >= 16 ? 16 : (points > 0 ? static_cast<int>(points) : 0);
-  canvas.SetFont(style.font, size, style.bold, style.italic);
-  if (canvas.FontSize() < 2) return;
-  if (canvas.FontSize() > 15) canvas.SetFontSize(15);
-  canvas.SetBrushColour(kWhite);
-  canvas.SetBrushStyle(BrushStyle::Clear);
-  canvas.SetFontColour(style.colour);
-  const Point p = LayerPixel(anchor.x, anchor.y, job);
-  canvas.TextOut(p.x, p.y, item.Text);
-  canvas.SetBrushStyle(BrushStyle::Solid);
+void PvAnnotLayer::Draw(const RenderJob& job, Canvas& canvas) const {
+  const PvAnnotLayer* self[] = {this};
+  DrawLabels(self, job, canvas);
 }
 
 }  // namespace atacor

@@ -1,15 +1,18 @@
 // PvAnnotLayer: the text annotations of one coverage from its ANO file
-// (189-byte records in version 99 files, 188-byte records otherwise), drawn
-// at their anchor in the font, style and colour of their class.
+// (189-byte records in version 99 files, 188-byte records otherwise), placed
+// around their anchor at draw time (labelplacer.h) in the font, style and
+// colour of their class.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/renderjob.h"
+#include "viewer/mapdata/labelplacer.h"
 #include "viewer/mapdata/recordlayer.h"
 
 namespace atacor {
@@ -22,7 +25,7 @@ struct AnnotRecord {
   Vertex Positions[4] = {};  // Positions[0] is the text's anchor
   char Text[101] = {};
   float TextHeight = 0;      // metres on the ground
-  char Tail[22] = {};        // the short text at 167, not used by the viewer
+  char Tail[22] = {};        // the short text at 167: a place's population (LabelPopulation)
   // Field by field (positions compared as floats).
   bool operator==(const AnnotRecord& other) const;
 };
@@ -44,12 +47,14 @@ class PvAnnotLayer : public RecordLayer<AnnotRecord> {
   // as the constructor above loads the file it opens; the layer has no directory.
   PvAnnotLayer(std::FILE* file, const std::string& name, int capacity);
 
-  // Each text in the font, style and colour of its class.
+  // The labels this job shows of this layer alone, where and at what size
+  // they are drawn (PlaceLabels).
+  std::vector<PlacedLabel> Labels(const RenderJob& job, Canvas& canvas) const;
+  // Those labels, each in the font, style and colour of its class.
   void Draw(const RenderJob& job, Canvas& canvas) const;
 
  private:
   void Load(std::FILE* file);
-  void DrawAnnotation(const AnnotRecord& item, const RenderJob& job, Canvas& canvas) const;
 };
 
 }  // namespace atacor

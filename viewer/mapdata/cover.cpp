@@ -49,10 +49,14 @@ void PvCover::CloseFiles() {
   points_->CloseFiles();
 }
 
-void PvCover::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
+void PvCover::DrawShapes(const RenderJob& job, Canvas& canvas, Colour colour) {
   arcs_->Draw(job, canvas, colour);
-  annotations_->Draw(job, canvas);
   points_->Draw(job, canvas);
+}
+
+void PvCover::Draw(const RenderJob& job, Canvas& canvas, Colour colour) {
+  DrawShapes(job, canvas, colour);
+  annotations_->Draw(job, canvas);
 }
 
 }  // namespace atacor

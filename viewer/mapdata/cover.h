@@ -30,7 +30,9 @@ class PvCover {
   std::string PartFileName(int kind) const;
   void CloseFiles();
 
-  // The arcs in colour, then the annotations and the points.
+  // The arcs in colour and the points (town discs), without the labels.
+  void DrawShapes(const RenderJob& job, Canvas& canvas, Colour colour);
+  // DrawShapes, then this coverage's labels placed on their own.
   void Draw(const RenderJob& job, Canvas& canvas, Colour colour);
 
   const std::string& Directory() const { return directory_; }

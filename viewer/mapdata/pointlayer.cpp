@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "viewer/mapdata/labelplacer.h"
 #include "viewer/mapdata/maptools.h"
 
 namespace atacor {
@@ -49,8 +50,7 @@ void PvPointLayer::DrawPoint(const PointRecord& point, const RenderJob& job, Can
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(1);
   const Point c = LayerPixel(point.X, point.Y, job);
-  // 500 m on the ground; kept below 2^29 so the box stays inside int range.
-  const int r = std::min(TruncatePixel((job.scaleX + job.scaleY) * 0.5 * 500.0), 1 << 29);
+  const int r = TownDiscRadius(job);
   canvas.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
 }
 

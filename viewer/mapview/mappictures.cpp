@@ -2,12 +2,14 @@
 #include "viewer/mapview/mappictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "viewer/drawing/graphtools.h"
 #include "viewer/drawing/scalebar.h"
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/cover.h"
+#include "viewer/mapdata/labelplacer.h"
 
 namespace atacor {
 
@@ -43,11 +45,16 @@ void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const Cover
   if (PvCover* c = cover(kHidro)) c->Arcs().FillWhereValue(job, canvas, FillOf(kHidro), 7, 9);
   if (PvCover* c = cover(kSalares)) c->Arcs().FillWhereValue(job, canvas, FillOf(kSalares), -1, -1);
 
-  // The salt flats' outline goes under all the others.
-  if (PvCover* c = cover(kSalares)) c->Draw(job, canvas, OutlineOf(kSalares));
+  // The salt flats' outline goes under all the others; the labels of every
+  // coverage, placed together, over all of them.
+  if (PvCover* c = cover(kSalares)) c->DrawShapes(job, canvas, OutlineOf(kSalares));
   for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
     if (index != kSalares)
-      if (PvCover* c = cover(index)) c->Draw(job, canvas, OutlineOf(index));
+      if (PvCover* c = cover(index)) c->DrawShapes(job, canvas, OutlineOf(index));
+  std::array<const PvAnnotLayer*, kRegionCovers.size()> labels{};
+  for (size_t index = 0; index < labels.size(); ++index)
+    if (PvCover* c = cover(static_cast<int>(index))) labels[index] = &c->Annotations();
+  DrawLabels(labels, job, canvas);
 }
 
 void DrawLegend(Canvas& canvas) {

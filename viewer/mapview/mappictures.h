@@ -33,7 +33,8 @@ inline const CoverSet kAllCovers = CoverSet().set();
 // What the map picture draws of the coverages in the set, in the picture's
 // order, over whatever the canvas holds: the fills (urban areas, the job's
 // fill choice, water, salt flats), then the outline of every coverage, the
-// salt flats' under all others. The job's fill choice fills the comunas or
+// salt flats' under all others, and last the labels of them all, placed
+// together (labelplacer.h). The job's fill choice fills the comunas or
 // the zones only when their coverage is in the set.
 void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const CoverSet& covers = kAllCovers);
 

@@ -193,10 +193,11 @@ TEST_F(ImportCover, LonLatSourcesAreReprojectedToUtm19South) {
   ASSERT_EQ(Import("map --out \"" + map + "\" --extent 350000,6280000,370000,6300000"), 0);
   const std::string src = Source(
       "place.geojson",
-      R"({"type":"Feature","properties":{"name":"Punto","class":11,"h":3500},"geometry":{"type":"Point","coordinates":[-70.5,-33.5]}})",
+      R"({"type":"Feature","properties":{"name":"Punto","class":11,"h":3500,"population":227499},"geometry":{"type":"Point","coordinates":[-70.5,-33.5]}})",
       false);
   ASSERT_EQ(Import("cover --region \"" + map + "\" --name Toponimo --src \"" + src +
-                   "\" --no-arcs --points --label-field name --label-type-field class --text-height-field h"),
+                   "\" --no-arcs --points --label-field name --label-type-field class --text-height-field h"
+                   " --label-tail-field population"),
             0);
   const auto points = ReadPoints(map, "Toponimo");
   ASSERT_EQ(points.size(), 1u);
@@ -208,6 +209,7 @@ TEST_F(ImportCover, LonLatSourcesAreReprojectedToUtm19South) {
   EXPECT_EQ(labels[0].text, "Punto");
   EXPECT_EQ(labels[0].type, 11);
   EXPECT_EQ(labels[0].textHeight, 3500.0f);
+  EXPECT_EQ(labels[0].tail, "227499");  // the population that orders labels of one class
   EXPECT_EQ(labels[0].x, points[0].x);
   // 10.7 km east, 12.3 km north in a 20 km frame: column 4, row 4.
   EXPECT_EQ(labels[0].mask, (std::array<uint8_t, 8>{0, 0, 0, 0, 0x10, 0, 0, 0}));

@@ -67,7 +67,8 @@ std::vector<Annotation> ReadAnnotations(const std::string& dir, const std::strin
   std::vector<Annotation> out;
   for (size_t at = kHeader; at + 189 <= ano.size(); at += 189) {
     out.push_back({At<int32_t>(ano, at + 12), At<float>(ano, at + 26), At<float>(ano, at + 30),
-                   At<float>(ano, at + 159), TextAt(ano, at + 58, 101), MaskAt(ano, at + 18)});
+                   At<float>(ano, at + 159), TextAt(ano, at + 58, 101), MaskAt(ano, at + 18),
+                   TextAt(ano, at + 167, 22)});
   }
   return out;
 }

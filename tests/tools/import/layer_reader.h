@@ -27,6 +27,7 @@ struct Annotation {
   float x, y, textHeight;
   std::string text;
   std::array<uint8_t, 8> mask;
+  std::string tail;  // the short text at 167
 };
 struct Name {
   int32_t arcId;

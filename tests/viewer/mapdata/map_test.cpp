@@ -105,6 +105,7 @@ TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   fx::AnnotFileRecord label;
   label.text = "ARICA";
   label.textHeight = 5;
+  label.anchor = {50, 50};
   ASSERT_TRUE(fx::WriteAnnotLayer(region, "Comunas", {label}, 98));
   ASSERT_TRUE(fx::WritePointLayer(region, "Comunas", {{50, 50}}));
   ASSERT_TRUE(map.Open(region));
@@ -117,7 +118,7 @@ TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   cover.Draw(view.job, view.canvas, 0x00FF00);
   std::vector<std::string> ops;
   for (const auto& c : view.canvas.calls) ops.push_back(c.op);
-  EXPECT_EQ(ops, (std::vector<std::string>{"Polyline", "TextOut", "Ellipse"}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"Polyline", "Ellipse", "TextOut"}));  // the label over its town
   view.canvas.calls.clear();
   cover.Arcs().Fill(view.job, view.canvas, 0xFF);
   cover.Arcs().FillWhereValue(view.job, view.canvas, 0xFF, 3, 3);
@@ -125,7 +126,7 @@ TEST_F(MapTest, CoverLoadsItsThreeLayersAndForwardsDrawingInOrder) {
   EXPECT_EQ(view.canvas.Calls("Polygon").size(), 3u);
   TestView overview(0.1);
   cover.Draw(overview.job, overview.canvas, 0);
-  EXPECT_EQ(overview.canvas.calls.size(), 2u);  // the text is below 2 points at this scale
+  EXPECT_EQ(overview.canvas.Calls("TextOut").size(), 1u);  // readable at any scale
 }
 
 // Side by side: the coverages of AddCover in the order named, each read

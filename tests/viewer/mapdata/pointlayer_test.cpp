@@ -41,11 +41,12 @@ TEST(PointLayerTest, DiscsAndTextsStandWhereTheProjectionPutsThem) {
   fixtures::TempDirectory dir;
   ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{1000, 2000}}));
   fx::AnnotFileRecord a;
+  a.type = 12;
   a.text = "Arica";
   a.textHeight = 1000;
   a.anchor = {1000, 2000};
   ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "P", {a}));
-  const AffineProjection shifted(0.01, 0, 40, 0, 0.01, -300);  // 40 px east and 300 px south; v + 0.5 = -279.5 truncates to -279
+  const AffineProjection shifted(0.01, 0, 40, 0, 0.01, 300);  // 40 px east and 300 px north: (50, 680)
   TestView view(0.01);
   view.job.projection = &shifted;
   PvPointLayer points(dir.path(), "P", 10);
@@ -54,10 +55,10 @@ TEST(PointLayerTest, DiscsAndTextsStandWhereTheProjectionPutsThem) {
   texts.Draw(view.job, view.canvas);
   const auto discs = view.canvas.Calls("Ellipse");
   ASSERT_EQ(discs.size(), 1u);
-  EXPECT_EQ(discs[0].points, (std::vector<Point>{{45, 1274}, {55, 1284}}));
+  EXPECT_EQ(discs[0].points, (std::vector<Point>{{45, 675}, {55, 685}}));
   const auto labels = view.canvas.Calls("TextOut");
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].points[0], (Point{50, 1279}));
+  EXPECT_EQ(labels[0].points[0], (Point{57, 674}));  // right of the 5 px disc, 2 px clear, centred on it
   EXPECT_EQ(labels[0].fontSize, 10);
 }
 
