@@ -633,14 +633,6 @@ void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& la
       if (cut) AddPolygons(*shape, *cut);
     }
     c.shape.reset(shape);
-    if (std::getenv("ATACOR_DEBUG_COMUNA") && std::atoi(std::getenv("ATACOR_DEBUG_COMUNA")) == c.code) {
-      GeometryPtr raw = ToGeometry(areas);
-      std::fprintf(stderr, "comuna %d: raw area %.3f valid %d, traced %.3f, shape %.3f, source %.3f\n", c.code,
-                   raw->toMultiPolygon()->get_Area(), raw->IsValid(), c.traced->toMultiPolygon()->get_Area(),
-                   shape->get_Area(), c.source->toMultiPolygon()->get_Area());
-      JsonLayer debug("/tmp/debug_comuna.geojson", wkbMultiPolygon, {});
-      debug.Add(*raw, {});
-    }
   }
   for (Comuna& c : comunas) {
     if (!c.shape) c.shape.reset(new OGRMultiPolygon), c.traced.reset(new OGRMultiPolygon);
