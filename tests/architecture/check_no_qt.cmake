@@ -1,7 +1,7 @@
 # Fails, naming the files, when a file of an engine folder includes a Qt
 # header. Qt belongs only in platform/qt/ and in the forms/ folders.
 set(engine_dirs common platform formats viewer/mapdata viewer/drawing viewer/raster viewer/query viewer/crop viewer/report
-                viewer/search viewer/help viewer/batch viewer/mapview viewer/location installer)
+                viewer/search viewer/help viewer/batch viewer/mapview viewer/location viewer/wms installer)
 set(offenders "")
 foreach(dir ${engine_dirs})
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
