@@ -14,6 +14,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libreoffice-writer-nogui qt6-translations-l10n
           locales
           libzip-dev
+          libcpp-httplib-dev libfcgi-dev libjs-leaflet zlib1g-dev
           dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_picture.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "formats/png_writer.h"
 
 namespace atacor {
 
@@ -17,15 +16,15 @@ void QtPicture::DrawPixels(const uint32_t* argb, int width, int height) {
 }
 
 std::string QtPicture::EncodePng() {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly)) return {};
-  QImageWriter writer(&buffer, "png");
-  // Quality 50 is zlib level 4: nearly the size of the default level in
-  // about half the time on map pictures of few colours.
-  writer.setQuality(50);
-  if (!writer.write(canvas_.Image())) return {};
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const QImage& image = canvas_.Image();
+  formats::PngPixels pixels;
+  pixels.pixels = reinterpret_cast<const uint32_t*>(image.constBits());
+  pixels.width = image.width();
+  pixels.height = image.height();
+  pixels.stride = image.bytesPerLine() / 4;
+  pixels.alpha = image.hasAlphaChannel();
+  pixels.premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+  return formats::EncodePng(pixels);
 }
 
 std::unique_ptr<Picture> MakeQtPicture(int width, int height, bool transparent) {

@@ -102,6 +102,15 @@ void FrameWorldRect(const RenderJob& job, Canvas& c, const FramePen& pen, WorldR
   c.LineTo(left, top + width);
 }
 
+void SetFillPenAndBrush(Canvas& canvas, Colour colour) {
+  canvas.SetPenColour(colour);
+  canvas.SetPenWidth(1);
+  canvas.SetPenMode(PenMode::Copy);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColour(colour);
+}
+
 void DrawCrossMarker(Canvas& c, int x, int y, Colour colour) {
   c.SetPenColour(colour);
   c.SetPenMode(PenMode::Not);

@@ -50,6 +50,9 @@ struct FramePen {
 // Outlines a world rectangle clamped to the map extent with four strokes that
 // never share a pixel, so that an exclusive-or frame drawn twice vanishes.
 void FrameWorldRect(const RenderJob& job, Canvas& canvas, const FramePen& pen, WorldRect rect);
+// The pen and brush of a filled ring: its outline and inside in one colour,
+// a solid pen of width 1 in copy mode.
+void SetFillPenAndBrush(Canvas& canvas, Colour colour);
 // Inverting cross of two 50-pixel strokes centred on (x, y), pen width 3;
 // a second call with the same arguments removes it.
 void DrawCrossMarker(Canvas& canvas, int x, int y, Colour colour);

@@ -348,15 +348,6 @@ void SetLinePen(Canvas& canvas, Colour colour, int width) {
   canvas.SetPenWidth(width);
 }
 
-void SetFillPenAndBrush(Canvas& canvas, Colour colour) {
-  canvas.SetPenColour(colour);
-  canvas.SetPenWidth(1);
-  canvas.SetPenMode(PenMode::Copy);
-  canvas.SetPenStyle(PenStyle::Solid);
-  canvas.SetBrushStyle(BrushStyle::Solid);
-  canvas.SetBrushColour(colour);
-}
-
 // The widest pen a palette may give (SanePenWidth) reaches this far beyond
 // its line, in pixels; the margin of the grid query.
 constexpr int kWidestReach = 201;
