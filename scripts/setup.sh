@@ -15,6 +15,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           locales
           libzip-dev
           libcpp-httplib-dev libfcgi-dev libjs-leaflet zlib1g-dev
+          python3-owslib python3-websocket chromium
           dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
