@@ -130,8 +130,9 @@ if(TARGET atacor)
   list(APPEND programs_depends "qt6-qpa-plugins")
 endif()
 list(JOIN programs_depends ", " CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS)
-# The map asks for fonts by name; these are their metric stand-ins.
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+# The map asks for fonts by name; these are their metric stand-ins. Qt's
+# translations give its dialogs and buttons in Spanish.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -20,12 +20,13 @@ namespace atacor {
 
 TFormIngrCoordenadas::TFormIngrCoordenadas(QWidget* parent) : QDialog(parent) {
   setObjectName("FormIngrCoordenadas");
-  setWindowTitle("Ingrese Coordenadas UTM Huso 19");
+  setWindowTitle("Ingrese coordenadas: UTM huso 19 o grados");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(319, 121);
 
-  Label1 = new QLabel("X [m]", this);
-  Label2 = new QLabel("Y [m]", this);
+  // The boxes take metres, kilometres and degrees (ResolveTypedCoordinates).
+  Label1 = new QLabel("Este X (m o km) o longitud", this);
+  Label2 = new QLabel("Norte Y (m o km) o latitud", this);
   EditCoorX = new QLineEdit(this);
   EditCoorY = new QLineEdit(this);
   EditCoorX->setObjectName("EditCoorX");

@@ -35,9 +35,9 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  Print1 = MainMenu1->addAction("Print");
+  Print1 = MainMenu1->addAction("Imprimir");
   Print1->setObjectName("Print1");
-  Close1 = MainMenu1->addAction("Close");
+  Close1 = MainMenu1->addAction("Cerrar");
   Close1->setObjectName("Close1");
 
   Panel1 = new QFrame(this);

@@ -1,5 +1,5 @@
 // The chart window: an image that shows the chart drawn by the engine, a menu
-// with "Print" and "Close". The viewer creates it hidden and empty; a caller
+// with "Imprimir" and "Cerrar". The viewer creates it hidden and empty; a caller
 // would fill the chart fields, set hasData and show it.
 #pragma once
 

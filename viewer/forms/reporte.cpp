@@ -4,15 +4,20 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -27,6 +32,7 @@
 #include "platform/qt/native_name.h"
 #include "viewer/forms/pvgrafico_form.h"
 #include "viewer/forms/reportpdf.h"
+#include "viewer/report/placement.h"
 #include "viewer/report/reportdocument.h"
 #include "viewer/report/rtfwriter.h"
 
@@ -63,9 +69,9 @@ TReport::TReport(QWidget* parent) : QDialog(parent) {
   setFont(formFont);
 
   MainMenu1 = new QMenuBar(this);
-  Print1 = MainMenu1->addAction("Print");
-  Save1 = MainMenu1->addAction("Save");
-  Close1 = MainMenu1->addAction("Close");
+  Print1 = MainMenu1->addAction("Imprimir");
+  Save1 = MainMenu1->addAction("Guardar");
+  Close1 = MainMenu1->addAction("Cerrar");
   Print1->setObjectName("Print1");
   Save1->setObjectName("Save1");
   Close1->setObjectName("Close1");
@@ -196,7 +202,24 @@ void TReport::ReportAddLine(const std::string& line) {
 
 void TReport::ReportAddBlank() { SetText(EdicionReporte->toPlainText() + '\n'); }
 
-void TReport::ReportShow() { exec(); }
+void TReport::ReportShow() {
+  PlaceBesideThePoint();
+  exec();
+}
+
+void TReport::PlaceBesideThePoint() {
+  const std::optional<QPoint> point = markedPoint ? markedPoint() : std::nullopt;
+  if (!point) return;
+  QScreen* screen = QGuiApplication::screenAt(*point);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  // With its title bar once it has been shown; its own size before.
+  const QSize frame = frameGeometry().size();
+  const ScreenRect placed = PlaceBeside({free.x(), free.y(), free.width(), free.height()}, frame.width(),
+                                        frame.height(), point->x(), point->y());
+  move(placed.x, placed.y);
+}
 
 std::string TReport::ReportText() const { return ToLatin1(EdicionReporte->toPlainText()); }
 
@@ -208,23 +231,48 @@ bool TReport::PrintTo(QPrinter& printer) {
 
 void TReport::Print1Click() {
   std::unique_ptr<QPrinter> printer = printerFactory ? printerFactory() : nullptr;
-  if (!printer) {
-    CurrentUi().ShowMessage("ERROR DE IMPRESI\xD3N", "No hay impresora instalada; el informe no se imprimi\xF3.");
-    return;
-  }
+  if (!printer) return PrintToFile();
   if (!PrintTo(*printer))
     CurrentUi().ShowMessage("ERROR DE IMPRESI\xD3N", "La impresora no pudo imprimir el informe.");
 }
 
+void TReport::PrintToFile() {
+  if (!filePrinter_) filePrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  filePrinter_->setOutputFormat(QPrinter::PdfFormat);
+  filePrinter_->setOutputFileName(QDir(StartFolder()).filePath("informe.pdf"));
+  if (!PrintDialogReporte) PrintDialogReporte = new QPrintDialog(filePrinter_.get(), this);
+  PrintDialogReporte->setWindowTitle(QString::fromUtf8("Imprimir en un archivo PDF: no hay impresora instalada"));
+  if (PrintDialogReporte->exec() != QDialog::Accepted) return;
+  if (filePrinter_->outputFileName().isEmpty()) return;
+  saveFolder_.Remember(ToNativeName(filePrinter_->outputFileName()));
+  if (!PrintTo(*filePrinter_))
+    CurrentUi().ShowUtf8Message("ERROR DE IMPRESI\xD3N",
+                                "No se pudo imprimir el informe en " + ToNativeName(filePrinter_->outputFileName()));
+}
+
+QString TReport::StartFolder() const {
+  return FromNativeName(saveFolder_.Start(ToNativeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+                                          ToNativeName(QDir::homePath())));
+}
+
+QString TReport::AskSaveName(QFileDialog* dialog, const QString& suffix, const QString& filter) {
+  dialog->setDefaultSuffix(suffix);
+  dialog->setNameFilter(filter);
+  const QString start = StartFolder();
+  if (!start.isEmpty()) dialog->setDirectory(start);
+  if (dialog->exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog->selectedFiles();
+  if (files.isEmpty()) return {};
+  saveFolder_.Remember(ToNativeName(files.first()));
+  return files.first();
+}
+
 void TReport::Save1Click() {
-  SaveDialogReporte->setDefaultSuffix("RTF");
-  SaveDialogReporte->setNameFilter("RTF Files (*.rtf *.RTF)");
-  if (SaveDialogReporte->exec() != QDialog::Accepted) return;
-  const QStringList files = SaveDialogReporte->selectedFiles();
-  if (files.isEmpty()) return;
+  const QString file = AskSaveName(SaveDialogReporte, "RTF", "Archivos RTF (*.rtf *.RTF)");
+  if (file.isEmpty()) return;
   // The chosen path exactly as the dialog gives it: not a data file, so no
   // letter-case lookup. A name is the file system's bytes, also in the message.
-  const std::string nativePath = ToNativeName(files.first());
+  const std::string nativePath = ToNativeName(file);
   std::string why;
   if (!SaveTextAsRtf(nativePath, ReportText(), {}, &why))
     CurrentUi().ShowUtf8Message("ERROR", "No se pudo guardar el informe en " + nativePath + " (" + Latin1ToUtf8(why) +
@@ -320,11 +368,7 @@ void TReport::Grafico1Click() {
 }
 
 QString TReport::AskExportPath(const QString& suffix, const QString& filter) {
-  ExportDialog->setDefaultSuffix(suffix);
-  ExportDialog->setNameFilter(filter);
-  if (ExportDialog->exec() != QDialog::Accepted) return {};
-  const QStringList files = ExportDialog->selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  return AskSaveName(ExportDialog, suffix, filter);
 }
 
 bool TReport::ExportPdf(const QString& path) {

@@ -1,12 +1,15 @@
 // The report window: a text box that the point query fills through the
-// ReportWriter operations, with the menu commands Print, Save (as RTF) and
-// Close, and beside them "Gráfico" (the monthly values in the chart window),
+// ReportWriter operations, with the menu commands "Imprimir" (to a PDF file
+// when the machine has no printer), "Guardar" (as RTF) and "Cerrar", and
+// beside them "Gráfico" (the monthly values in the chart window),
 // "Exportar PDF" (one A4 page with text, position, map excerpt and chart) and
 // "Exportar CSV" (the twelve months in mm and m3/ha). A second page of the
 // window, "Cultivo", takes a crop, the start of its season and the
 // irrigation method, and shows the crop section for the report's point; the
 // chart, the PDF and the CSV then carry the crop's figures too. The last
-// choice is kept in the settings the owner gives.
+// choice is kept in the settings the owner gives. The window opens beside the
+// point it reports; every save dialog starts where the last file was saved,
+// else in the user's documents folder.
 #pragma once
 
 #include <QDialog>
@@ -19,12 +22,15 @@
 #include "viewer/crop/croptable.h"
 #include "viewer/report/cropsection.h"
 #include "viewer/report/reportwriter.h"
+#include "viewer/report/savefolder.h"
 
 class QAction;
 class QComboBox;
 class QFileDialog;
 class QLineEdit;
 class QMenuBar;
+class QPoint;
+class QPrintDialog;
 class QPrinter;
 class QSettings;
 class QTabWidget;
@@ -85,9 +91,14 @@ class TReport : public QDialog, public ReportWriter {
   // Prints the whole text on printer; false when the printer reported an error.
   bool PrintTo(QPrinter& printer);
 
-  // The printer "Print" uses; by default the system's default printer, or
+  // The printer "Imprimir" uses; by default the system's default printer, or
   // none when the machine has no printer. Replaceable so that tests print to PDF.
   std::function<std::unique_ptr<QPrinter>()> printerFactory;
+  // Where on screen the reported point is marked (global coordinates), for
+  // the window to open beside it; none: where the window system puts it.
+  std::function<std::optional<QPoint>()> markedPoint;
+  // The folder a save dialog starts in now (see SaveFolder).
+  QString StartFolder() const;
 
   QMenuBar* MainMenu1;
   QAction* Print1;
@@ -99,6 +110,7 @@ class TReport : public QDialog, public ReportWriter {
   QAction* ExportarPDF1;
   QAction* ExportarCSV1;
   QFileDialog* ExportDialog;  // the file of "Exportar PDF" and "Exportar CSV"
+  QPrintDialog* PrintDialogReporte = nullptr;  // "Imprimir" without a printer: to a PDF file
   QTabWidget* PaginasReporte;  // "Informe" (EdicionReporte) and "Cultivo"
   QWidget* PaginaCultivo;
   QComboBox* CultivoCombo;  // "(sin cultivo)", then the crops of the table
@@ -116,12 +128,22 @@ class TReport : public QDialog, public ReportWriter {
   void UpdateCrop();
   // Asks for the export file; empty when the user cancelled.
   QString AskExportPath(const QString& suffix, const QString& filter);
+  // Runs a save dialog from StartFolder: the chosen name, remembered as the
+  // next start, or empty when the user cancelled.
+  QString AskSaveName(QFileDialog* dialog, const QString& suffix, const QString& filter);
+  // "Imprimir" on a machine without a printer: the print dialog, set to
+  // print into a PDF file.
+  void PrintToFile();
+  // Moves the window beside the marked point.
+  void PlaceBesideThePoint();
 
   ReportPoint point_;
   bool hasPoint_ = false;
   CropTable cropTable_;
   QSettings* settings_ = nullptr;
   std::optional<CropReport> crop_;
+  SaveFolder saveFolder_;
+  std::unique_ptr<QPrinter> filePrinter_;  // the PDF file of PrintDialogReporte
 };
 
 }  // namespace atacor

@@ -41,8 +41,8 @@ TSeleccion::TSeleccion(QWidget* parent) : QDialog(parent) {
 
   Panel2 = new QWidget(this);
   Panel2->setFixedHeight(37);
-  SpeedButtonOKl = new QPushButton("OK", Panel2);
-  SpeedButtonCancel = new QPushButton("CANCEL", Panel2);
+  SpeedButtonOKl = new QPushButton("Aceptar", Panel2);
+  SpeedButtonCancel = new QPushButton("Cancelar", Panel2);
   SpeedButtonOKl->setObjectName("SpeedButtonOKl");
   SpeedButtonCancel->setObjectName("SpeedButtonCancel");
   for (QPushButton* button : {SpeedButtonOKl, SpeedButtonCancel}) {

@@ -1,5 +1,5 @@
-// The list selection dialog: a typing field over a sorted list, OK and
-// CANCEL. Used by the place search and the help topic list.
+// The list selection dialog: a typing field over a sorted list, "Aceptar"
+// and "Cancelar". Used by the place search and the help topic list.
 #pragma once
 
 #include <QDialog>
@@ -24,7 +24,7 @@ class TSeleccion : public QDialog {
   // the chosen entry's position in entries, or -1 after a cancel or (with
   // freeText) an accepted typed text. outputText: the chosen or typed text cut
   // to outputSize - 1 bytes, empty after a cancel. Returns 1 when accepted,
-  // -1 for CANCEL, 0 for Escape.
+  // -1 for "Cancelar", 0 for Escape.
   int ChooseFromList(const std::vector<std::string>& entries, std::string& outputText, int& outputIndex,
                      int outputSize, const std::string& caption, bool freeText);
 

@@ -201,12 +201,14 @@ void MapController::Cancel() {
 void MapController::ReportMarked(Point pixel, double X, double Y) {
   DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
   PresentNow();
+  marked_ = pixel;
   if (reportWriter_) {
     if (std::optional<std::string> why = WhyNoReportAt(Query(), X, Y))
       CurrentUi().ShowMessage(kOffRegionCaption, *why);
     else
       ReportAtPoint(Query(), X, Y, *reportWriter_, CurrentUi());
   }
+  marked_.reset();
   DrawCrossMarker(mapCanvas_, pixel.x, pixel.y, kCrossMarkerColour);
 }
 

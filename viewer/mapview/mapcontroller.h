@@ -83,6 +83,9 @@ class MapController : private ToolHost {
   // Where a click and "Confirmar Valor" write their report (the report
   // window); without one they only mark the point.
   void SetReportWriter(ReportWriter* writer) { reportWriter_ = writer; }
+  // The map image's pixel of the point whose report (or message) is open,
+  // marked by the cross; none otherwise.
+  std::optional<Point> MarkedPixel() const { return marked_; }
   // Called whenever a status panel text changed.
   void SetStatusListener(std::function<void()> listener) { statusChanged_ = std::move(listener); }
   const std::string& StatusText(int panel) const { return statusPanels_[panel]; }
@@ -174,6 +177,7 @@ class MapController : private ToolHost {
   std::unique_ptr<Tool> tool_;  // the armed mode; none while idle
   bool regionLoaded_ = false;
   std::string statusPanels_[kStatusPanelCount];
+  std::optional<Point> marked_;
   bool keepDistance_ = false;  // the distance panel holds the last measure
   bool showScaleBar_ = true;
   ScaleBar scaleBar_;

@@ -12,6 +12,7 @@
 #include "viewer/location/datadirectory.h"
 #include "viewer/shell/formppal.h"
 #include "viewer/shell/startupforms.h"
+#include "viewer/shell/translations.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("ETp-KVL");
+  // Qt's dialogs and buttons speak the viewer's language.
+  const std::unique_ptr<QTranslator> spanish = atacor::InstallSpanishQtTexts();
   // Data files are read in the C locale whatever the user's settings; only the
   // coordinate entry dialog follows the user's regional settings, through Qt.
   std::setlocale(LC_NUMERIC, "C");

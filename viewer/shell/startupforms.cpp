@@ -43,6 +43,14 @@ StartupForms::StartupForms(QtUi* ui) {
     image = canvas.Image().copy();
     return true;
   };
+  Report->markedPoint = [this]() -> std::optional<QPoint> {
+    const std::optional<Point> pixel = FormPpal->State().MarkedPixel();
+    if (!pixel) return std::nullopt;
+    // The map works in bitmap pixels, which are device pixels at 200 %.
+    const double ratio = FormPpal->ImageMapa->PixelRatio();
+    return FormPpal->ImageMapa->mapToGlobal(
+        QPoint(static_cast<int>(pixel->x / ratio), static_cast<int>(pixel->y / ratio)));
+  };
   FormPpal->showHelp = [this] { ShowHelpIndex("RuvelHelp.ind", CurrentUi(), *HelpForm); };
 
   if (ui) {

@@ -54,8 +54,8 @@ TEST(ChartWindow, CreatedHiddenWithItsMenuAndInitialFields) {
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
   ASSERT_EQ(form.MainMenu1->actions().size(), 2);
   EXPECT_EQ(form.MainMenu1->actions()[0], form.Print1);
-  EXPECT_EQ(form.Print1->text(), "Print");
-  EXPECT_EQ(form.Close1->text(), "Close");
+  EXPECT_EQ(form.Print1->text(), "Imprimir");
+  EXPECT_EQ(form.Close1->text(), "Cerrar");
   EXPECT_EQ(form.ImageGrafico->parentWidget(), form.Panel1);
   EXPECT_EQ(form.Panel1->frameShadow(), QFrame::Sunken);
   EXPECT_EQ(form.Panel1->lineWidth(), 3);

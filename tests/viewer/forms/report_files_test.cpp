@@ -1,12 +1,20 @@
-// The report window's files as other programs read them: the saved RTF in a
-// word processor (converted by LibreOffice, where it is installed) keeps a
-// fixed-pitch font and its columns.
+// The report window's files: the saved RTF in a word processor (converted by
+// LibreOffice, where it is installed) keeps a fixed-pitch font and its
+// columns; without a printer "Imprimir" prints into a PDF file; every save
+// dialog starts in the last folder used, else in the documents folder.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <cstring>
 #include <sstream>
@@ -119,6 +127,91 @@ TEST(ReportInAWordProcessor, SavedRtfKeepsAFixedPitchFontAndItsColumns) {
       if (line.find(month) != std::string::npos && NumberEnds(line).size() == 2) rows.push_back(NumberEnds(line));
   ASSERT_EQ(rows.size(), 15u);
   for (const auto& row : rows) EXPECT_EQ(row, rows[0]);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// A home of the test's own with its documents folder ("Documents", as the
+// tests' standard paths name it), for as long as the object lives.
+struct UserFolders {
+  explicit UserFolders(fixtures::TempDirectory& dir)
+      : previousHome(qgetenv("HOME")), documents(dir.MakeDirectory("Documents")) {
+    qputenv("HOME", QByteArray::fromStdString(dir.path()));
+  }
+  ~UserFolders() { qputenv("HOME", previousHome); }
+  QByteArray previousHome;
+  std::string documents;
+};
+
+// Without a printer, "Imprimir" offers the print dialog set to a PDF file in
+// the documents folder, and prints the report into the file chosen there.
+TEST(ReportPrint, WithoutAPrinterPrintsIntoAPdfFile) {
+  if (Output("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  UserFolders user(dir);
+  const std::string documents = user.documents;
+  TReport report;
+  WriteThirtyLines(report);
+  report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+  ModalWatchdog watchdog(20000);
+  QString offered, printerShown;
+  QImage shot;
+  const std::string pdf = dir.File("impreso.pdf");
+  testing::WhenModalMatches([](QWidget* modal) { return qobject_cast<QPrintDialog*>(modal) != nullptr; }, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    offered = dialog->printer()->outputFileName();
+    for (QComboBox* printers : dialog->findChildren<QComboBox*>())
+      if (printers->objectName() == "printers") printerShown = printers->currentText();
+    shot = dialog->grab().toImage();
+    // The file name box of the dialog, which it reads on accepting.
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+      if (edit->text() == offered) edit->setText(QString::fromStdString(pdf));
+    dialog->accept();
+  });
+  report.Print1->trigger();
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_EQ(offered.toStdString(), documents + "/informe.pdf");
+  EXPECT_FALSE(printerShown.isEmpty()) << "the dialog names where it prints";
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = Output("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+  EXPECT_NE(text.find("INFORME DE EVAPOTRANSPIRACI\u00d6N POTENCIAL"), std::string::npos) << text;
+  EXPECT_NE(text.find("Quinta Normal"), std::string::npos);
+  // The folder printed into is where the next save starts.
+  EXPECT_EQ(report.StartFolder().toStdString(), dir.path());
+}
+
+// Saving starts in the documents folder (not the data directory the viewer
+// runs in), then wherever the last file of any kind was saved.
+TEST(ReportSave, StartsInTheDocumentsFolderThenInTheLastFolderUsed) {
+  RecordingUi ui;
+  fixtures::TempDirectory dir;
+  UserFolders user(dir);
+  const std::string documents = user.documents, other = dir.MakeDirectory("informes");
+  TReport report;
+  WriteThirtyLines(report);
+  ModalWatchdog watchdog(20000);
+  std::vector<std::string> started;
+  auto answer = [&](QFileDialog* dialog, const std::string& path) {
+    WhenShown(dialog, [&started, dialog, path] {
+      started.push_back(dialog->directory().absolutePath().toStdString());
+      QPushButton* save = testing::TypeFileName(dialog, QString::fromStdString(path));
+      ASSERT_NE(save, nullptr);
+      save->click();
+    });
+  };
+  answer(report.SaveDialogReporte, other + "/informe.rtf");
+  report.Save1->trigger();
+  answer(report.ExportDialog, other + "/meses.csv");
+  report.ExportarCSV1->trigger();
+  answer(report.ExportDialog, documents + "/pagina.pdf");
+  report.ExportarPDF1->trigger();
+  answer(report.SaveDialogReporte, documents + "/otra.rtf");
+  report.Save1->trigger();
+  EXPECT_EQ(started, (std::vector<std::string>{documents, other, other, documents}));
+  for (const std::string& file : {other + "/informe.rtf", other + "/meses.csv", documents + "/pagina.pdf"})
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
   EXPECT_FALSE(watchdog.Fired());
 }
 

@@ -1,5 +1,5 @@
 // The report window: writer operations, Save as RTF through its dialog,
-// Print to a PDF file read back with pdftotext, the missing-printer message,
+// Print to a PDF file read back with pdftotext, the print dialog without a printer,
 // and the crop page's choice.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QTabWidget>
@@ -232,15 +233,23 @@ TEST(ReportWindow, PrintsTheTextWithTheJobName) {
   EXPECT_NE(info.find("PROJECT QUICK REPORT"), std::string::npos) << info;
 }
 
-TEST(ReportWindow, NoPrinterGivesAMessage) {
+// Without a printer "Imprimir" asks where to print (a PDF file): cancelling
+// prints nothing and says nothing.
+TEST(ReportWindow, NoPrinterOffersAFileAndCancelPrintsNothing) {
   RecordingUi ui;
   TReport report;
   WriteSampleReport(report, "ARICA");
   report.printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+  ModalWatchdog watchdog;
+  QWidget* shown = nullptr;
+  WhenModal([&] {
+    shown = QApplication::activeModalWidget();
+    if (shown) shown->close();
+  });
   report.Print1->trigger();
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0], (RecordedMessage{"ERROR DE IMPRESI\xD3N",
-                                             "No hay impresora instalada; el informe no se imprimi\xF3."}));
+  EXPECT_EQ(shown, static_cast<QWidget*>(report.PrintDialogReporte));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(watchdog.Fired());
 }
 
 // --- the crop page ---------------------------------------------------------------

@@ -18,7 +18,11 @@
 #include "tests/viewer/shell/region_fixture.h"
 #include "viewer/drawing/graphtools.h"
 #include "viewer/forms/pvgrafico_form.h"
+#include "platform/qt/qt_ui.h"
+#include "tests/viewer/forms/modal.h"
+#include "tests/viewer/query/query_fixture.h"
 #include "viewer/shell/formppal.h"
+#include "viewer/shell/startupforms.h"
 #include "tests/viewer/shell/colour_box.h"
 #include "tests/viewer/shell/shown_window.h"
 
@@ -200,6 +204,47 @@ TEST_F(HighDpiTest, WheelFromTheWholeRegionKeepsTheGroundUnderThePointer) {
   const QRect after = shelltest::ColourBox(grabbed(), 0x0000FF);
   EXPECT_TRUE(shelltest::ScaledAbout(before, after, QPoint(p.x, p.y), 2, 3))
       << after.x() << "," << after.y() << " " << after.width() << "x" << after.height();
+}
+
+// At 200 % the report opens beside the cross too: the map's bitmap pixel is
+// turned into the screen position it shows at.
+TEST(HighDpiReport, TheReportLeavesTheCrossInSight) {
+  querytest::QueryFixture fixture;
+  QtUi ui;
+  Ui* previous = &CurrentUi();
+  SetCurrentUi(&ui);
+  {
+    StartupForms forms(&ui);
+    ui.SetParent(forms.FormPpal.get());
+    ASSERT_TRUE(shelltest::ShowForTest(*forms.FormPpal));
+    forms.FormPpal->RegionItems[0]->trigger();
+    atacor::testing::ModalWatchdog watchdog(10000);
+    const RenderJob& c = forms.FormPpal->State().MainJob();
+    for (double x : {9448.0, 45000.0, 85000.0}) {
+      const Point p = WorldToPixel(x, 24538, c);
+      QRect frame;
+      QPoint cross;
+      atacor::testing::WhenShown(forms.Report.get(), [&] {
+        frame = forms.Report->frameGeometry();
+        cross = forms.FormPpal->ImageMapa->mapToGlobal(QPoint(p.x / 2, p.y / 2));
+        forms.Report->Close1->trigger();
+      });
+      QTest::mousePress(forms.FormPpal->ImageMapa, Qt::LeftButton, {}, QPoint(p.x / 2, p.y / 2));
+      ASSERT_FALSE(frame.isNull()) << x;
+      EXPECT_FALSE(frame.contains(cross)) << x;
+    }
+    EXPECT_FALSE(watchdog.Fired());
+  }
+  SetCurrentUi(previous);
+}
+
+// The coordinate dialog's labels show whole at 200 %.
+TEST(HighDpiDialogs, CoordinateLabelsShowWhole) {
+  TFormIngrCoordenadas dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  for (QLabel* label : {dialog.Label1, dialog.Label2})
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
 }
 
 // The bounding box of the black (label) pixels of a picture.
