@@ -533,13 +533,23 @@ struct Comuna {
   GeometryPtr shape;    // traced outline cut to the land
 };
 
+// The official spelling of a comuna's name where the division map drops an
+// accent (the names of the comuna table of the Subsecretaría de Desarrollo
+// Regional).
+std::string OfficialComunaName(const std::string& name) {
+  static const std::map<std::string, std::string> kOfficial = {
+      {"Los Angeles", "Los \xc3\x81ngeles"}, {"Los Alamos", "Los \xc3\x81lamos"}, {"Ranquil", "R\xc3\xa1nquil"}};
+  const auto found = kOfficial.find(name);
+  return found == kOfficial.end() ? name : found->second;
+}
+
 std::vector<Comuna> ReadComunas(const std::string& path) {
   std::vector<Comuna> comunas;
   GDALDataset* ds = OpenVector(path);
   for (auto& f : *ds->GetLayer(0)) {
     Comuna c;
     c.code = f->GetFieldAsInteger("cod_comuna");
-    c.name = f->GetFieldAsString("Comuna");
+    c.name = OfficialComunaName(f->GetFieldAsString("Comuna"));
     c.region = f->GetFieldAsInteger("codregion");
     c.dir = DirOfRegion(c.region);
     if (c.code <= 0 || c.dir < 0) continue;  // the undemarcated ice field
@@ -906,7 +916,7 @@ void WriteComunas(const std::string& sources, const std::string& work, const std
   GDALDataset* ds = OpenVector(sources + "/comunas-bcn.geojson");
   std::map<int, std::string> names;
   for (auto& f : *ds->GetLayer(0)) {
-    if (f->GetFieldAsInteger("cod_comuna") > 0) names[f->GetFieldAsInteger("cod_comuna")] = f->GetFieldAsString("Comuna");
+    if (f->GetFieldAsInteger("cod_comuna") > 0) names[f->GetFieldAsInteger("cod_comuna")] = OfficialComunaName(f->GetFieldAsString("Comuna"));
   }
   GDALClose(ds);
   for (const auto& [code, name] : names) table << code << " " << atacor::Utf8ToLatin1(name) << "\r\n";
