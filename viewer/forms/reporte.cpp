@@ -32,6 +32,7 @@
 #include "platform/qt/native_name.h"
 #include "viewer/forms/pvgrafico_form.h"
 #include "viewer/forms/reportpdf.h"
+#include "viewer/forms/reporttabs.h"
 #include "viewer/report/placement.h"
 #include "viewer/report/reportdocument.h"
 #include "viewer/report/rtfwriter.h"
@@ -39,9 +40,6 @@
 namespace atacor {
 
 namespace {
-constexpr int kTabStops = 20;
-constexpr double kFirstTabPoints = 7.0;
-constexpr double kDefaultTabPoints = 36.0;  // the text box's own half-inch stops
 const char kJobName[] = "PROJECT QUICK REPORT";
 // Where the last crop choice is kept in the settings.
 const char kCropKey[] = "cultivo/nombre";
@@ -177,11 +175,7 @@ void TReport::ReportClear() {
   EdicionReporte->clear();
   QTextOption option = EdicionReporte->document()->defaultTextOption();
   const double pixelsPerPoint = EdicionReporte->logicalDpiX() / 72.0;
-  QList<QTextOption::Tab> tabs;
-  tabs.append(QTextOption::Tab(kFirstTabPoints * pixelsPerPoint, QTextOption::LeftTab));
-  for (int i = 1; i < kTabStops; ++i)
-    tabs.append(QTextOption::Tab(i * kDefaultTabPoints * pixelsPerPoint, QTextOption::LeftTab));
-  option.setTabs(tabs);
+  option.setTabs(ReportTabs(pixelsPerPoint));
   EdicionReporte->document()->setDefaultTextOption(option);
 }
 

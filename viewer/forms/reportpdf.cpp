@@ -13,6 +13,8 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/latin1.h"
+#include "viewer/forms/reporttabs.h"
+#include "viewer/help/credit.h"
 #include "viewer/query/geographic.h"
 #include "viewer/report/reportdocument.h"
 
@@ -25,6 +27,8 @@ constexpr double kMarginMm = 15;
 constexpr int kChartWidth = 900, kChartHeight = 800;  // chart picture pixels
 
 double MmToDots(double mm) { return mm / 25.4 * kResolution; }
+
+const double kCreditHeight = MmToDots(9);  // the foot of the page that the credit takes
 
 QImage ChartPicture(const ReportPoint& point, const CropReport* crop) {
   ChartFields chart;
@@ -49,8 +53,13 @@ double DrawLines(QPainter& page, const QPdfWriter& writer, const QStringList& li
   const QFont mono = MonospaceFont();
   page.setFont(mono);
   const double lineHeight = QFontMetricsF(mono, &writer).lineSpacing();
+  // The window's tab stops: QPainter's own would push the title's two tabs
+  // across half the page. The text layout takes tab positions in pixels of
+  // 96 to the inch and scales them to the page's resolution.
+  QTextOption option(Qt::AlignLeft);
+  option.setTabs(ReportTabs(96.0 / 72.0));
   for (const QString& line : lines) {
-    page.drawText(QRectF(0, y, writer.width(), lineHeight), Qt::AlignLeft | Qt::TextExpandTabs, line);
+    page.drawText(QRectF(0, y, writer.width(), lineHeight), line, option);
     y += lineHeight;
   }
   return y;
@@ -62,6 +71,15 @@ void DrawTitle(QPainter& page, const QPdfWriter& writer, const QString& title) {
   titleFont.setBold(true);
   page.setFont(titleFont);
   page.drawText(QRectF(0, 0, writer.width(), MmToDots(10)), Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+// The data's credit in small print across the foot of the page.
+void DrawCredit(QPainter& page, const QPdfWriter& writer) {
+  QFont small("Liberation Sans");
+  small.setPointSizeF(7);
+  page.setFont(small);
+  page.drawText(QRectF(0, writer.height() - kCreditHeight, writer.width(), kCreditHeight),
+                Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, FromLatin1(kDataCredit));
 }
 
 // The second page: the crop section under a title of its own.
@@ -112,9 +130,9 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
   y = DrawLines(page, writer, FromLatin1(reportText).split('\n'), y);
   y += MmToDots(4);
 
-  // Map and chart side by side in what is left of the page.
+  // Map and chart side by side in what is left of the page above the credit.
   const double gap = MmToDots(6);
-  const double side = std::min((area.width() - gap) / 2, area.height() - y);
+  const double side = std::min((area.width() - gap) / 2, area.height() - kCreditHeight - y);
   if (side > MmToDots(20)) {
     if (!mapExcerpt.isNull()) {
       QRectF target(0, y, side, side * mapExcerpt.height() / std::max(mapExcerpt.width(), 1));
@@ -127,6 +145,7 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
     if (!chart.isNull())
       page.drawImage(QRectF(side + gap, y, side, side * chart.height() / chart.width()), chart);
   }
+  DrawCredit(page, writer);
   if (crop) DrawCropPage(page, writer, *crop);
   return page.end();
 }

@@ -15,6 +15,7 @@
 #include "common/version.h"
 #include "platform/qt/latin1.h"
 #include "platform/ui.h"
+#include "viewer/help/credit.h"
 #include "viewer/shell/glyphs.h"
 
 namespace atacor {
@@ -364,7 +365,7 @@ std::string TFormPpal::AboutText() {
          "\t     Rep\xFA"
          "blica de Chile"
          "\n\n\t     Versi\xF3n " +
-         std::string(kVersion);
+         std::string(kVersion) + "\n\n" + kDataCredit;
 }
 
 void TFormPpal::Acercade1Click() { CurrentUi().ShowMessage("Acerca de ...", AboutText()); }

@@ -64,7 +64,7 @@ class TFormPpal : public QMainWindow {
   // "Ayuda": shows the help index; set by whoever owns the help window.
   std::function<void()> showHelp;
 
-  // The About box text, with its tabs and blanks.
+  // The About box text, with its tabs and blanks, then the data's credit.
   static std::string AboutText();
 
   // Controls, named as in the window's design.

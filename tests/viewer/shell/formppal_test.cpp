@@ -20,6 +20,7 @@
 #include "tests/viewer/shell/colour_box.h"
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/region_fixture.h"
+#include "viewer/help/credit.h"
 #include "viewer/shell/formppal.h"
 #include "tests/viewer/shell/shown_window.h"
 
@@ -598,7 +599,11 @@ TEST_F(FormTest, AboutBoxText) {
   EXPECT_EQ(ui.messages[0].caption, "Acerca de ...");
   EXPECT_EQ(ui.messages[0].text,
             "\t\t   Mapa de\n   EVAPOTRANSPIRACION POTENCIAL\n\t\t   de Chile       \n\n       \n\n\n\n"
-            "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion));
+            "\t     Rep\xFA" "blica de Chile\n\n\t     Versi\xF3n " + std::string(kVersion) + "\n\n" +
+                kDataCredit);
+  // The comunas' licence asks for the credit wherever they are shown.
+  EXPECT_NE(ui.messages[0].text.find("Biblioteca del Congreso Nacional de Chile (BCN), CC BY 3.0 IGO"),
+            std::string::npos);
 }
 
 // The scale bar is part of the picture render writes; --no-scale-bar leaves

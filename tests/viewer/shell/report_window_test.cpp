@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/fixtures/program_run.h"
 
 #include "tests/viewer/shell/on_screen.h"
 #include "tests/viewer/shell/query_window.h"
@@ -45,6 +49,38 @@ TEST_F(ReportBeside, TheReportLeavesTheCrossInSight) {
     EXPECT_TRUE(screen.contains(frame)) << x;
     EXPECT_NE(shown.pixel(p.x + 5, p.y), before.pixel(p.x + 5, p.y)) << x << ": the cross is on the map";
   }
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// The x of the first word of pdftotext's bounding boxes that is word, in points.
+double WordX(const std::string& pdf, const std::string& word) {
+  const std::string boxes = fixtures::RunCommand("pdftotext -bbox '" + pdf + "' -").out;
+  const std::string tag = ">" + word + "</word>";
+  const size_t at = boxes.find(tag);
+  if (at == std::string::npos) return -1;
+  const size_t start = boxes.rfind("xMin=\"", at);
+  return start == std::string::npos ? -1 : std::atof(boxes.c_str() + start + 6);
+}
+
+// The PDF page sets the report's title where the window shows it, two tab
+// stops in (7 and 36 points), not pushed across the page; and it gives the
+// data's credit.
+TEST_F(ReportBeside, PdfPageKeepsTheTitleAtItsTabStopsAndCreditsTheData) {
+  const std::string pdf = fixture.root() + "/pagina.pdf";
+  const Point p = PixelOf(9448, 24538);
+  WhenShown(forms->Report.get(), [&] {
+    EXPECT_TRUE(forms->Report->ExportPdf(QString::fromStdString(pdf)));
+    forms->Report->Close1->trigger();
+  });
+  QTest::mousePress(form->ImageMapa, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const double margin = 15 / 25.4 * 72;  // the page's left margin in points
+  const double title = WordX(pdf, "INFORME"), comuna = WordX(pdf, "Comuna:");
+  ASSERT_GT(title, 0);
+  EXPECT_NEAR(comuna, margin, 2.0);
+  EXPECT_NEAR(title, margin + 36, 3.0) << "the second tab stop";
+  const std::string text = fixtures::RunCommand("pdftotext '" + pdf + "' -").out;
+  EXPECT_NE(text.find("Biblioteca del Congreso Nacional de Chile"), std::string::npos) << text;
   EXPECT_FALSE(watchdog.Fired());
 }
 
