@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/encoding.h"
+#include "common/syserror.h"
 #include "common/texttools.h"
 #include "platform/files.h"
 
@@ -143,6 +145,15 @@ DataLookup FindDataDirectory(const DataSearch& search) {
   return lookup;
 }
 
+namespace {
+
+bool SettingFileExists(const std::string& setting) {
+  std::error_code ec;
+  return fs::exists(setting, ec);
+}
+
+}  // namespace
+
 std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
   const std::string setting = SettingFile(search);
   bool settingLooked = false;
@@ -155,9 +166,12 @@ std::string NoDataMessage(const DataLookup& lookup, const DataSearch& search) {
     switch (seen.place) {
       case DataPlace::WorkingDirectory:
         text += "  (directorio de trabajo)";
-        // The setting comes next; without one, the file it would be in is named.
+        // The setting comes next; without one, the file it would be in is
+        // named, with what is missing: the file or its line.
         if (!setting.empty() && !settingLooked)
-          text += "\n  " + setting + ": sin l\xC3\xAD" "nea " + kDataDirectoryKey + "=";
+          text += "\n  " + setting +
+                  (SettingFileExists(setting) ? std::string(": sin l\xC3\xAD" "nea ") + kDataDirectoryKey + "="
+                                              : std::string(": no existe"));
         break;
       case DataPlace::Setting:
         text += "  (" + std::string(kDataDirectoryKey) + " de " + setting + ")";
@@ -190,7 +204,7 @@ bool EnterDataDirectory(const DataSearch& search, Ui& ui) {
   fs::current_path(ResolvePath(lookup.directory), ec);
   if (ec) {
     ui.ShowUtf8Message(kNoDataCaption, "No se pudo entrar en el directorio de datos " + lookup.directory + ": " +
-                                       ec.message());
+                                       Latin1ToUtf8(SystemErrorText(ec.value())));
     return false;
   }
   return true;

@@ -218,7 +218,7 @@ TEST_F(Machine, NoDataGivesOneMessageNamingEveryPlaceAndTheWayOut) {
   EXPECT_TRUE(ui.messages[0].utf8);
   const std::string& text = ui.messages[0].text;
   size_t at = 0;
-  for (const std::string& part : std::vector<std::string>{Dir("work"), Dir("bin") + "/atacor.conf: sin l\xC3\xAD" "nea DATA_DIRECTORY=",
+  for (const std::string& part : std::vector<std::string>{Dir("work"), Dir("bin") + "/atacor.conf: no existe",
                                   Dir("xdg") + "/atacor/data", Dir("system") + "/atacor/data",
                                   std::string("DATA_DIRECTORY=<directorio> en ") + Dir("bin") + "/atacor.conf",
                                   std::string("--data <directorio>")}) {
@@ -227,6 +227,16 @@ TEST_F(Machine, NoDataGivesOneMessageNamingEveryPlaceAndTheWayOut) {
     if (found != std::string::npos) at = found + part.size();
   }
   EXPECT_EQ(fs::current_path(), fs::canonical(Dir("work")));
+
+  // A setting file without the line says that the line is missing.
+  Setting("OTRA=1\n");
+  ui.messages.clear();
+  EXPECT_FALSE(EnterDataDirectory(search_, ui));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(Dir("bin") + "/atacor.conf: sin l\xC3\xAD" "nea DATA_DIRECTORY="),
+            std::string::npos)
+      << ui.messages[0].text;
+  EXPECT_EQ(ui.messages[0].text.find("no existe"), std::string::npos);
 
   // A setting that names a directory without data is listed with its origin.
   Setting("DATA_DIRECTORY=" + Dir("elsewhere") + "\n");
