@@ -3,6 +3,8 @@
 // Runs when the sample data target has been built (the test command builds it).
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <cmath>
 #include <filesystem>
 
 #include "tests/fixtures/recording_ui.h"
@@ -120,6 +122,57 @@ TEST_F(SampleDataTest, MultiRingComunasShowTheirTown) {
     ASSERT_TRUE(town.has_value()) << c.name;
     EXPECT_TRUE(comuna->Contains(town->x, town->y)) << c.name;
     EXPECT_GT(comuna->Width(), 10000) << c.name;
+  }
+}
+
+// At a scale of a few kilometres a town's disc (500 m across the ground)
+// leaves its label whole: on screen the disc is a round black blob and the
+// label's letters stand clear of it.
+TEST_F(SampleDataTest, TownDiscsLeaveTheirLabelsWhole) {
+  RecordingUi ui;
+  TFormPpal form;
+  form.resize(1000, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.RegionItems[5]->trigger();  // VI: Rancagua
+  std::optional<PlaceCandidate> town;
+  for (const PlaceCandidate& c : FindPlaceCandidates(form.State().Data().map, form.State().Data().comunas, "RANCAGUA"))
+    if (c.kind == PlaceKind::kToponym) town = c;
+  ASSERT_TRUE(town.has_value());
+  for (double half : {4000.0, 8000.0}) {
+    form.State().ZoomTo(WorldRect::Around(town->x, town->y, half));
+    QCoreApplication::processEvents();
+    const QImage shot = form.ImageMapa->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto black = [&](int x, int y) { return shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 40; };
+    const Point p = WorldToPixel(town->x, town->y, form.State().MainJob());
+    ASSERT_TRUE(black(p.x, p.y)) << "the disc is under the town's point";
+    // The disc: the black pixels joined to the point.
+    std::vector<std::vector<bool>> disc(static_cast<size_t>(shot.height()),
+                                        std::vector<bool>(static_cast<size_t>(shot.width())));
+    std::vector<QPoint> todo{QPoint(p.x, p.y)};
+    QRect box;
+    while (!todo.empty()) {
+      const QPoint q = todo.back();
+      todo.pop_back();
+      if (!black(q.x(), q.y()) || disc[q.y()][q.x()]) continue;
+      disc[q.y()][q.x()] = true;
+      box |= QRect(q, QSize(1, 1));
+      for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) todo.push_back(q + d);
+    }
+    EXPECT_LE(std::abs(box.width() - box.height()), 3) << half << ": a round disc, no letters joined to it";
+    // The label: black pixels near the disc but not of it, all outside its circle.
+    const double radius = box.width() / 2.0;
+    const QPointF centre = QRectF(box).center();
+    int letters = 0;
+    double nearest = 1e9;
+    for (int y = box.top() - 60; y <= box.bottom() + 60; ++y)
+      for (int x = box.left() - 250; x <= box.right() + 250; ++x)
+        if (black(x, y) && !disc[y][x]) {
+          ++letters;
+          nearest = std::min(nearest, std::hypot(x - centre.x(), y - centre.y()));
+        }
+    EXPECT_GT(letters, 50) << half << ": the label is drawn";
+    EXPECT_GT(nearest, radius + 1) << half << ": no letter touches the disc";
   }
 }
 
