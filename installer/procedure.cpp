@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "common/encoding.h"
@@ -15,6 +17,7 @@
 #include "installer/menuentry.h"
 #include "platform/fileops.h"
 #include "platform/files.h"
+#include "platform/savefile.h"
 #include "platform/zip/zipunpack.h"
 
 namespace atacor {
@@ -284,6 +287,7 @@ void Installation::CopyPass(bool installData) {
     }
     if (view_) view_->EndAction();
   }
+  SaveLog();
 }
 
 void Installation::CopyFiles(const std::string& source, const std::string& destination,
@@ -311,9 +315,8 @@ void Installation::CopyTree(RecordContext& record, const std::string& source,
   const CopyOptions options = ReadCopyOptions(optionsText);
   const std::string subOptions = OptionsForSubdirectories(options);
   if (options.newLog) {
-    std::string error;
-    const std::string& log = LogPath();
-    if (PathExists(log) && !DeleteFile(log, error)) Note("no se pudo borrar el registro de copias " + log + ": " + error);
+    logLines_.clear();
+    logRestarts_ = true;
   }
   std::string sourceDirectory, pattern, destinationDirectory, unused;
   SplitSystemPath(source, sourceDirectory, pattern);
@@ -432,14 +435,30 @@ void Installation::CopyOneFile(RecordContext& record, const CopyOptions& options
 }
 
 void Installation::AppendLogLine(const std::string& source, const std::string& destination) {
-  std::string error;
-  if (AppendToFile(LogPath(), "COPY " + source + "  TO " + destination + "\n", error)) {
-    logWritten_ = true;
-  } else if (!logFailureReported_) {
-    // The files are installed all the same: a note, not a failed operation.
-    logFailureReported_ = true;
-    Note("no se pudo escribir el registro de copias " + LogPath() + ": " + error);
+  logLines_ += "COPY " + source + "  TO " + destination + "\n";
+}
+
+void Installation::SaveLog() {
+  if (logLines_.empty() && !logRestarts_) return;
+  const std::string& log = LogPath();
+  std::string contents, error;
+  if (!logRestarts_) {
+    // The lines go after those of earlier installations.
+    struct stat st;
+    std::ifstream earlier(log, std::ios::binary);
+    if (::stat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && earlier) contents.assign(std::istreambuf_iterator<char>(earlier), {});
   }
+  contents += logLines_;
+  // The files are installed all the same: a note, not a failed operation.
+  if (contents.empty()) {
+    if (PathExists(log) && !DeleteFile(log, error)) Note("no se pudo borrar el registro de copias " + log + ": " + error);
+  } else if (SaveFileBytes(log, contents, error)) {
+    logWritten_ = true;
+  } else {
+    Note("no se pudo escribir el registro de copias " + log + ": " + error);
+  }
+  logLines_.clear();
+  logRestarts_ = false;
 }
 
 void Installation::ConfigPass() {

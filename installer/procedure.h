@@ -145,7 +145,10 @@ class Installation {
                 const std::string& options, int depth);
   void CopyOneFile(RecordContext& record, const CopyOptions& options, const std::string& sourceFile,
                    const std::string& destinationFile, const std::string& nativeDirectory);
+  // The copy log's lines are gathered while the files are copied and the
+  // log is saved once, at the end of the copy pass (whole or not at all).
   void AppendLogLine(const std::string& source, const std::string& destination);
+  void SaveLog();
   // Temporaries that an interrupted installation left in a directory this
   // one writes into are removed, once per directory.
   void RemoveStaleTemporariesOnce(const std::string& nativeDirectory);
@@ -160,7 +163,8 @@ class Installation {
   std::string logPath_;
   std::string menuEntryPath_;
   bool logWritten_ = false;
-  bool logFailureReported_ = false;
+  std::string logLines_;      // gathered since the pass began, or since a new log
+  bool logRestarts_ = false;  // a new log was asked for: the earlier one goes
 };
 
 }  // namespace atacor

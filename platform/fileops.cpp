@@ -27,13 +27,6 @@ namespace {
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // Closes a descriptor when the scope ends.
 class Descriptor {
  public:
@@ -44,77 +37,10 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
 };
-
-bool WriteAll(int fd, const char* data, size_t size, int& code) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      code = errno;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// A new, empty file beside destination that nobody else can have opened,
-// locked for as long as its descriptor is open: a temporary without a lock
-// was left by a writer that ended before renaming it.
-int CreateTemporaryBeside(const std::string& destination, std::string& temporary) {
-  std::string pattern = DirectoryOf(destination) + "/" + kTemporaryPrefix + "XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    temporary.assign(name.data());
-    ::flock(fd, LOCK_EX | LOCK_NB);
-  }
-  return fd;
-}
-
-// Moves the finished temporary file onto destination; without overwrite an
-// existing destination is kept. The temporary file is gone afterwards.
-CopyOutcome PutIntoPlace(const std::string& temporary, const std::string& destination,
-                         bool overwrite, std::string& error) {
-  if (overwrite) {
-    if (::rename(temporary.c_str(), destination.c_str()) == 0) return CopyOutcome::Copied;
-    error = ErrnoText(errno);
-    ::unlink(temporary.c_str());
-    return CopyOutcome::Failed;
-  }
-  // A hard link never replaces an existing name, so a file that appeared in
-  // the meantime is kept as well.
-  if (::link(temporary.c_str(), destination.c_str()) == 0) {
-    ::unlink(temporary.c_str());
-    return CopyOutcome::Copied;
-  }
-  int code = errno;
-  if (code == EEXIST) {
-    ::unlink(temporary.c_str());
-    return CopyOutcome::Kept;
-  }
-  // File systems without hard links: check, then rename.
-  struct stat st;
-  if (::lstat(destination.c_str(), &st) == 0) {
-    ::unlink(temporary.c_str());
-    return CopyOutcome::Kept;
-  }
-  if (::rename(temporary.c_str(), destination.c_str()) == 0) return CopyOutcome::Copied;
-  error = ErrnoText(errno);
-  ::unlink(temporary.c_str());
-  return CopyOutcome::Failed;
-}
 
 }  // namespace
 
@@ -204,77 +130,34 @@ CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& dest
     error = "no es un archivo regular";
     return CopyOutcome::Failed;
   }
-  std::string temporary;
-  Descriptor out(CreateTemporaryBeside(destination, temporary));
-  if (out.get() < 0) {
-    error = ErrnoText(errno);
+  FileSave out;
+  const SaveOptions options{.replace = overwrite, .mode = static_cast<int>(st.st_mode & 0777), .throughLinks = false};
+  if (!out.Begin(destination, options)) {
+    error = out.Error();
     return CopyOutcome::Failed;
   }
-  auto fail = [&](int code) {
-    error = ErrnoText(code);
-    ::unlink(temporary.c_str());
-    return CopyOutcome::Failed;
-  };
   std::vector<char> buffer(1 << 16);
   for (;;) {
     ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+      out.Fail(ErrnoText(errno));
+      break;
     }
-    if (got == 0) break;
-    int code = 0;
-    if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(got), code)) return fail(code);
+    if (got == 0 || !out.Write(std::string_view(buffer.data(), static_cast<size_t>(got)))) break;
   }
-  if (::fchmod(out.get(), st.st_mode & 0777) != 0) return fail(errno);
-  if (::fsync(out.get()) != 0) return fail(errno);
-  // Renamed while still open, so that it is never without its lock.
-  return PutIntoPlace(temporary, destination, overwrite, error);
+  switch (out.Commit()) {
+    case SaveOutcome::kSaved: return CopyOutcome::Copied;
+    case SaveOutcome::kKept: return CopyOutcome::Kept;
+    case SaveOutcome::kFailed: break;
+  }
+  error = out.Error();
+  return CopyOutcome::Failed;
 }
 
 bool WriteFileIntoPlace(const std::string& destination, const std::string& bytes, unsigned mode,
                         std::string& error) {
-  std::string temporary;
-  Descriptor out(CreateTemporaryBeside(destination, temporary));
-  if (out.get() < 0) {
-    error = ErrnoText(errno);
-    return false;
-  }
-  int code = 0;
-  if (!WriteAll(out.get(), bytes.data(), bytes.size(), code) ||
-      ::fchmod(out.get(), mode & 0777) != 0 || ::fsync(out.get()) != 0) {
-    if (code == 0) code = errno;
-    error = ErrnoText(code);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return PutIntoPlace(temporary, destination, true, error) == CopyOutcome::Copied;
-}
-
-int RemoveStaleTemporaries(const std::string& directory) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (!dir) return 0;
-  const std::string prefix = kTemporaryPrefix;
-  int removed = 0;
-  while (dirent* d = ::readdir(dir)) {
-    if (std::strncmp(d->d_name, prefix.c_str(), prefix.size()) != 0) continue;
-    std::string path = directory + "/" + d->d_name;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    // Held by a writer at work: not stale. The lock is kept while the name
-    // goes, so that no writer can take the name in between.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
-}
-
-unsigned NewFileMode() {
-  mode_t mask = ::umask(022);
-  ::umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
+  return SaveFileBytes(destination, bytes, error, {.mode = static_cast<int>(mode & 0777), .throughLinks = false});
 }
 
 bool MakeOwnerWritable(const std::string& path) {
@@ -298,24 +181,6 @@ bool CanWriteInDirectory(const std::string& directory) {
   struct stat st;
   return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
          ::access(directory.c_str(), W_OK | X_OK) == 0;
-}
-
-bool AppendToFile(const std::string& path, const std::string& text, std::string& error) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    error = ErrnoText(errno);
-    return false;
-  }
-  int code = 0;
-  if (!WriteAll(fd.get(), text.data(), text.size(), code)) {
-    error = ErrnoText(code);
-    return false;
-  }
-  if (::close(fd.release()) != 0) {
-    error = ErrnoText(errno);
-    return false;
-  }
-  return true;
 }
 
 bool DeleteFile(const std::string& path, std::string& error) {

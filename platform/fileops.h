@@ -1,12 +1,14 @@
 // The file-system and process operations the installer needs beyond reading
 // files: directory listing, directory creation, copying into place, file
-// modes, appending lines, deleting, and starting a program and waiting for it.
+// modes, deleting, and starting a program and waiting for it.
 // Paths here are native (POSIX, UTF-8 bytes), already resolved; every
 // operation that fails says why in error.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/savefile.h"
 
 namespace atacor {
 
@@ -34,29 +36,17 @@ bool IsInsideDirectory(const std::string& path, const std::string& root);
 
 enum class CopyOutcome { Copied, Kept, Failed };
 
-// Files are written to a temporary name beside their destination that starts
-// with this, and renamed into place; the writer holds a lock on the
-// temporary for as long as it exists.
-inline constexpr const char* kTemporaryPrefix = ".atacor-install-";
-
-// Copies a regular file to a temporary name beside the destination and renames
-// it into place, so the destination is either the old file or the whole new
-// one. Without overwrite an existing destination is kept (Kept). The copy gets
-// the source's permission bits.
+// Copies a regular file into place as FileSave saves (savefile.h), so the
+// destination is either the old file or the whole new one; a link at the
+// destination is replaced, not written through. Without overwrite an
+// existing destination is kept (Kept). The copy gets the source's
+// permission bits.
 CopyOutcome CopyFileIntoPlace(const std::string& source, const std::string& destination,
                               bool overwrite, std::string& error);
 
-// Writes bytes to a file through a temporary name and a rename (replacing).
+// Writes bytes to a file as SaveFileBytes does, with these permission bits.
 bool WriteFileIntoPlace(const std::string& destination, const std::string& bytes, unsigned mode,
                         std::string& error);
-
-// Removes the temporaries that an interrupted writer left in a directory
-// (regular files named kTemporaryPrefix..., which nobody holds locked); a
-// writer at work keeps its own. The number removed.
-int RemoveStaleTemporaries(const std::string& directory);
-
-// The permission bits a new file gets from this process (0666 less the umask).
-unsigned NewFileMode();
 
 // Gives a regular file its owner's write permission; false for anything else.
 bool MakeOwnerWritable(const std::string& path);
@@ -71,9 +61,6 @@ std::string ExecutableDirectory();
 // Whether this user may create and replace files in a directory (false on a
 // read-only file system, too).
 bool CanWriteInDirectory(const std::string& directory);
-
-// Appends text to a file, creating it when it does not exist.
-bool AppendToFile(const std::string& path, const std::string& text, std::string& error);
 
 // Deletes a file (not a directory).
 bool DeleteFile(const std::string& path, std::string& error);

@@ -1,5 +1,5 @@
-// ZIP unpacking through libzip; every file is written to a temporary name in
-// its directory and renamed into place.
+// ZIP unpacking through libzip; every file is saved as FileSave saves: a
+// temporary in its directory, renamed into place.
 #include "platform/zip/zipunpack.h"
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "platform/savefile.h"
 
 namespace atacor {
 
@@ -69,53 +70,28 @@ bool MakeDirectories(const std::string& root, const std::vector<std::string>& pa
 
 bool WriteEntry(zip_file_t* entry, zip_uint64_t expected, const std::string& destination,
                 unsigned mode, std::string& error) {
-  std::string pattern = destination.substr(0, destination.find_last_of('/')) + "/.atacor-unzip-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
+  // A link in the entry's place is replaced, never written through.
+  FileSave out;
+  if (!out.Begin(destination, {.mode = static_cast<int>(mode), .throughLinks = false})) {
+    error = out.Error();
     return false;
   }
-  std::string temporary = name.data();
-  auto fail = [&](const std::string& why) {
-    error = why;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return false;
-  };
   std::vector<char> buffer(1 << 16);
   zip_uint64_t total = 0;
   for (;;) {
     zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
-    if (got < 0) return fail(zip_error_strerror(zip_file_get_error(entry)));
+    if (got < 0) {
+      out.Fail(zip_error_strerror(zip_file_get_error(entry)));
+      break;
+    }
     if (got == 0) break;
     total += static_cast<zip_uint64_t>(got);
-    const char* data = buffer.data();
-    size_t left = static_cast<size_t>(got);
-    while (left > 0) {
-      ssize_t written = ::write(fd, data, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return fail(std::strerror(errno));
-      }
-      data += written;
-      left -= static_cast<size_t>(written);
-    }
+    if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(got)))) break;
   }
-  if (total != expected) return fail("el tama\xC3\xB1o no coincide con el del directorio del archivo");
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(std::strerror(errno));
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (!out.Failed() && total != expected) out.Fail("el tama\xC3\xB1o no coincide con el del directorio del archivo");
+  if (out.Commit() == SaveOutcome::kSaved) return true;
+  error = out.Error();
+  return false;
 }
 
 }  // namespace

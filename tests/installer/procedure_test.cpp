@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "platform/savefile.h"
 #include "tests/fixtures/recording_ui.h"
 #include "tests/installer/install_tree.h"
 
@@ -209,6 +210,33 @@ TEST_F(Procedure, NewLogKeepsOnlyItsRecordAndTheOnesAfter) {
   EXPECT_EQ(Read("medium/COPYLOG.TXT"), "COPY " + m + "/b  TO " + p + "/b\nCOPY " + m + "/c  TO " + p + "/c\n");
 }
 
+// The copy log is saved whole or not at all: when the disk fills (a file
+// size limit stands in for it) the earlier log stays as it was, not cut
+// after part of a line, and a note says so; the files are copied all the same.
+TEST_F(Procedure, ACopyLogThatCannotBeWrittenKeepsTheEarlierOne) {
+  const std::string earlier = "COPY old  TO older\n";
+  Write("medium/COPYLOG.TXT", earlier);
+  Write("medium/P/a", "a");
+  WriteInstallDat("PFC [CL-NP] [1] [CD1] [a] [P\\a;@PROGRAMM_DIRECTORY\\;/L]\n");
+  auto installation = Make();
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = earlier.size() + 10;  // room for the copied byte, not for the log's new line
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  installation->CopyPass(false);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(Read("target/prog/a"), "a");
+  EXPECT_EQ(Read("medium/COPYLOG.TXT"), earlier);
+  EXPECT_EQ(Files("medium"), (std::vector<std::string>{"COPYLOG.TXT", "INSTALL.DAT", "P"}));
+  EXPECT_TRUE(installation->Failures().empty());
+  ASSERT_EQ(installation->Notes().size(), 1u);
+  EXPECT_EQ(installation->Notes()[0],
+            "no se pudo escribir el registro de copias " + At("medium/COPYLOG.TXT") + ": File too large");
+}
+
 TEST_F(Procedure, ConfigRecordsDeleteAndAppendInFileOrder) {
   Write("target/prog/old.conf", "stale\n");
   Write("target/prog/app.conf", "first=1\n");
@@ -380,14 +408,15 @@ TEST_F(Procedure, AConfigurationBehindALinkIsWrittenThroughIt) {
 }
 
 TEST_F(Procedure, TemporariesOfAnInterruptedInstallationAreRemoved) {
+  auto T = [](const char* rest) { return std::string(kTemporaryPrefix) + rest; };
   Write("medium/P/a", "a");
-  Write("target/prog/.atacor-install-Xa1b2C", "half a copy");
-  Write("target/data/.atacor-install-Zz9y8x", "half a configuration");
-  Write("target/prog/.atacor-install-at-work", "another installer's copy");
-  Write("target/prog/.atacor-install-notes", "");
-  fs::create_directories(At("target/prog/.atacor-install-dir"));
+  Write("target/prog/" + T("Xa1b2C"), "half a copy");
+  Write("target/data/" + T("Zz9y8x"), "half a configuration");
+  Write("target/prog/" + T("at-work"), "another installer's copy");
+  Write("target/prog/" + T("notes"), "");
+  fs::create_directories(At("target/prog/" + T("dir")));
   // Another installer at work holds its temporary locked.
-  int held = ::open(At("target/prog/.atacor-install-at-work").c_str(), O_RDONLY);
+  int held = ::open(At("target/prog/" + T("at-work")).c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   WriteInstallDat(
@@ -399,7 +428,7 @@ TEST_F(Procedure, TemporariesOfAnInterruptedInstallationAreRemoved) {
   ::close(held);
   EXPECT_TRUE(installation->Failures().empty());
   EXPECT_EQ(Files("target/prog"),
-            (std::vector<std::string>{".atacor-install-at-work", ".atacor-install-dir", "a"}));
+            (std::vector<std::string>{T("at-work"), T("dir"), "a"}));
   EXPECT_EQ(Files("target/data"), std::vector<std::string>{"c.conf"});
 }
 

@@ -1,14 +1,8 @@
 // RTF output of the report text.
 #include "viewer/report/rtfwriter.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 #include "common/syserror.h"
+#include "platform/savefile.h"
 
 namespace atacor {
 
@@ -62,55 +56,11 @@ std::string RtfFromText(const std::string& text, const RtfWriterOptions& options
 
 bool SaveTextAsRtf(const std::string& path, const std::string& text, const RtfWriterOptions& options,
                    std::string* error) {
-  namespace fs = std::filesystem;
-  auto fail = [error](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  const fs::path target(path);
-  if (path.empty() || !target.has_filename()) return fail("no file name");
-  const std::string rtf = RtfFromText(text, options);
-
-  // A name of our own beside the target, created exclusively ("x").
-  static std::atomic<unsigned> counter{0};
-  fs::path temporary;
-  std::FILE* file = nullptr;
-  int openError = 0;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    temporary = target;
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp";
-    name += std::to_string(counter++);
-    temporary.replace_filename(name);
-    file = std::fopen(temporary.c_str(), "wbx");
-    openError = errno;
-    if (!file && openError != EEXIST) break;
-  }
-  if (!file) return fail(SystemErrorText(openError));
-
-  bool ok = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
-  int writeError = ok ? 0 : errno;
-  if (std::fflush(file) != 0 && ok) {
-    ok = false;
-    writeError = errno;
-  }
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    writeError = errno;
-  }
-  std::error_code ec;
-  if (!ok) {
-    fs::remove(temporary, ec);
-    return fail(SystemErrorText(writeError ? writeError : EIO));
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return fail(SystemErrorText(ec.value()));
-  }
-  return true;
+  std::string why;
+  int code = 0;
+  if (SaveFileBytes(path, RtfFromText(text, options), why, {}, &code)) return true;
+  if (error) *error = code ? SystemErrorText(code) : why;
+  return false;
 }
 
 }  // namespace atacor
