@@ -14,6 +14,7 @@ std::string SystemErrorText(int code) {
     case EISDIR: return "Es un directorio";
     case EEXIST: return "El archivo ya existe";
     case ENOSPC: return "No queda espacio en el dispositivo";
+    case EFBIG: return "El archivo es demasiado grande";
 #ifdef EDQUOT
     case EDQUOT: return "Se ha excedido la cuota de disco";
 #endif

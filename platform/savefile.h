@@ -64,8 +64,10 @@ class FileSave {
   // Writes all of bytes (through the stream when there is one). False, and
   // the save fails, when they cannot be written.
   bool Write(std::string_view bytes);
-  // The save fails with this reason (the first reason given is kept).
+  // The save fails with this reason, or with this system error code (the
+  // first reason given is kept).
   void Fail(const std::string& why);
+  void Fail(int code) { FailWithErrno(code); }
   bool Failed() const { return !error_.empty(); }
 
   // Flushes, syncs and closes the temporary, each step checked, then renames

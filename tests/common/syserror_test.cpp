@@ -18,6 +18,7 @@ TEST(SystemErrorText, SaysTheFileErrorsInSpanish) {
       {EACCES, "Permiso denegado"},
       {ENOENT, "No existe el archivo o el directorio"},
       {ENOSPC, "No queda espacio en el dispositivo"},
+      {EFBIG, "El archivo es demasiado grande"},
       {EROFS, "El sistema de archivos es de s\xF3lo lectura"},
       {EISDIR, "Es un directorio"},
   };

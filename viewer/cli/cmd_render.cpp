@@ -2,6 +2,7 @@
 // drawn by the main window's own drawing code into an offscreen bitmap. The
 // command builds its job from its settings as the window does from its own:
 // the whole region at the given size, then the window as a zoom to it.
+#include <QImageWriter>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/save_device.h"
 #include "viewer/cli/command.h"
 #include "viewer/cli/usage.h"
 #include "viewer/drawing/scalebar.h"
@@ -139,8 +141,16 @@ int Run(const std::vector<std::string>& args) {
   if (repeat > 0) times.clear();
   for (int k = 0; k < repeat; ++k) times.push_back(TimedMs(draw));
   if (repeat >= 0) std::fprintf(stderr, "draw_ms=%.3f\n", Median(times));
-  if (!canvas.Image().save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
-    std::fprintf(stderr, "atacor-cli render: cannot write %s\n", output.c_str());
+  // Saved whole or not at all: an earlier picture of that name stays as it
+  // was when the new one cannot be written.
+  FileSave save;
+  if (save.Begin(output)) {
+    SaveDevice device(save);
+    QImageWriter writer(&device, "PNG");
+    if (!writer.write(canvas.Image()) && !save.Failed()) save.Fail(writer.errorString().toStdString());
+  }
+  if (save.Commit() == SaveOutcome::kFailed) {
+    std::fprintf(stderr, "atacor-cli render: cannot write %s: %s\n", output.c_str(), save.Error().c_str());
     return kBadArguments;
   }
   return kDone;

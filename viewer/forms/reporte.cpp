@@ -365,30 +365,35 @@ QString TReport::AskExportPath(const QString& suffix, const QString& filter) {
   return AskSaveName(ExportDialog, suffix, filter);
 }
 
-bool TReport::ExportPdf(const QString& path) {
+bool TReport::ExportPdf(const QString& path, std::string* error) {
   if (!hasPoint_) return false;
   QImage excerpt;
   if (mapExcerpt && !mapExcerpt(point_.X, point_.Y, excerpt)) excerpt = QImage();
-  return WriteReportPdf(path, ReportText(), point_, excerpt, CropFigures());
+  return WriteReportPdf(ToNativeName(path), ReportText(), point_, excerpt, CropFigures(), error);
 }
 
-bool TReport::ExportCsv(const QString& path) {
+bool TReport::ExportCsv(const QString& path, std::string* error) {
   if (!hasPoint_) return false;
-  return SaveMonthlyCsv(ToNativeName(path), point_, CropFigures());
+  return SaveMonthlyCsv(ToNativeName(path), point_, CropFigures(), error);
 }
 
 void TReport::ExportarPDF1Click() {
   if (!hasPoint_) return;
   QString path = AskExportPath("pdf", "PDF (*.pdf *.PDF)");
-  if (path.isEmpty()) return;
-  if (!ExportPdf(path)) CurrentUi().ShowUtf8Message("ERROR", "No se pudo escribir el archivo " + ToNativeName(path));
+  std::string why;
+  if (!path.isEmpty() && !ExportPdf(path, &why)) TellExportFailure(path, why);
 }
 
 void TReport::ExportarCSV1Click() {
   if (!hasPoint_) return;
   QString path = AskExportPath("csv", "CSV (*.csv *.CSV)");
-  if (path.isEmpty()) return;
-  if (!ExportCsv(path)) CurrentUi().ShowUtf8Message("ERROR", "No se pudo escribir el archivo " + ToNativeName(path));
+  std::string why;
+  if (!path.isEmpty() && !ExportCsv(path, &why)) TellExportFailure(path, why);
+}
+
+void TReport::TellExportFailure(const QString& path, const std::string& why) {
+  CurrentUi().ShowUtf8Message("ERROR", "No se pudo escribir el archivo " + ToNativeName(path) + " (" + Latin1ToUtf8(why) +
+                                           "); un archivo anterior de ese nombre queda como estaba.");
 }
 
 }  // namespace atacor

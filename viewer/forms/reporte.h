@@ -77,10 +77,11 @@ class TReport : public QDialog, public ReportWriter {
   void ExportarPDF1Click();
   void ExportarCSV1Click();
 
-  // Writes the PDF page or the CSV table of the report on show; false when
-  // there is none or the file cannot be written.
-  bool ExportPdf(const QString& path);
-  bool ExportCsv(const QString& path);
+  // Saves the PDF page or the CSV table of the report on show; false when
+  // there is none or the file cannot be saved, with why in *error when given
+  // (Spanish, Latin-1); an earlier file stays as it was.
+  bool ExportPdf(const QString& path, std::string* error = nullptr);
+  bool ExportCsv(const QString& path, std::string* error = nullptr);
 
   // The chart window "Gráfico" fills and shows; set by whoever owns both.
   TGraphForm* graphForm = nullptr;
@@ -136,6 +137,8 @@ class TReport : public QDialog, public ReportWriter {
   void PrintToFile();
   // Moves the window beside the marked point.
   void PlaceBesideThePoint();
+  // The box that says an export failed: the file as named and why.
+  void TellExportFailure(const QString& path, const std::string& why);
 
   ReportPoint point_;
   bool hasPoint_ = false;

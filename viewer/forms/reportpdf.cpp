@@ -3,7 +3,7 @@
 // side by side under the text; a crop's section has a page of its own.
 #include "viewer/forms/reportpdf.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "common/syserror.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/save_device.h"
 #include "platform/qt/latin1.h"
 #include "viewer/forms/reporttabs.h"
 #include "viewer/help/credit.h"
@@ -91,12 +93,9 @@ void DrawCropPage(QPainter& page, QPdfWriter& writer, const CropReport& crop) {
   DrawLines(page, writer, lines, MmToDots(11));
 }
 
-}  // namespace
-
-bool WriteReportPdf(const QString& path, const std::string& reportText, const ReportPoint& point,
-                    const QImage& mapExcerpt, const CropReport* crop) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+// The pages, drawn into the file; false when the painter cannot start.
+bool DrawReportPages(QIODevice& file, const std::string& reportText, const ReportPoint& point,
+                     const QImage& mapExcerpt, const CropReport* crop) {
   QPdfWriter writer(&file);
   writer.setResolution(kResolution);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -148,6 +147,26 @@ bool WriteReportPdf(const QString& path, const std::string& reportText, const Re
   DrawCredit(page, writer);
   if (crop) DrawCropPage(page, writer, *crop);
   return page.end();
+}
+
+}  // namespace
+
+bool WriteReportPdf(const std::string& path, const std::string& reportText, const ReportPoint& point,
+                    const QImage& mapExcerpt, const CropReport* crop, std::string* error) {
+  FileSave save;
+  auto failed = [&] {
+    if (error) *error = save.ErrorCode() ? SystemErrorText(save.ErrorCode()) : save.Error();
+    return false;
+  };
+  if (!save.Begin(path)) return failed();
+  // The writer writes the temporary through the save, which keeps the first
+  // failed write: the painter says nothing of them (end() stays true on a
+  // full disk).
+  {
+    SaveDevice device(save);
+    if (!DrawReportPages(device, reportText, point, mapExcerpt, crop)) save.Fail("the PDF page could not be drawn");
+  }
+  return save.Commit() != SaveOutcome::kFailed || failed();
 }
 
 }  // namespace atacor

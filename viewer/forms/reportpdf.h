@@ -15,8 +15,10 @@ namespace atacor {
 
 // reportText is the report window's text (Latin-1, '\n' between lines, tabs
 // kept); mapExcerpt may be null, the page then has no map; crop may be null.
-// False when the file cannot be written.
-bool WriteReportPdf(const QString& path, const std::string& reportText, const ReportPoint& point,
-                    const QImage& mapExcerpt, const CropReport* crop = nullptr);
+// path is native, used exactly; the PDF is saved whole or not at all
+// (platform/savefile.h). False when it cannot be, with why in *error when
+// given (Spanish, Latin-1).
+bool WriteReportPdf(const std::string& path, const std::string& reportText, const ReportPoint& point,
+                    const QImage& mapExcerpt, const CropReport* crop = nullptr, std::string* error = nullptr);
 
 }  // namespace atacor

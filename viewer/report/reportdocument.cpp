@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "common/syserror.h"
+#include "platform/savefile.h"
 #include "viewer/query/pointquery.h"
 
 namespace atacor {
@@ -69,15 +70,12 @@ std::string MonthlyCsv(const ReportPoint& point, const CropReport* crop) {
   return csv;
 }
 
-bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop) {
-  const std::string csv = MonthlyCsv(point, crop);
-  // The path the user chose, exactly: not a data file, so no letter-case lookup.
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  bool ok = std::fwrite(csv.data(), 1, csv.size(), file.get()) == csv.size();
-  // Closing flushes: a full disk shows here.
-  if (std::fclose(file.release()) != 0) ok = false;
-  return ok;
+bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop, std::string* error) {
+  std::string why;
+  int code = 0;
+  if (SaveFileBytes(path, MonthlyCsv(point, crop), why, {}, &code)) return true;
+  if (error) *error = code ? SystemErrorText(code) : why;
+  return false;
 }
 
 }  // namespace atacor

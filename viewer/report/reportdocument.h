@@ -25,8 +25,10 @@ void FillMonthlyChart(const ReportPoint& point, ChartFields& chart, const CropRe
 // ASCII.
 std::string MonthlyCsv(const ReportPoint& point, const CropReport* crop = nullptr);
 
-// Writes MonthlyCsv to path, the name exactly as given (no letter-case
-// lookup); false when the file cannot be written in full.
-bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop = nullptr);
+// Saves MonthlyCsv under path, the name exactly as given (no letter-case
+// lookup), whole or not at all (platform/savefile.h); false when it cannot
+// be, with why in *error when given (Spanish, Latin-1).
+bool SaveMonthlyCsv(const std::string& path, const ReportPoint& point, const CropReport* crop = nullptr,
+                    std::string* error = nullptr);
 
 }  // namespace atacor

@@ -1,8 +1,10 @@
-// atacor-cli render --repeat on a small fixture region: the picture is the
-// one drawn without it, the median draw time goes to stderr as draw_ms=M,
-// and a count that is not a number from 0 up is refused.
+// atacor-cli render on a small fixture region: with --repeat the picture is
+// the one drawn without it, the median draw time goes to stderr as
+// draw_ms=M, and a count that is not a number from 0 up is refused; a
+// picture that cannot be written leaves an earlier one as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -10,6 +12,7 @@
 
 #include "formats/layer_writer.h"
 #include "tests/fixtures/program_run.h"
+#include "tests/fixtures/small_filesystem.h"
 #include "tests/fixtures/temp_directory.h"
 
 namespace {
@@ -28,9 +31,12 @@ class RenderCliTest : public ::testing::Test {
     ASSERT_TRUE(fx::WriteArcLayer(region, "Comunas", {ring, line}));
   }
   ProgramRun Render(const std::string& png, const std::string& options) {
-    return atacor::fixtures::RunCommand(std::string("'") + ATACOR_CLI + "' --data '" + data.path() +
-                                            "' render REGIONES/1ERA -o '" + data.path() + "/" + png +
-                                            "' --size 300x200 " + options,
+    return RenderTo(data.path() + "/" + png, options);
+  }
+  // prefix goes before the command (a file size limit).
+  ProgramRun RenderTo(const std::string& path, const std::string& options, const std::string& prefix = "") {
+    return atacor::fixtures::RunCommand(prefix + "'" + ATACOR_CLI + "' --data '" + data.path() +
+                                            "' render REGIONES/1ERA -o '" + path + "' --size 300x200 " + options,
                                         true);
   }
   std::string Bytes(const std::string& png) {
@@ -64,6 +70,41 @@ TEST_F(RenderCliTest, RepeatWantsACountFromZeroUp) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--repeat"), std::string::npos) << run.err;
   }
+}
+
+// The picture is written beside its name and put in place when whole: a
+// full disk (or a file size limit, which stands in for one for any user)
+// leaves the earlier picture and nothing else, and says why.
+TEST_F(RenderCliTest, APictureThatCannotBeWrittenKeepsTheEarlierOne) {
+  auto names = [](const std::string& directory) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  {
+    std::ofstream(data.path() + "/mapa.png") << "anterior";
+    const ProgramRun limited = RenderTo(data.path() + "/mapa.png", "", "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_NE(limited.err.find("cannot write " + data.path() + "/mapa.png: File too large"), std::string::npos)
+        << limited.err;
+    EXPECT_EQ(Bytes("mapa.png"), "anterior");
+    EXPECT_EQ(names(data.path()), (std::vector<std::string>{"REGIONES", "mapa.png"}));
+  }
+  atacor::fixtures::SmallFileSystem disk(256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string onDisk = disk.File("mapa.png");
+  std::ofstream(onDisk) << "anterior";
+  ASSERT_TRUE(disk.Fill(1024));
+  const ProgramRun full = RenderTo(onDisk, "");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  std::ifstream in(onDisk, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "anterior");
+  EXPECT_EQ(names(disk.path()), (std::vector<std::string>{"filler", "mapa.png"}));
+  disk.Unfill();
+  const ProgramRun room = RenderTo(onDisk, "");
+  EXPECT_EQ(room.status, 0) << room.err;
 }
 
 }  // namespace

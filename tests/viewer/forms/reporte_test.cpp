@@ -11,12 +11,17 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextBlock>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +29,7 @@
 #include <sstream>
 
 #include "formats/layer_writer.h"
+#include "tests/fixtures/small_filesystem.h"
 #include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/recording_ui.h"
 #include "tests/fixtures/program_run.h"
@@ -393,6 +399,87 @@ TEST(ReportWindow, SavesAndExportsUnderAnyNameAndNamesItInAFailure) {
   report.ExportarCSV1->trigger();
   EXPECT_EQ(ReadFile(dir.File("INFORME.CSV")), "anterior");
   EXPECT_EQ(ReadFile(dir.File("informe.csv")).rfind("Mes,", 0), 0u);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// Exports and saves are whole or nothing: on a full disk (a small tmpfs,
+// where mounting is allowed) and under a file size limit (which stands in for
+// a full disk for any user), Exportar PDF, Exportar CSV and Save leave the
+// earlier file as it was and nothing beside it, and the box says why. The PDF
+// writer's painter ends "successfully" on a full disk; the save does not.
+TEST(ReportWindow, ExportsThatCannotBeWrittenKeepTheEarlierFile) {
+  RecordingUi ui;
+  TReport report;
+  WriteReportWithNumbers(report);
+  ModalWatchdog watchdog;
+  auto names = [](const std::string& directory) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  auto exportThroughMenu = [&report](QAction* action, const std::string& path) {
+    WhenShown(report.ExportDialog, [&report, path] {
+      QPushButton* save = testing::TypeFileName(report.ExportDialog, QString::fromStdString(path));
+      ASSERT_NE(save, nullptr);
+      // The dialog asks before an existing file is replaced: yes.
+      testing::WhenModalMatches([](QWidget* shown) { return qobject_cast<QMessageBox*>(shown) != nullptr; },
+                                [] {
+                                  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                                  box->button(QMessageBox::Yes)->click();
+                                });
+      save->click();
+    });
+    action->trigger();
+  };
+  // Every file first holds "anterior"; then each is written while writing fails.
+  auto tryAll = [&](const std::string& directory, const char* reason, const std::vector<std::string>& others) {
+    for (const char* name : {"informe.pdf", "meses.csv", "informe.rtf"})
+      std::ofstream(directory + "/" + name, std::ios::binary) << "anterior";
+    return [&, directory, reason, others] {
+      ui.messages.clear();
+      exportThroughMenu(report.ExportarPDF1, directory + "/informe.pdf");
+      exportThroughMenu(report.ExportarCSV1, directory + "/meses.csv");
+      AnswerSaveDialog(report, QString::fromStdString(directory + "/informe.rtf"));
+      report.Save1->trigger();
+      ASSERT_EQ(ui.messages.size(), 3u);
+      EXPECT_EQ(ui.messages[0].text, "No se pudo escribir el archivo " + directory + "/informe.pdf (" + reason +
+                                         "); un archivo anterior de ese nombre queda como estaba.");
+      EXPECT_EQ(ui.messages[1].text, "No se pudo escribir el archivo " + directory + "/meses.csv (" + reason +
+                                         "); un archivo anterior de ese nombre queda como estaba.");
+      EXPECT_NE(ui.messages[2].text.find(std::string("(") + reason + ")"), std::string::npos) << ui.messages[2].text;
+      for (const char* name : {"informe.pdf", "meses.csv", "informe.rtf"})
+        EXPECT_EQ(ReadFile(directory + "/" + name), "anterior") << name;
+      std::vector<std::string> expected = others;
+      for (const char* name : {"informe.pdf", "informe.rtf", "meses.csv"}) expected.push_back(name);
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names(directory), expected);
+    };
+  };
+  {
+    fixtures::TempDirectory dir;
+    auto check = tryAll(dir.path(), "El archivo es demasiado grande", {});
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;  // less than any of the three
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    check();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+  }
+  fixtures::SmallFileSystem disk;
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  auto check = tryAll(disk.path(), "No queda espacio en el dispositivo", {"filler"});
+  ASSERT_TRUE(disk.Fill());
+  check();
+  // With room again every file is written.
+  disk.Unfill();
+  ui.messages.clear();
+  std::string why;
+  EXPECT_TRUE(report.ExportPdf(QString::fromStdString(disk.File("informe.pdf")), &why)) << why;
+  EXPECT_EQ(ReadFile(disk.File("informe.pdf")).rfind("%PDF", 0), 0u);
   EXPECT_FALSE(watchdog.Fired());
 }
 
