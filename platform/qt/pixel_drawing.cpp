@@ -4,6 +4,12 @@
 #include "platform/qt/pixel_drawing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace atacor::pixels {
 
@@ -25,21 +31,56 @@ T CeilDiv(T n, T d) {
   return -FloorDiv<T>(-n, d);
 }
 
-template <Ink::Op op>
-inline void Put(uint32_t* bits, std::ptrdiff_t offset, uint32_t value) {
+// Whether a drawing marks what it paints in a mask (see PaintedMask).
+enum class Marking { kNone, kMark };
+
+inline void MarkPixel(uint64_t* words, std::ptrdiff_t offset) {
+  words[static_cast<size_t>(offset) >> 6] |= uint64_t{1} << (static_cast<size_t>(offset) & 63);
+}
+
+// Marks pixel offsets begin .. end - 1.
+inline void MarkRun(uint64_t* words, std::ptrdiff_t begin, std::ptrdiff_t end) {
+  if (begin >= end) return;
+  const size_t first = static_cast<size_t>(begin) >> 6, last = static_cast<size_t>(end - 1) >> 6;
+  const uint64_t head = ~uint64_t{0} << (static_cast<size_t>(begin) & 63);
+  const uint64_t tail = ~uint64_t{0} >> (63 - (static_cast<size_t>(end - 1) & 63));
+  if (first == last) {
+    words[first] |= head & tail;
+    return;
+  }
+  words[first] |= head;
+  for (size_t w = first + 1; w < last; ++w) words[w] = ~uint64_t{0};
+  words[last] |= tail;
+}
+
+// The first offset from at on (before end) whose mark is set (painted) or
+// clear (not painted); end when there is none.
+inline std::ptrdiff_t NextMarked(const uint64_t* words, std::ptrdiff_t at, std::ptrdiff_t end, bool set) {
+  while (at < end) {
+    const uint64_t word = words[static_cast<size_t>(at) >> 6];
+    const uint64_t w = (set ? word : ~word) >> (static_cast<size_t>(at) & 63);
+    if (w != 0) return std::min(end, at + std::countr_zero(w));
+    at += 64 - static_cast<std::ptrdiff_t>(static_cast<size_t>(at) & 63);
+  }
+  return end;
+}
+
+template <Ink::Op op, Marking mark>
+inline void Put(uint32_t* bits, uint64_t* marks, std::ptrdiff_t offset, uint32_t value) {
   if constexpr (op == Ink::Op::Set)
     bits[offset] = value;
   else
     bits[offset] ^= value;
+  if constexpr (mark == Marking::kMark) MarkPixel(marks, offset);
 }
 
 // count pixels from offset; after each pixel the major step is taken, and the
 // minor step too when the error term passes twoMajor.
-template <Ink::Op op>
-inline void Run(uint32_t* bits, std::ptrdiff_t offset, int64_t count, int64_t rest, int64_t twoMinor,
+template <Ink::Op op, Marking mark>
+inline void Run(uint32_t* bits, uint64_t* marks, std::ptrdiff_t offset, int64_t count, int64_t rest, int64_t twoMinor,
                 int64_t twoMajor, std::ptrdiff_t stepMajor, std::ptrdiff_t stepMinor, uint32_t value) {
   for (int64_t k = 0; k < count; ++k) {
-    Put<op>(bits, offset, value);
+    Put<op, mark>(bits, marks, offset, value);
     rest += twoMinor;
     if (rest >= twoMajor) {
       rest -= twoMajor;
@@ -49,8 +90,8 @@ inline void Run(uint32_t* bits, std::ptrdiff_t offset, int64_t count, int64_t re
   }
 }
 
-template <Ink::Op op>
-void LineWith(const Surface& s, Point from, Point to, uint32_t value) {
+template <Ink::Op op, Marking mark = Marking::kNone>
+void LineWith(const Surface& s, Point from, Point to, uint32_t value, uint64_t* marks = nullptr) {
   const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
@@ -71,7 +112,8 @@ void LineWith(const Surface& s, Point from, Point to, uint32_t value) {
                       to.x < s.width && to.y >= 0 && to.y < s.height;
   if (inside) {
     // Both ends on the surface: so is every pixel between them.
-    Run<op>(s.bits, from.y * s.stride + from.x, major, major, 2 * minor, 2 * major, stepMajor, stepMinor, value);
+    Run<op, mark>(s.bits, marks, from.y * s.stride + from.x, major, major, 2 * minor, 2 * major, stepMajor, stepMinor,
+                  value);
     return;
   }
 
@@ -107,14 +149,45 @@ void LineWith(const Surface& s, Point from, Point to, uint32_t value) {
   const int64_t rest = static_cast<int64_t>(numerator - m * 2 * major);
   const int64_t a = a0 + majorSign * static_cast<int64_t>(lo), b = b0 + minorSign * static_cast<int64_t>(m);
   const int64_t x = xMajor ? a : b, y = xMajor ? b : a;
-  Run<op>(s.bits, static_cast<std::ptrdiff_t>(y * s.stride + x), static_cast<int64_t>(hi - lo + 1), rest, 2 * minor,
-          2 * major, stepMajor, stepMinor, value);
+  Run<op, mark>(s.bits, marks, static_cast<std::ptrdiff_t>(y * s.stride + x), static_cast<int64_t>(hi - lo + 1), rest,
+                2 * minor, 2 * major, stepMajor, stepMinor, value);
 }
 
 bool Usable(const Surface& s) { return s.bits != nullptr && s.width > 0 && s.height > 0; }
 
-template <Ink::Op op>
-inline void Segment(const Surface& s, Point from, Point to, uint32_t value) {
+// A fill of more pixels than this (8 MB, a quarter of a 3840 x 2160
+// picture) would not stay in the caches for the drawing that follows it
+// anyway: it writes past them, so that the memory is written once instead of
+// being read in first.
+constexpr int64_t kStreamedFill = int64_t{1} << 21;
+
+// Pixels begin .. end - 1 set to value; streamed writes for the aligned middle
+// of a long run when stream is set.
+inline void FillRun(uint32_t* begin, uint32_t* end, uint32_t value, bool stream) {
+  if (begin >= end) return;
+#if defined(__SSE2__)
+  if (stream && end - begin >= 16) {
+    while (reinterpret_cast<std::uintptr_t>(begin) % 16 != 0) *begin++ = value;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; end - begin >= 4; begin += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(begin), four);
+  }
+#else
+  (void)stream;
+#endif
+  std::fill(begin, end, value);
+}
+
+// Orders the streamed writes before whatever the caller does next.
+inline void EndStreaming(bool stream) {
+#if defined(__SSE2__)
+  if (stream) _mm_sfence();
+#else
+  (void)stream;
+#endif
+}
+
+template <Ink::Op op, Marking mark>
+inline void Segment(const Surface& s, Point from, Point to, uint32_t value, uint64_t* marks) {
   // Most map segments are single steps to a neighbouring pixel, which paint
   // just their start.
   const uint32_t stepX = static_cast<uint32_t>(to.x) - static_cast<uint32_t>(from.x) + 1u;
@@ -123,16 +196,17 @@ inline void Segment(const Surface& s, Point from, Point to, uint32_t value) {
     if (from.x == to.x && from.y == to.y) return;
     if (static_cast<uint32_t>(from.x) < static_cast<uint32_t>(s.width) &&
         static_cast<uint32_t>(from.y) < static_cast<uint32_t>(s.height))
-      Put<op>(s.bits, from.y * s.stride + from.x, value);
+      Put<op, mark>(s.bits, marks, from.y * s.stride + from.x, value);
     return;
   }
-  LineWith<op>(s, from, to, value);
+  LineWith<op, mark>(s, from, to, value, marks);
 }
 
-template <Ink::Op op>
-void PolylineWith(const Surface& s, const Point* points, int count, bool closed, uint32_t value) {
-  for (int i = 1; i < count; ++i) Segment<op>(s, points[i - 1], points[i], value);
-  if (closed && count > 1) Segment<op>(s, points[count - 1], points[0], value);
+template <Ink::Op op, Marking mark = Marking::kNone>
+void PolylineWith(const Surface& s, const Point* points, int count, bool closed, uint32_t value,
+                  uint64_t* marks = nullptr) {
+  for (int i = 1; i < count; ++i) Segment<op, mark>(s, points[i - 1], points[i], value, marks);
+  if (closed && count > 1) Segment<op, mark>(s, points[count - 1], points[0], value, marks);
 }
 
 }  // namespace
@@ -153,20 +227,79 @@ void Polyline(const Surface& surface, const Point* points, int count, bool close
     PolylineWith<Ink::Op::Xor>(surface, points, count, closed, ink.value);
 }
 
-void FillRect(const Surface& s, int left, int top, int right, int bottom, uint32_t value) {
+void Polyline(const Surface& surface, const Point* points, int count, bool closed, uint32_t value,
+              const PaintedMask& painted) {
+  if (!Usable(surface) || points == nullptr) return;
+  PolylineWith<Ink::Op::Set, Marking::kMark>(surface, points, count, closed, value, painted.words);
+}
+
+void FillRect(const Surface& s, int left, int top, int right, int bottom, uint32_t value,
+              const PaintedMask* painted) {
   if (!Usable(s)) return;
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   if (left >= right || top >= bottom) return;
+  const bool stream = int64_t{right - left} * (bottom - top) > kStreamedFill;
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = s.bits + y * s.stride;
-    std::fill(row + left, row + right, value);
+    FillRun(row + left, row + right, value, stream);
+    if (painted) MarkRun(painted->words, y * s.stride + left, y * s.stride + right);
   }
+  EndStreaming(stream);
 }
 
-void FillPolygon(const Surface& s, const Point* points, int count, uint32_t value, FillScratch& scratch) {
+void FillUnpainted(const Surface& s, const ValueRect* rects, int count, const PaintedMask& painted) {
+  if (!Usable(s) || count <= 0) return;
+  std::vector<ValueRect> clipped;
+  for (int i = 0; i < count; ++i) {
+    ValueRect r = rects[i];
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, s.width);
+    r.bottom = std::min(r.bottom, s.height);
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    clipped.push_back(r);
+  }
+  struct Span {
+    int left, right;
+  };
+  std::vector<Span> spans, cut;
+  bool streamed = false;
+  for (size_t i = 0; i < clipped.size(); ++i) {
+    const ValueRect& r = clipped[i];
+    const bool stream = int64_t{r.right - r.left} * (r.bottom - r.top) > kStreamedFill;
+    streamed = streamed || stream;
+    for (int y = r.top; y < r.bottom; ++y) {
+      // The columns of this rectangle on row y that no later one covers.
+      spans.assign(1, Span{r.left, r.right});
+      for (size_t j = i + 1; j < clipped.size(); ++j) {
+        const ValueRect& later = clipped[j];
+        if (y < later.top || y >= later.bottom) continue;
+        cut.clear();
+        for (const Span& span : spans) {
+          if (span.left < later.left) cut.push_back({span.left, std::min(span.right, later.left)});
+          if (span.right > later.right) cut.push_back({std::max(span.left, later.right), span.right});
+        }
+        spans.swap(cut);
+      }
+      const std::ptrdiff_t row = y * s.stride;
+      for (const Span& span : spans) {
+        const std::ptrdiff_t end = row + span.right;
+        for (std::ptrdiff_t at = NextMarked(painted.words, row + span.left, end, false); at < end;) {
+          const std::ptrdiff_t stop = NextMarked(painted.words, at, end, true);
+          FillRun(s.bits + at, s.bits + stop, r.value, stream);
+          at = NextMarked(painted.words, stop, end, false);
+        }
+      }
+    }
+  }
+  EndStreaming(streamed);
+}
+
+void FillPolygon(const Surface& s, const Point* points, int count, uint32_t value, FillScratch& scratch,
+                 const PaintedMask* painted) {
   if (!Usable(s) || points == nullptr || count < 3) return;
   int minY = points[0].y, maxY = points[0].y;
   for (int k = 1; k < count; ++k) {
@@ -252,6 +385,14 @@ void FillPolygon(const Surface& s, const Point* points, int count, uint32_t valu
       }
     }
   }
+  // A polygon whose box covers much of a large picture writes past the caches.
+  int minX = points[0].x, maxX = points[0].x;
+  for (int k = 1; k < count; ++k) {
+    minX = std::min(minX, points[k].x);
+    maxX = std::max(maxX, points[k].x);
+  }
+  const int64_t columns = std::min<int64_t>(maxX, s.width) - std::max(minX, 0);
+  const bool stream = columns * rows > kStreamedFill;
   for (int r = 0; r < rows; ++r) {
     int* begin = crossings.data() + first[static_cast<size_t>(r)];
     int* end = crossings.data() + first[static_cast<size_t>(r) + 1];
@@ -259,9 +400,14 @@ void FillPolygon(const Surface& s, const Point* points, int count, uint32_t valu
     for (int* i = begin + 1; i < end; ++i)
       for (int* j = i; j > begin && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
     uint32_t* row = s.bits + (rowTop + r) * s.stride;
-    for (int* c = begin; c + 1 < end; c += 2)
-      if (c[0] < c[1]) std::fill(row + c[0], row + c[1], value);
+    const std::ptrdiff_t rowStart = (rowTop + r) * s.stride;
+    for (int* c = begin; c + 1 < end; c += 2) {
+      if (c[0] >= c[1]) continue;
+      FillRun(row + c[0], row + c[1], value, stream);
+      if (painted) MarkRun(painted->words, rowStart + c[0], rowStart + c[1]);
+    }
   }
+  EndStreaming(stream);
 }
 
 }  // namespace atacor::pixels

@@ -43,11 +43,22 @@ struct Ink {
   uint32_t value = 0;
 };
 
+// Which pixels of a surface a drawing painted: one bit a pixel, the bit of a
+// pixel at the same offset as the pixel in the surface's memory (bit k of
+// word w is offset 64 w + k), so room for height x stride bits. Drawings that
+// are given a mask set the bits of what they paint.
+struct PaintedMask {
+  uint64_t* words = nullptr;
+};
+
 void Line(const Surface& surface, Point from, Point to, Ink ink);
 
 // Segments points[0]-points[1], ..., and with closed also the last point back
 // to the first.
 void Polyline(const Surface& surface, const Point* points, int count, bool closed, Ink ink);
+// The same pixels set to value, and marked.
+void Polyline(const Surface& surface, const Point* points, int count, bool closed, uint32_t value,
+              const PaintedMask& painted);
 
 // Scratch storage that a caller keeps between fills to avoid reallocating.
 struct FillScratch {
@@ -66,9 +77,20 @@ struct FillScratch {
   std::vector<int> crossings;  // per row, the columns where runs start and end
 };
 
-void FillPolygon(const Surface& surface, const Point* points, int count, uint32_t value, FillScratch& scratch);
+// Fills that cover more than a core's cache holds write past the caches.
+void FillPolygon(const Surface& surface, const Point* points, int count, uint32_t value, FillScratch& scratch,
+                 const PaintedMask* painted = nullptr);
 
 // The rectangle's columns left .. right-1 and rows top .. bottom-1, clipped.
-void FillRect(const Surface& surface, int left, int top, int right, int bottom, uint32_t value);
+void FillRect(const Surface& surface, int left, int top, int right, int bottom, uint32_t value,
+              const PaintedMask* painted = nullptr);
+// Rectangles filled in order, as FillRect would fill them, but only where
+// the mark is clear: such a pixel gets the value of the last rectangle that
+// holds it.
+struct ValueRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  uint32_t value = 0;
+};
+void FillUnpainted(const Surface& surface, const ValueRect* rects, int count, const PaintedMask& painted);
 
 }  // namespace atacor::pixels

@@ -34,6 +34,7 @@ QtCanvas::~QtCanvas() { EndPainting(); }
 
 void QtCanvas::Resize(int width, int height) {
   EndPainting();
+  held_.active = false;
   image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
   if (pixelRatio_ != 1.0) {
     image_.setDotsPerMeterX(static_cast<int>(image_.dotsPerMeterX() * pixelRatio_));
@@ -46,6 +47,7 @@ void QtCanvas::Resize(int width, int height) {
 
 void QtCanvas::ClearToTransparent() {
   EndPainting();
+  held_.active = false;
   // The direct pixel writes store opaque 0xFFRRGGBB words, which are the same
   // colours in the premultiplied format.
   image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -58,6 +60,7 @@ void QtCanvas::SetPixelRatio(double ratio) {
 }
 
 const QImage& QtCanvas::Image() {
+  Settle();
   EndPainting();
   return image_;
 }
@@ -99,6 +102,9 @@ QPainter& QtCanvas::Painter() {
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     penDirty_ = brushDirty_ = fontDirty_ = true;
   }
+  // The painter reads what it paints over (text, blending): the held fill is
+  // written first.
+  Settle();
   return *painter_;
 }
 
@@ -205,6 +211,7 @@ void QtCanvas::MoveTo(int x, int y) {
 
 void QtCanvas::LineTo(int x, int y) {
   if (ThinSolidPen()) {
+    Settle();
     pixels::Line(Surface(), {penX_, penY_}, {x, y}, PenInk());
   } else {
     ApplyPen();
@@ -221,6 +228,7 @@ void QtCanvas::Polyline(const Point* points, int count) {
     return;
   }
   if (ThinSolidPen()) {
+    Settle();
     pixels::Polyline(Surface(), points, count, false, PenInk());
     penX_ = points[count - 1].x;
     penY_ = points[count - 1].y;
@@ -253,11 +261,19 @@ void QtCanvas::Polyline(const Point* points, int count) {
 void QtCanvas::Polygon(const Point* points, int count) {
   if (count <= 0) return;
   if (penMode_ == PenMode::Copy && (ThinSolidPen() || penStyle_ == PenStyle::Clear)) {
-    // Fill first, then the outline through every point and back to the first.
+    // Fill first, then the outline through every point and back to the
+    // first; over a held fill, both marked as painted.
     const pixels::Surface surface = Surface();
+    const pixels::PaintedMask painted{paintedWords_.data()};
+    if (held_.active) held_.painted = true;
     if (brushStyle_ == BrushStyle::Solid && brushColour_ >= 0)
-      pixels::FillPolygon(surface, points, count, ToRgb32(brushColour_), fillScratch_);
-    if (ThinSolidPen()) pixels::Polyline(surface, points, count, true, PenInk());
+      pixels::FillPolygon(surface, points, count, ToRgb32(brushColour_), fillScratch_, held_.active ? &painted : nullptr);
+    if (ThinSolidPen()) {
+      if (held_.active)
+        pixels::Polyline(surface, points, count, true, PenInk().value, painted);
+      else
+        pixels::Polyline(surface, points, count, true, PenInk());
+    }
     return;
   }
   ApplyPen();
@@ -278,7 +294,39 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
 void QtCanvas::FillRect(const Rect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   if (brushColour_ < 0) return;
-  pixels::FillRect(Surface(), rect.left, rect.top, rect.right, rect.bottom, ToRgb32(brushColour_));
+  const pixels::ValueRect fill{rect.left, rect.top, rect.right, rect.bottom, ToRgb32(brushColour_)};
+  const pixels::Surface surface = Surface();
+  if (held_.active) {
+    // Over held rectangles alone, one more is held; over something painted
+    // since, it is painted and marked.
+    if (!held_.painted && held_.count < HeldFill::kMost) {
+      held_.rects[held_.count++] = fill;
+      return;
+    }
+    const pixels::PaintedMask painted{paintedWords_.data()};
+    pixels::FillRect(surface, fill.left, fill.top, fill.right, fill.bottom, fill.value, &painted);
+    return;
+  }
+  const int64_t width = std::min(rect.right, surface.width) - std::max(rect.left, 0);
+  const int64_t height = std::min(rect.bottom, surface.height) - std::max(rect.top, 0);
+  if (width > 0 && height > 0 && width * height >= kHeldFill) {
+    // Held: what follows paints over it, and it is written later only where
+    // nothing was painted (see Settle). The mask starts clear.
+    const size_t words = (static_cast<size_t>(surface.height) * static_cast<size_t>(surface.stride) + 63) / 64;
+    if (paintedWords_.size() < words) paintedWords_.resize(words);
+    std::fill(paintedWords_.begin(), paintedWords_.begin() + static_cast<std::ptrdiff_t>(words), 0);
+    held_ = HeldFill{};
+    held_.active = true;
+    held_.rects[held_.count++] = fill;
+    return;
+  }
+  pixels::FillRect(surface, fill.left, fill.top, fill.right, fill.bottom, fill.value);
+}
+
+void QtCanvas::Settle() {
+  if (!held_.active) return;
+  held_.active = false;
+  pixels::FillUnpainted(Surface(), held_.rects, held_.count, pixels::PaintedMask{paintedWords_.data()});
 }
 
 void QtCanvas::DrawFocusRect(const Rect& r) {
@@ -287,6 +335,7 @@ void QtCanvas::DrawFocusRect(const Rect& r) {
   if (right <= left || bottom <= top) return;
   // Every other pixel of the outline is inverted; each outline pixel is visited
   // once so that a second call restores the picture.
+  Settle();
   const pixels::Surface surface = Surface();
   auto invert = [&surface](int x, int y) {
     if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
@@ -340,6 +389,15 @@ int QtCanvas::TextHeight(const std::string&) {
 
 Colour QtCanvas::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
+  if (held_.active) {
+    const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(image_.bytesPerLine() / 4) + static_cast<size_t>(x);
+    const bool painted = (paintedWords_[offset / 64] >> (offset % 64)) & 1;
+    // The last held rectangle that holds the pixel gives its colour.
+    for (int i = held_.count - 1; i >= 0 && !painted; --i) {
+      const pixels::ValueRect& r = held_.rects[i];
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return FromQRgb(r.value);
+    }
+  }
   const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
   return FromQRgb(line[x]);
 }

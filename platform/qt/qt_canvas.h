@@ -5,6 +5,14 @@
 // raster operations give the exclusive-or and not modes. One QPainter stays
 // open between calls for speed; Image() closes it so the picture can be shown
 // or saved.
+//
+// A rectangle fill larger than a core's cache (the background of a picture)
+// is held back, and so are the few rectangle fills straight after it (the
+// map's extent); the polygon and rectangle fills that follow paint over them
+// and mark what they paint, and the first drawing of any other kind (or
+// Image, or PixelAt's answer) finds the held colours only where nothing was
+// painted since. The picture is the same as if it were written at once, but its
+// memory is written once instead of once per layer of fills.
 #pragma once
 
 #include <QFont>
@@ -90,7 +98,24 @@ class QtCanvas : public Canvas {
   bool ThinSolidPen() const { return penStyle_ == PenStyle::Solid && penWidth_ <= 1; }
   pixels::Ink PenInk() const;
 
+  // Writes the held fill into the pixels nothing painted since it was held.
+  void Settle();
+
+  // Rectangle fills of at least this many pixels are held (4 MB of pixels).
+  static constexpr int64_t kHeldFill = int64_t{1} << 20;
+  // The held rectangles in order (a background, then the map's extent), and
+  // whether anything was painted over them since.
+  struct HeldFill {
+    static constexpr int kMost = 4;
+    bool active = false;
+    bool painted = false;
+    int count = 0;
+    pixels::ValueRect rects[kMost];
+  };
+
   QImage image_;
+  HeldFill held_;
+  std::vector<uint64_t> paintedWords_;  // the painted mask of the held fill (pixel_drawing.h)
   double pixelRatio_ = 1.0;
   double appliedRatio_ = 1.0;
   std::unique_ptr<QPainter> painter_;
