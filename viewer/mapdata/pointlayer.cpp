@@ -51,6 +51,8 @@ void PvPointLayer::DrawPoint(const PointRecord& point, const RenderJob& job, Can
   canvas.SetPenWidth(1);
   const Point c = LayerPixel(point.X, point.Y, job);
   const int r = TownDiscRadius(job);
+  // A disc whose box, with its outline, lies beside the canvas paints nothing.
+  if (c.x + r + 2 < 0 || c.x - r - 2 >= canvas.Width() || c.y + r + 2 < 0 || c.y - r - 2 >= canvas.Height()) return;
   canvas.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
 }
 

@@ -35,6 +35,34 @@ TEST(PointLayerTest, DrawsBlackDiscsOfFiveHundredMetresInThePenColourHeld) {
   }
 }
 
+// A disc is left out only where its box and outline lie beside the picture:
+// at 0.01 px/m its radius is 5 pixels.
+TEST(PointLayerTest, DiscsBesideThePictureAreLeftOut) {
+  struct Case {
+    Point centre;  // its pixel
+    bool drawn;
+  };
+  const Case cases[] = {{{-7, 500}, true},  {{-8, 500}, false},  {{1006, 500}, true}, {{1007, 500}, false},
+                        {{500, -7}, true},  {{500, -8}, false},  {{500, 1006}, true}, {{500, 1007}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.centre.x << "," << c.centre.y);
+    fixtures::TempDirectory dir;
+    // Map points whose pixels are the centres (truncation toward zero of 0.01 x + 0.5).
+    auto map = [](int p) { return p >= 0 ? 100.0f * p : 100.0f * p - 75.0f; };
+    ASSERT_TRUE(fx::WritePointLayer(dir.path(), "P", {{map(c.centre.x), map(1000 - c.centre.y)}}));
+    TestView view(0.01);
+    PvPointLayer layer(dir.path(), "P", 10);
+    layer.Draw(view.job, view.canvas);
+    const auto discs = view.canvas.Calls("Ellipse");
+    ASSERT_EQ(discs.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(discs[0].points[0], (Point{c.centre.x - 5, c.centre.y - 5}));
+    }
+    EXPECT_EQ(view.canvas.state().brushColour, 0);
+    EXPECT_EQ(view.canvas.state().penWidth, 1);
+  }
+}
+
 // Through a job's projection, discs and texts stand where it puts their points;
 // their sizes follow the job's scales.
 TEST(PointLayerTest, DiscsAndTextsStandWhereTheProjectionPutsThem) {

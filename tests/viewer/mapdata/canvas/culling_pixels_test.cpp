@@ -4,7 +4,8 @@
 // clips what falls off it), for lines that leave and re-enter the picture,
 // wide pens, seams between rings of one value and fills, at scales from the
 // whole layer to single metres; and the pen and brush left on the canvas,
-// which the next layer may draw with, are the same.
+// which the next layer may draw with, are the same. The same for the labels
+// and the point discs, which reach beyond their anchors.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/qt/qt_canvas.h"
+#include "viewer/mapdata/annotlayer.h"
+#include "viewer/mapdata/pointlayer.h"
 #include "tests/viewer/mapdata/support.h"
 
 namespace atacor::testing {
@@ -134,6 +137,45 @@ TEST_F(CullingPixels, TheCulledPictureIsTheWholeDrawingsPicture) {
     }
   }
   EXPECT_EQ(compared, 72);
+}
+
+TEST_F(CullingPixels, LabelsAndDiscsNearTheEdgesAreDrawnAsWhole) {
+  // Labels of every class and length, and points, scattered over the layer.
+  std::mt19937 rng(29);
+  std::uniform_real_distribution<float> at(0, 100000), height(50, 4000);
+  std::vector<fx::AnnotFileRecord> labels;
+  std::vector<fx::PointFileRecord> points;
+  const char* texts[] = {"A", "Puerto Natales", "\xD1U\xD1OA", "SAN JOS\xC9 DE LA MARIQUINA Y ALREDEDORES", "jjj"};
+  for (int i = 0; i < 300; ++i) {
+    fx::AnnotFileRecord label;
+    label.type = i % 20;
+    label.anchor = {at(rng), at(rng)};
+    label.text = texts[i % 5];
+    label.textHeight = height(rng);
+    labels.push_back(label);
+    points.push_back({at(rng), at(rng)});
+  }
+  ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "Rotulos", labels, 98));
+  ASSERT_TRUE(fx::WritePointLayer(dir.path(), "Rotulos", points));
+  const PvAnnotLayer annotations(dir.path(), "Rotulos", 1000);
+  const PvPointLayer discs(dir.path(), "Rotulos", 1000);
+  ASSERT_EQ(annotations.Count(), 300);
+  ASSERT_EQ(discs.Count(), 300);
+  std::uniform_real_distribution<double> corner(-5000, 100000);
+  for (const double scale : {0.004, 0.02, 0.1}) {
+    for (int k = 0; k < 8; ++k) {
+      const RenderJob job = View(corner(rng), corner(rng), scale);
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << " window " << job.window.xMin << "," << job.window.yMin);
+      QtCanvas culled(320, 200), whole(320, 200);
+      EndlessCanvas endless(whole);
+      for (Canvas* c : {static_cast<Canvas*>(&culled), static_cast<Canvas*>(&endless)}) {
+        c->SetPenColour(0x00A000);
+        annotations.Draw(job, *c);
+        discs.Draw(job, *c);
+      }
+      ASSERT_TRUE(culled.Image() == whole.Image());
+    }
+  }
 }
 
 }  // namespace
