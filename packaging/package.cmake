@@ -22,7 +22,7 @@ set(data_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/atacor-data)
 # The commands of atacor-cli's page come from the source of its usage text.
 include(${CMAKE_SOURCE_DIR}/viewer/cli/usage.cmake)
 atacor_cli_man_commands(ATACOR_CLI_COMMANDS)
-set(man_programs atacor atacor-cli atacor-import atacor-install atacor-fields)
+set(man_programs atacor atacor-cli atacor-import atacor-install atacor-fields atacor-wms)
 set(package_files "")
 set(provided "")
 foreach(program ${man_programs})
