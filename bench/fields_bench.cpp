@@ -3,6 +3,10 @@
 // data): rectangles of 1 to 40 ha, some across cell borders, with 5 to 40
 // vertices each; CSV out (BM_Fields/csv) and a GeoPackage out (BM_Fields/gpkg).
 // ATACOR_SAMPLE_DIR overrides where the sample data lies.
+// The covered cells of one big field, a circle of a million vertices 5 and
+// 50 km across (BM_CoveredCells/KM), and the same from the whole shape
+// clipped against each cell of its box (BM_CoveredCellsWholeShape/KM), as
+// the cells were found before.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
@@ -15,6 +19,8 @@
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
+
+#include "tools/fields/field_values.h"
 
 namespace {
 
@@ -83,6 +89,57 @@ void BM_Fields(benchmark::State& state, const char* format) {
 }
 BENCHMARK_CAPTURE(BM_Fields, csv, "csv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_Fields, gpkg, "gpkg")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A circle of a million vertices and the given radius in km on the
+// viewer's 1000 m grid.
+atacor::fields::Shape BigField(double radiusKm) {
+  atacor::fields::Ring ring;
+  const int n = 1000000;
+  for (int k = 0; k < n; ++k) {
+    const double angle = 6.283185307179586 * k / n;
+    ring.push_back({300000 + radiusKm * 1000 * std::cos(angle), 6300000 + radiusKm * 1000 * std::sin(angle)});
+  }
+  ring.push_back(ring.front());
+  return {{{ring}}};
+}
+
+atacor::PeTiffFile Grid() {
+  atacor::PeTiffFile raster("MODETP.tif");
+  atacor::SetViewerGeoreference(raster);
+  return raster;
+}
+
+void BM_CoveredCells(benchmark::State& state) {
+  const atacor::fields::Shape field = BigField(static_cast<double>(state.range(0)));
+  const atacor::PeTiffFile raster = Grid();
+  size_t cells = 0;
+  for (auto _ : state) cells = atacor::fields::CoveredCells(field, raster).size();
+  state.counters["cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_CoveredCells)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CoveredCellsWholeShape(benchmark::State& state) {
+  const atacor::fields::Shape field = BigField(static_cast<double>(state.range(0)));
+  const atacor::PeTiffFile raster = Grid();
+  const double r = static_cast<double>(state.range(0)) * 1000;
+  // The cells of the circle's box, as CoveredCells numbers them.
+  const double c0 = std::floor((300000 - r - raster.xOrigin) / raster.cellWidth + 0.5);
+  const double c1 = std::floor((300000 + r - raster.xOrigin) / raster.cellWidth + 0.5);
+  const double r0 = std::floor((raster.yOrigin - 6300000 - r) / raster.cellHeight + 0.5);
+  const double r1 = std::floor((raster.yOrigin - 6300000 + r) / raster.cellHeight + 0.5);
+  size_t cells = 0;
+  for (auto _ : state) {
+    cells = 0;
+    for (double row = r0; row <= r1; ++row)
+      for (double column = c0; column <= c1; ++column) {
+        const double x0 = raster.xOrigin + (column - 0.5) * raster.cellWidth;
+        const double y1 = raster.yOrigin - (row - 0.5) * raster.cellHeight;
+        cells += atacor::fields::AreaInBox(field, x0, y1 - raster.cellHeight, x0 + raster.cellWidth, y1) > 0;
+      }
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_CoveredCellsWholeShape)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,10 +2,32 @@
 // the ring against the box's four sides one after the other (a concave ring
 // clipped by a convex box may come out with edges that run back over each
 // other, but those enclose nothing, so the area is right).
+//
+// The covered cells are found column by column and, in each column, row by
+// row, clipping only the edges near the column or row: a field costs about
+// its edges plus its cells, where clipping the whole shape against every
+// cell of its box cost cells x vertices (38 s for a field of a million
+// vertices and 50 km). Why clipping fewer edges gives the same points, in
+// the same order, as clipping all of them against the two sides x >= lo
+// then x <= hi (or y): the first clip keeps the vertices inside and puts a
+// crossing where an edge crosses lo; the second does the same with hi over
+// what the first gave. Its result holds only points between lo and hi, and
+// each comes from an edge of the ring that reaches into that band, or is a
+// point the first clip gave right after or right before one; the point
+// after such an edge's points is the first the next edge gives. So the
+// edges that reach into the band (lo..hi, closed) and the edge after each
+// give every point the second clip looks at and keep their order; edges
+// wholly below lo give nothing, and points wholly above hi that are left
+// out lie between points above hi, where the second clip adds nothing.
+// Taking in more edges than needed changes nothing either, so the edges of a
+// band are found from rounded cell numbers widened by one cell.
 #include "tools/fields/field_values.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace atacor::fields {
 namespace {
@@ -22,6 +44,17 @@ double SignedArea(const Ring& ring) {
   return twice / 2;
 }
 
+// Where the edge from a to b crosses the line of a box side (sides 0 and 1:
+// x = v, sides 2 and 3: y = v).
+XY Crossing(const XY& a, const XY& b, int side, double v) {
+  if (side < 2) {
+    const double t = (v - a.x) / (b.x - a.x);
+    return {v, a.y + t * (b.y - a.y)};
+  }
+  const double t = (v - a.y) / (b.y - a.y);
+  return {a.x + t * (b.x - a.x), v};
+}
+
 // Keeps the part of the ring on the inner side of one box side: side 0 x >= v,
 // 1 x <= v, 2 y >= v, 3 y <= v.
 Ring ClipSide(const Ring& ring, int side, double v) {
@@ -33,17 +66,6 @@ Ring ClipSide(const Ring& ring, int side, double v) {
       default: return p.y <= v;
     }
   };
-  auto cross = [&](const XY& a, const XY& b) {
-    XY p;
-    if (side < 2) {
-      const double t = (v - a.x) / (b.x - a.x);
-      p = {v, a.y + t * (b.y - a.y)};
-    } else {
-      const double t = (v - a.y) / (b.y - a.y);
-      p = {a.x + t * (b.x - a.x), v};
-    }
-    return p;
-  };
   Ring out;
   const size_t n = ring.size();
   for (size_t i = 0; i < n; ++i) {
@@ -51,7 +73,7 @@ Ring ClipSide(const Ring& ring, int side, double v) {
     const XY& b = ring[(i + 1) % n];
     const bool ia = inside(a), ib = inside(b);
     if (ia) out.push_back(a);
-    if (ia != ib) out.push_back(cross(a, b));
+    if (ia != ib) out.push_back(Crossing(a, b, side, v));
   }
   return out;
 }
@@ -62,6 +84,81 @@ double RingAreaInBox(const Ring& ring, double x0, double y0, double x1, double y
   r = ClipSide(r, 2, y0);
   r = ClipSide(r, 3, y1);
   return std::fabs(SignedArea(r));
+}
+
+// Bands of the cell grid along one axis: band i (0 to count - 1) is cell
+// first + i, whose centre lies at origin + direction (first + i) size.
+struct GridBands {
+  double first, origin, size;
+  int direction;  // +1: x eastwards, -1: y southwards (rows)
+  int count;
+  // The band of a coordinate, as a number that may lie outside 0..count - 1.
+  double Of(double v) const { return std::floor(direction * (v - origin) / size + 0.5) - first; }
+};
+
+// Per band, the indices of the ring's edges (edge e joins vertex e to vertex
+// e + 1, the last to the first) that reach into it, with the edge after
+// each; ascending.
+class BandEdges {
+ public:
+  BandEdges() = default;
+  explicit BandEdges(int bands) : edges_(static_cast<size_t>(std::max(bands, 0))) {}
+  void Add(int band, int32_t edge) {
+    std::vector<int32_t>& list = edges_[static_cast<size_t>(band)];
+    if (list.empty() || list.back() < edge) list.push_back(edge);
+  }
+  // The edge after the last edge is edge 0, which belongs first.
+  void Finish(int32_t edgeCount) {
+    for (std::vector<int32_t>& list : edges_) {
+      if (list.empty() || list.back() != edgeCount) continue;
+      list.pop_back();
+      if (list.empty() || list.front() != 0) list.insert(list.begin(), 0);
+    }
+  }
+  const std::vector<int32_t>& Of(int band) const { return edges_[static_cast<size_t>(band)]; }
+
+ private:
+  std::vector<std::vector<int32_t>> edges_;
+};
+
+BandEdges IndexEdges(const Ring& ring, const GridBands& bands, bool alongY) {
+  BandEdges index(bands.count);
+  const int32_t n = static_cast<int32_t>(ring.size());
+  for (int32_t e = 0; e < n; ++e) {
+    const XY& a = ring[static_cast<size_t>(e)];
+    const XY& b = ring[static_cast<size_t>((e + 1) % n)];
+    const double u = alongY ? a.y : a.x, v = alongY ? b.y : b.x;
+    double from = bands.Of(u), to = bands.Of(v);
+    if (from > to) std::swap(from, to);
+    // An edge without a place (NaN) is clipped everywhere, as the whole ring was.
+    if (std::isnan(from) || std::isnan(to)) from = 0, to = bands.count - 1;
+    // One band more on each side than the rounding could hide.
+    const double low = std::max(from - 1, 0.0), high = std::min(to + 1, bands.count - 1.0);
+    if (!(low <= high)) continue;
+    for (int band = static_cast<int>(low); band <= static_cast<int>(high); ++band) {
+      index.Add(band, e);
+      index.Add(band, e + 1);
+    }
+  }
+  index.Finish(n);
+  return index;
+}
+
+// ClipSide(ClipSide(ring, lo side, lo), hi side, hi) along x (sides 0 and 1)
+// or y (sides 2 and 3), from the given edges only (see the top of the file).
+Ring ClipBand(const Ring& ring, const std::vector<int32_t>& edges, bool alongY, double lo, double hi) {
+  const size_t n = ring.size();
+  Ring first;
+  if (n == 0) return first;
+  const int loSide = alongY ? 2 : 0;
+  for (int32_t e : edges) {
+    const XY& a = ring[static_cast<size_t>(e)];
+    const XY& b = ring[(static_cast<size_t>(e) + 1) % n];
+    const bool ia = (alongY ? a.y : a.x) >= lo, ib = (alongY ? b.y : b.x) >= lo;
+    if (ia) first.push_back(a);
+    if (ia != ib) first.push_back(Crossing(a, b, loSide, lo));
+  }
+  return ClipSide(first, loSide + 1, hi);
 }
 
 }  // namespace
@@ -100,14 +197,58 @@ std::vector<CoveredCell> CoveredCells(const Shape& shape, const PeTiffFile& rast
   // Far outside any raster the system uses, or more cells than any field
   // plausibly covers (a continent): no cells rather than a very long loop.
   if (!(c0 > -1e7 && c1 < 1e7 && r0 > -1e7 && r1 < 1e7) || (c1 - c0 + 1) * (r1 - r0 + 1) > 4e7) return cells;
-  for (double r = r0; r <= r1; ++r) {
-    for (double c = c0; c <= c1; ++c) {
-      const double x0 = raster.xOrigin + (c - 0.5) * raster.cellWidth;
-      const double y1 = raster.yOrigin - (r - 0.5) * raster.cellHeight;
-      const double area = AreaInBox(shape, x0, y1 - raster.cellHeight, x0 + raster.cellWidth, y1);
-      if (area > 0) cells.push_back({static_cast<int>(c), static_cast<int>(r), area});
+  const int columns = static_cast<int>(c1 - c0) + 1, rows = static_cast<int>(r1 - r0) + 1;
+  const GridBands columnBands{c0, raster.xOrigin, raster.cellWidth, 1, columns};
+  const GridBands rowBands{r0, raster.yOrigin, raster.cellHeight, -1, rows};
+
+  // Every ring's edges by the columns they reach into.
+  struct IndexedRing {
+    const Ring* ring;
+    double sign;  // +1 for an outer boundary, -1 for a hole
+    BandEdges byColumn;
+  };
+  std::vector<IndexedRing> indexed;
+  for (const Polygon& polygon : shape)
+    for (size_t i = 0; i < polygon.rings.size(); ++i)
+      indexed.push_back({&polygon.rings[i], i == 0 ? 1.0 : -1.0, IndexEdges(polygon.rings[i], columnBands, false)});
+
+  // Column by column: each ring cut to the column, then to each row. The
+  // column's cells with some area, row by row, wait in byColumn.
+  std::vector<std::vector<std::pair<int, double>>> byColumn(static_cast<size_t>(columns));
+  std::vector<Ring> strips(indexed.size());
+  std::vector<BandEdges> stripRows(indexed.size());
+  for (int j = 0; j < columns; ++j) {
+    const double x0 = raster.xOrigin + (c0 + j - 0.5) * raster.cellWidth;
+    bool any = false;
+    for (size_t k = 0; k < indexed.size(); ++k) {
+      strips[k] = ClipBand(*indexed[k].ring, indexed[k].byColumn.Of(j), false, x0, x0 + raster.cellWidth);
+      stripRows[k] = IndexEdges(strips[k], rowBands, true);
+      any = any || !strips[k].empty();
+    }
+    if (!any) continue;
+    for (int i = 0; i < rows; ++i) {
+      const double y1 = raster.yOrigin - (r0 + i - 0.5) * raster.cellHeight;
+      double area = 0;
+      for (size_t k = 0; k < indexed.size(); ++k) {
+        const std::vector<int32_t>& edges = stripRows[k].Of(i);
+        if (edges.empty()) continue;
+        area += indexed[k].sign * std::fabs(SignedArea(ClipBand(strips[k], edges, true, y1 - raster.cellHeight, y1)));
+      }
+      area = std::max(area, 0.0);
+      if (area > 0) byColumn[static_cast<size_t>(j)].emplace_back(i, area);
     }
   }
+  // Row by row, west to east.
+  std::vector<size_t> next(static_cast<size_t>(columns), 0);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) {
+      const auto& column = byColumn[static_cast<size_t>(j)];
+      size_t& at = next[static_cast<size_t>(j)];
+      if (at < column.size() && column[at].first == i) {
+        cells.push_back({static_cast<int>(c0) + j, static_cast<int>(r0) + i, column[at].second});
+        ++at;
+      }
+    }
   return cells;
 }
 

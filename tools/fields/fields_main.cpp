@@ -33,6 +33,7 @@
 #include <vector>
 
 #include <gdal_priv.h>
+#include <geos_c.h>
 #include <ogr_api.h>
 #include <ogrsf_frmts.h>
 
@@ -40,6 +41,7 @@
 #include "common/printfnumbers.h"
 #include "common/texttools.h"
 #include "common/version.h"
+#include "platform/savefile.h"
 #include "tools/fields/field_crop.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
@@ -194,33 +196,53 @@ class Output {
  public:
   virtual ~Output() = default;
   virtual bool Write(const FieldRow& row, const OGRGeometry* geometry) = 0;
-  virtual bool Close() = 0;
+  // Ends the output: false, with why, when it could not be written whole
+  // (an output file then stays as it was before the run).
+  virtual bool Close(std::string& why) = 0;
+  // Ends it without putting anything in place, after a row could not be
+  // written: why not.
+  virtual std::string Discard() = 0;
 };
 
+// CSV on standard output, or saved to a file whole or not at all.
 class CsvOutput : public Output {
  public:
-  CsvOutput(std::FILE* file, bool owned, const std::vector<const char*>& columns) : file_(file), owned_(owned) {
+  CsvOutput(std::unique_ptr<FileSave> save, const std::vector<const char*>& columns)
+      : save_(std::move(save)), file_(save_ ? save_->Stream() : stdout) {
+    if (!file_) return;
     for (size_t i = 0; i < columns.size(); ++i) std::fprintf(file_, "%s%s", i ? "," : "", columns[i]);
     std::fputc('\n', file_);
   }
   bool Write(const FieldRow& row, const OGRGeometry*) override {
+    if (!file_) return false;
     for (size_t i = 0; i < row.values.size(); ++i) {
       if (i) std::fputc(',', file_);
       std::fputs(CsvQuoted(row.values[i]).c_str(), file_);
     }
     std::fputc('\n', file_);
-    return !std::ferror(file_);
+    if (!std::ferror(file_)) return true;
+    failure_ = std::strerror(errno);
+    return false;
   }
-  bool Close() override {
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    if (owned_) ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
+  bool Close(std::string& why) override {
+    if (save_) {
+      if (save_->Commit() != SaveOutcome::kFailed) return true;
+      why = save_->Error();
+      return false;
+    }
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    why = std::strerror(errno);
+    return false;
+  }
+  std::string Discard() override {
+    if (save_) save_->Abandon();
+    return failure_;
   }
 
  private:
+  std::unique_ptr<FileSave> save_;
   std::FILE* file_;
-  bool owned_;
+  std::string failure_;
 };
 
 // The GDAL driver that writes files with this extension, or "".
@@ -235,19 +257,28 @@ std::string DriverForExtension(std::string extension) {
   return it == drivers.end() ? std::string() : it->second;
 }
 
+// A layer of a GDAL vector format, written into a directory of temporaries
+// beside the output (drivers may make several files and scratch files) and
+// put in place when whole. Some drivers (GeoJSON, KML, GML) let a failed
+// write pass: the layer is read back, and must hold every row written.
 class OgrOutput : public Output {
  public:
   bool Open(const std::string& path, const std::string& driverName, const OGRSpatialReference& utm,
-            const std::vector<const char*>& columns) {
+            const std::vector<const char*>& columns, std::string& why) {
+    driverName_ = driverName;
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
     if (!driver) return false;
-    std::error_code error;
-    std::filesystem::remove(path, error);  // a new file each run
-    dataset_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!dataset_) return false;
+    if (!save_.Begin(path)) {
+      why = save_.Error();
+      return false;
+    }
+    dataset_.reset(driver->Create(save_.InsidePath().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     OGRSpatialReference layerSrs(utm);
-    layer_ = dataset_->CreateLayer("campos", &layerSrs, wkbMultiPolygon, nullptr);
-    if (!layer_) return false;
+    layer_ = dataset_ ? dataset_->CreateLayer(kLayerName, &layerSrs, wkbMultiPolygon, nullptr) : nullptr;
+    if (!layer_) {
+      why = CPLGetLastErrorMsg();
+      return false;
+    }
     for (const char* column : columns) {
       const std::string name = column;
       const OGRFieldType type = name == "id" || name == "comuna" || name == "cultivo" || name == "riego" ? OFTString
@@ -256,7 +287,7 @@ class OgrOutput : public Output {
       OGRFieldDefn field(column, type);
       if (layer_->CreateField(&field) != OGRERR_NONE) return false;
     }
-    dataset_->StartTransaction();  // drivers without transactions write directly
+    transaction_ = dataset_->StartTransaction() == OGRERR_NONE;  // drivers without transactions write directly
     return true;
   }
   bool Write(const FieldRow& row, const OGRGeometry* geometry) override {
@@ -267,22 +298,59 @@ class OgrOutput : public Output {
       std::unique_ptr<OGRGeometry> multi(OGRGeometryFactory::forceToMultiPolygon(geometry->clone()));
       feature.SetGeometry(multi.get());
     }
-    return layer_->CreateFeature(&feature) == OGRERR_NONE;
+    if (layer_->CreateFeature(&feature) != OGRERR_NONE) {
+      failure_ = DriverError("writing a row");
+      return false;
+    }
+    ++rows_;
+    return true;
   }
-  bool Close() override {
+  bool Close(std::string& why) override {
     if (!dataset_) return false;
-    dataset_->CommitTransaction();
     CPLErrorReset();
+    if (transaction_ && dataset_->CommitTransaction() != OGRERR_NONE) save_.Fail(DriverError("finishing the layer"));
     dataset_.reset();  // closing writes what is left
-    return CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) save_.Fail(DriverError("closing"));
+    if (!save_.Failed()) CheckReadsBack();
+    if (save_.Commit()) return true;
+    why = save_.Error();
+    return false;
+  }
+  std::string Discard() override {
+    dataset_.reset();
+    save_.Abandon();
+    return failure_;
   }
 
  private:
+  static constexpr const char* kLayerName = "campos";
+
+  static std::string DriverError(const char* when) {
+    const char* message = CPLGetLastErrorMsg();
+    return std::string("the driver failed ") + when + (message && *message ? std::string(": ") + message : "");
+  }
+  void CheckReadsBack() {
+    // A sequence of one feature reads as a GeoJSON feature.
+    const char* const allowed[] = {driverName_.c_str(), driverName_ == "GeoJSONSeq" ? "GeoJSON" : nullptr, nullptr};
+    std::unique_ptr<GDALDataset> back(
+        GDALDataset::Open(save_.InsidePath().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr));
+    OGRLayer* layer = back ? back->GetLayerByName(kLayerName) : nullptr;
+    if (back && !layer) layer = back->GetLayer(0);
+    if (!layer || layer->GetFeatureCount(TRUE) < rows_)
+      save_.Fail("the file written does not read back whole (" + std::to_string(rows_) +
+                 " rows written; a full disk?)");
+  }
+
   struct Closer {
     void operator()(GDALDataset* d) const { GDALClose(d); }
   };
+  DirectorySave save_;
+  std::string driverName_;
   std::unique_ptr<GDALDataset, Closer> dataset_;
   OGRLayer* layer_ = nullptr;
+  bool transaction_ = false;
+  long long rows_ = 0;
+  std::string failure_;
 };
 
 // A source without a coordinate system: degrees when every coordinate could
@@ -419,23 +487,22 @@ std::unique_ptr<Output> OpenOutput(const Options& options, const OGRSpatialRefer
     std::fprintf(stderr, "atacor-fields: the output %s is the input; choose another name\n", options.output.c_str());
     return nullptr;
   }
-  if (options.output.empty()) return std::make_unique<CsvOutput>(stdout, false, columns);
+  if (options.output.empty()) return std::make_unique<CsvOutput>(nullptr, columns);
   std::string extension = std::filesystem::path(options.output).extension().string();
   std::string lower = extension;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string why;
   if (lower == ".csv" || lower == ".txt") {
-    std::FILE* file = std::fopen(options.output.c_str(), "wb");
-    if (!file) {
-      std::fprintf(stderr, "atacor-fields: cannot write %s\n", options.output.c_str());
-      return nullptr;
-    }
-    return std::make_unique<CsvOutput>(file, true, columns);
+    auto save = std::make_unique<FileSave>();
+    if (save->Begin(options.output) && save->Stream()) return std::make_unique<CsvOutput>(std::move(save), columns);
+    std::fprintf(stderr, "atacor-fields: cannot write %s: %s\n", options.output.c_str(), save->Error().c_str());
+    return nullptr;
   }
   std::string driver = DriverForExtension(extension);
   auto ogr = std::make_unique<OgrOutput>();
-  if (driver.empty() || !ogr->Open(options.output, driver, utm, columns)) {
+  if (driver.empty() || !ogr->Open(options.output, driver, utm, columns, why)) {
     std::fprintf(stderr, "atacor-fields: cannot write %s%s\n", options.output.c_str(),
-                 driver.empty() ? " (no vector format for its extension)" : "");
+                 driver.empty() ? " (no vector format for its extension)" : why.empty() ? "" : (": " + why).c_str());
     return nullptr;
   }
   return ogr;
@@ -444,6 +511,27 @@ std::unique_ptr<Output> OpenOutput(const Options& options, const OGRSpatialRefer
 std::string FieldId(OGRFeature& feature, int idIndex) {
   return idIndex >= 0 ? std::string(feature.GetFieldAsString(idIndex))
                       : std::to_string(static_cast<long long>(feature.GetFID()));
+}
+
+// Why GEOS finds a geometry invalid, with where: "self-intersection at
+// 346500 6297000".
+std::string InvalidityReason(const OGRGeometry& geometry) {
+  std::string reason = "not valid";
+  GEOSContextHandle_t context = OGRGeometry::createGEOSContext();
+  if (GEOSGeom shape = geometry.exportToGEOS(context)) {
+    if (char* text = GEOSisValidReason_r(context, shape)) {
+      reason = text;
+      GEOSFree_r(context, text);
+    }
+    GEOSGeom_destroy_r(context, shape);
+  }
+  OGRGeometry::freeGEOSContext(context);
+  // GEOS writes "Self-intersection[346500 6297000]".
+  const size_t open = reason.find('[');
+  if (open != std::string::npos && reason.back() == ']')
+    reason = reason.substr(0, open) + " at " + reason.substr(open + 1, reason.size() - open - 2);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
 }
 
 // The feature's polygons in UTM zone 19 S, repaired when invalid; nullptr,
@@ -461,13 +549,20 @@ std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::st
     return nullptr;
   }
   if (geometry->IsValid()) return geometry;
-  std::unique_ptr<OGRGeometry> repaired = PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid()));
+  // A field covers what its rings enclose, parts that overlap counted once:
+  // the structure method keeps every shell and takes the holes away, where
+  // the linework method counted an overlap as outside.
+  const char* const structure[] = {"METHOD=STRUCTURE", nullptr};
+  std::unique_ptr<OGRGeometry> repaired =
+      PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid(structure)));
+  const std::string why = InvalidityReason(*geometry);
   if (!repaired || !repaired->IsValid()) {
-    std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry that cannot be repaired; skipped\n",
-                 id.c_str());
+    std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry (%s) that cannot be repaired; skipped\n",
+                 id.c_str(), why.c_str());
     return nullptr;
   }
-  std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry; repaired\n", id.c_str());
+  std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry (%s); repaired as the area its outer rings enclose together, less its holes\n",
+               id.c_str(), why.c_str());
   return repaired;
 }
 
@@ -622,10 +717,11 @@ int Run(int argc, char** argv) {
   if (!output) return kBadArguments;
   const RowCounts counts =
       WriteFieldRows(source, *toUtm, RegionAnswers{query, data, session}, options.crop, crops, columns.size(), *output);
-  bool closed = output->Close();
-  if (counts.writeFailed || !closed) {
-    std::fprintf(stderr, "atacor-fields: cannot write %s\n",
-                 options.output.empty() ? "the rows" : options.output.c_str());
+  std::string why;
+  if (counts.writeFailed) why = output->Discard();
+  if (counts.writeFailed || !output->Close(why)) {
+    std::fprintf(stderr, "atacor-fields: cannot write %s: %s\n",
+                 options.output.empty() ? "the rows" : options.output.c_str(), why.c_str());
     return kBadArguments;
   }
   return counts.skipped > 0 || counts.cropless > 0 ? kBadArguments : kDone;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/layer_writer.h"
 #include "tests/fixtures/temp_directory.h"
@@ -60,6 +62,64 @@ TEST(FieldValues, AreasAndCoveredCellsByHand) {
       EXPECT_EQ(cells[i].column, c.cells[i].column) << i;
       EXPECT_EQ(cells[i].row, c.cells[i].row) << i;
       EXPECT_NEAR(cells[i].area, c.cells[i].area, 1e-6) << i;
+    }
+  }
+}
+
+// The covered cells come column by column and row by row from the edges near
+// each; every cell's area must be, bit for bit, what clipping the whole
+// shape against the cell's box gives (AreaInBox), on shapes that try the
+// clipping: concave and zigzag rings, holes, several parts, vertices and
+// edges on the grid lines, rings open or clockwise, a ring that runs back
+// over itself, and many vertices.
+TEST(FieldValues, CoveredCellsAreThoseOfTheWholeShapeClippedCellByCell) {
+  PeTiffFile raster = Grid("no-such-file.tif");
+  std::vector<std::pair<const char*, Shape>> shapes;
+  shapes.push_back({"on the grid lines", {{{Box(1000, 7000, 3000, 9000)}}}});
+  shapes.push_back({"a hole", {{{Box(100, 6100, 4900, 9900), Box(1500, 7000, 3700, 8800)}}}});
+  Ring comb;  // teeth one and a half cells apart reaching over several rows
+  for (int t = 0; t < 6; ++t) {
+    comb.push_back({200.0 + t * 1500, 9900});
+    comb.push_back({900.0 + t * 1500, 9900});
+    comb.push_back({900.0 + t * 1500, 5300});
+    comb.push_back({1700.0 + t * 1500, 5300});
+  }
+  comb.push_back({9500, 4100});
+  comb.push_back({200, 4100});
+  shapes.push_back({"a comb, open", {{{comb}}}});
+  Ring star, clockwise;
+  for (int k = 0; k < 5000; ++k) {
+    const double angle = 6.283185307179586 * k / 5000, radius = (k % 2 ? 2600 : 4400) + 300 * std::sin(7 * angle);
+    star.push_back({5200 + radius * std::cos(angle), 5100 + radius * std::sin(angle)});
+  }
+  star.push_back(star.front());
+  clockwise.assign(star.rbegin(), star.rend());
+  shapes.push_back({"a star of 5000 vertices", {{{star}}}});
+  shapes.push_back({"the star clockwise, with a square hole", {{{clockwise, Box(4000, 4000, 6000, 6000)}}}});
+  shapes.push_back({"two parts and a sliver",
+                    {{{Box(0, 9000, 1000, 10000)}},
+                     {{{{3000, 9000}, {3000, 9500}, {4000, 9500}, {4000, 9000}}}},
+                     {{Box(2000, 1000.5, 7000, 1000.75)}}}});
+  shapes.push_back({"running back over itself",
+                    {{{{{500, 500}, {8500, 8500}, {500, 8500}, {8500, 500}, {4500, 9500}, {500, 500}}}}}});
+  shapes.push_back({"smaller than a cell", {{{Box(1100, 8100, 1200, 8300)}}}});
+  for (const auto& [what, shape] : shapes) {
+    SCOPED_TRACE(what);
+    std::vector<CoveredCell> expected;
+    for (int row = -1; row <= 11; ++row)
+      for (int column = -1; column <= 11; ++column) {
+        const double x0 = raster.xOrigin + (column - 0.5) * raster.cellWidth;
+        const double y1 = raster.yOrigin - (row - 0.5) * raster.cellHeight;
+        const double area = AreaInBox(shape, x0, y1 - raster.cellHeight, x0 + raster.cellWidth, y1);
+        if (area > 0) expected.push_back({column, row, area});
+      }
+    const std::vector<CoveredCell> cells = CoveredCells(shape, raster);
+    ASSERT_EQ(cells.size(), expected.size());
+    ASSERT_FALSE(cells.empty());
+    for (size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].column, expected[i].column) << i;
+      EXPECT_EQ(cells[i].row, expected[i].row) << i;
+      EXPECT_EQ(cells[i].area, expected[i].area) << i;  // the same arithmetic, not nearly
     }
   }
 }

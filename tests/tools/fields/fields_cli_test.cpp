@@ -6,6 +6,7 @@
 // on the sample data set when it has been built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include "tests/fixtures/small_filesystem.h"
 #include "tests/fixtures/temp_directory.h"
 #include "tests/fixtures/program_run.h"
 #include "tests/viewer/query/query_fixture.h"
@@ -242,6 +244,88 @@ TEST_F(FieldsCli, WhatIsNoFieldIsReportedAndTheRestAnswered) {
   EXPECT_EQ(Rows(Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("mixto.geojson") + "' --id nombre").out)
                 .size(),
             1u);
+}
+
+// A field whose parts overlap covers their union: two squares of 400 ha
+// overlapping by 100 ha are 700 ha (the linework repair made it 600), and
+// the note says what was wrong and where, and what the repair did.
+TEST_F(FieldsCli, PartsThatOverlapCountOnce) {
+  const double x = West(61), y = North(65);
+  WriteText(File("solapados.geojson"),
+            Collection({Feature("solapados", "MultiPolygon",
+                                std::string("[").append(Square(x, y, 2000, 2000)) + "," + Square(x + 1000, y - 1000, 2000, 2000) + "]"),
+                        Feature("hoyos", "Polygon", WithHole(Square(x, y, 3000, 3000), Square(x + 500, y - 500, 1000, 1000)))},
+                       true));
+  ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_FIELDS + "' --data '" + fixture.root() +
+                                            "' REGIONES/1ERA '" + File("solapados.geojson") + "' --id nombre",
+                                        true);
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto rows = Rows(run.out);
+  EXPECT_EQ(rows["solapados"]["area_ha"], "700.00");
+  EXPECT_NE(run.err.find("atacor-fields: feature solapados had an invalid geometry (self-intersection at "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("repaired as the area its outer rings enclose together, less its holes"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(rows["hoyos"]["area_ha"], "800.00");  // a valid polygon with its hole, untouched
+}
+
+// Every output is saved whole or not at all, in every format (several files
+// for a shapefile, a journal for a GeoPackage): on a full disk (a small
+// tmpfs, where mounting is allowed) and under a file size limit (which
+// stands in for one for any user) the run fails with the cause, the earlier
+// output stays as it was and nothing is left beside it. GeoJSON, KML and
+// GML drivers let a failed write pass: the layer is read back.
+TEST_F(FieldsCli, AnOutputThatCannotBeWrittenLeavesTheEarlierOne) {
+  const double x = West(61), y = North(65);
+  std::vector<std::string> features;
+  for (int i = 0; i < 400; ++i)
+    features.push_back(Feature(std::string("f").append(std::to_string(i)), "Polygon", Square(x + (i % 20) * 50, y - (i / 20) * 50, 40, 40)));
+  WriteText(File("muchos.geojson"), Collection(features, true));
+  auto names = [](const std::string& directory) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  auto attempt = [&](const std::string& directory, const std::string& prefix, const char* cause) {
+    for (const char* extension : {"csv", "geojson", "kml", "gml", "geojsonl", "gpkg", "shp", "fgb"}) {
+      SCOPED_TRACE(std::string(extension) + " in " + directory);
+      const std::string output = directory + "/campos." + extension;
+      WriteText(output, "anterior");
+      const std::vector<std::string> before = names(directory);
+      ProgramRun run = fixtures::RunCommand(prefix + "'" + ATACOR_FIELDS + "' --data '" + fixture.root() +
+                                                "' REGIONES/1ERA '" + File("muchos.geojson") + "' -o '" + output + "'",
+                                            true);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.err.find("atacor-fields: cannot write " + output + ": "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(cause), std::string::npos) << run.err;
+      std::ifstream in(output, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "anterior");
+      EXPECT_EQ(names(directory), before);
+      std::filesystem::remove(output);
+    }
+  };
+  {
+    fixtures::TempDirectory limited;
+    // 8 KB: the rows take far more in every format.
+    attempt(limited.path(), "trap '' XFSZ; ulimit -f 16; ", "");
+  }
+  fixtures::SmallFileSystem disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  ASSERT_TRUE(disk.Fill(8 * 1024));
+  attempt(disk.path(), "", "");
+  disk.Unfill();
+  // With room the same runs write their outputs.
+  for (const char* extension : {"geojson", "shp"}) {
+    ProgramRun run = fixtures::RunCommand(std::string("'") + ATACOR_FIELDS + "' --data '" + fixture.root() +
+                                              "' REGIONES/1ERA '" + File("muchos.geojson") + "' -o '" +
+                                              disk.File(std::string("campos.") + extension) + "'",
+                                          true);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(names(disk.path()), (std::vector<std::string>{"campos.dbf", "campos.geojson", "campos.prj", "campos.shp",
+                                                          "campos.shx"}));
 }
 
 // A crop of Kc 1.0 all year watered at 50 %, and table grapes.
