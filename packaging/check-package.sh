@@ -45,7 +45,9 @@ for f in usr/bin/atacor usr/bin/atacor-cli usr/bin/atacor-import \
          usr/share/doc/atacor-data/copyright usr/share/doc/atacor-data/README.md \
          usr/share/man/man1/atacor.1.gz usr/share/man/man1/atacor-cli.1.gz usr/share/man/man1/atacor-import.1.gz \
          usr/share/atacor/data/evapo.txt usr/share/atacor/data/MODETP.tif usr/share/atacor/data/REGIONES \
-         usr/share/atacor/data/cultivos.txt; do
+         usr/share/atacor/data/cultivos.txt \
+         usr/bin/atacor-wms usr/share/man/man1/atacor-wms.1.gz lib/systemd/system/atacor-wms.service \
+         etc/nginx/sites-available/atacor-wms; do
   [ -e "$root/$f" ] || missing+=("$f")
 done
 # Every program of the package has its man page.
@@ -75,6 +77,33 @@ expected=$("$build/viewer/cli/atacor-cli" --data "$build/data/sample" report --c
 # render runs the full program installed in libexec; the picture lands where the caller is.
 run "$root/usr/bin/atacor-cli" render Chile -o map.png --size 120x200 || fail "installed atacor-cli render failed"
 [ -s "$scratch/elsewhere/map.png" ] || fail "installed atacor-cli render wrote no map.png in the caller's directory"
+
+# The map service finds the installed data too and answers a GetCapabilities
+# (asked through bash's own /dev/tcp: no HTTP client needed).
+wms_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# Started as run starts the others, its own process (so that it gets the signal).
+(cd "$scratch/elsewhere" && exec env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/home" \
+  "$root/usr/bin/atacor-wms" --port "$wms_port" --listen 127.0.0.1 --threads 2 >/dev/null 2>"$scratch/wms.log") &
+wms_pid=$!
+capabilities=""
+for _ in $(seq 300); do
+  if { exec 3<>"/dev/tcp/127.0.0.1/$wms_port"; } 2>/dev/null; then
+    printf 'GET /wms?SERVICE=WMS&REQUEST=GetCapabilities HTTP/1.0\r\nHost: localhost\r\n\r\n' >&3
+    capabilities=$(cat <&3)
+    exec 3<&-
+    break
+  fi
+  sleep 0.1
+done
+kill "$wms_pid" && wait "$wms_pid" || fail "installed atacor-wms did not end cleanly: $(cat "$scratch/wms.log")"
+grep -q "<WMS_Capabilities" <<<"$capabilities" || fail "installed atacor-wms gave no capabilities: $(cat "$scratch/wms.log")"
+grep -q "<Name>5_METRO</Name>" <<<"$capabilities" || fail "installed atacor-wms does not offer the sample regions"
+# The nginx site is a configuration file the administrator may edit.
+dpkg-deb -I "$deb" conffiles 2>/dev/null | grep -qx /etc/nginx/sites-available/atacor-wms ||
+  fail "the nginx site is not a conffile"
+if command -v systemd-analyze >/dev/null && [ -d /run/systemd/system ]; then
+  systemd-analyze verify "$root/lib/systemd/system/atacor-wms.service" 2>&1 | grep -v "atacor-wms: not found" || true
+fi
 
 # Menu entry, AppStream metadata and man pages as their tools read them.
 if command -v desktop-file-validate >/dev/null; then

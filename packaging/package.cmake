@@ -62,6 +62,15 @@ if(TARGET atacor)
   endforeach()
 endif()
 
+# The map service runs as FastCGI workers behind nginx: its systemd unit
+# (where Debian 12 keeps units) and the nginx site (a configuration file the
+# administrator links into sites-enabled and may edit).
+if(TARGET atacor-wms)
+  install(FILES ${package_dir}/wms/atacor-wms.service DESTINATION /lib/systemd/system)
+  install(FILES ${package_dir}/wms/atacor-wms.nginx DESTINATION /etc/nginx/sites-available RENAME atacor-wms)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_CONTROL_EXTRA ${package_dir}/wms/conffiles)
+endif()
+
 if(ATACOR_PACKAGE)
   add_custom_target(package_contents ALL DEPENDS ${package_files})
 else()
@@ -101,8 +110,10 @@ string(JOIN "\n" CPACK_DEBIAN_PROGRAMS_DESCRIPTION
   "The package holds the viewer (atacor), the same engine on the command line"
   "(atacor-cli), the ETp and water demand of field polygons from GIS layers"
   "(atacor-fields), the tool that builds region data from GIS formats"
-  "(atacor-import) and the installer of installation media (atacor-install);"
-  "the sample data set is in atacor-data.")
+  "(atacor-import), the installer of installation media (atacor-install) and"
+  "the map service (atacor-wms: WMS 1.3.0, XYZ tiles and a web page, on its"
+  "own or as FastCGI workers behind nginx, with their systemd unit and nginx"
+  "site); the sample data set is in atacor-data.")
 string(JOIN "\n" CPACK_DEBIAN_DATA_DESCRIPTION
   "sample data set of the Atacor evapotranspiration map viewer"
   "The twelve regions of Chile and the whole country for the atacor viewer and"

@@ -14,7 +14,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           libreoffice-writer-nogui qt6-translations-l10n
           locales
           libzip-dev
-          libcpp-httplib-dev libfcgi-dev libjs-leaflet zlib1g-dev
+          libcpp-httplib-dev libfcgi-dev libfcgi-bin libjs-leaflet zlib1g-dev
           python3-owslib python3-websocket chromium
           dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""

@@ -48,6 +48,9 @@ TEST(ProgramVersion, EveryProgramPrintsTheProjectVersion) {
 #ifdef ATACOR_FIELDS
       {"atacor-fields", ATACOR_FIELDS},
 #endif
+#ifdef ATACOR_WMS
+      {"atacor-wms", ATACOR_WMS},
+#endif
   };
   for (const Program& p : programs) {
     // No display: the viewer answers before it opens any window.
@@ -80,6 +83,9 @@ TEST(ManPages, NameEveryOptionTheirProgramKnowsAndNoOther) {
 #endif
 #ifdef ATACOR_FIELDS
       {"atacor-fields", ATACOR_FIELDS},
+#endif
+#ifdef ATACOR_WMS
+      {"atacor-wms", ATACOR_WMS},
 #endif
   };
   for (const auto& [name, path] : programs) {

@@ -30,8 +30,14 @@ HttpRequest FromFastCgi(FCGX_Request& r) {
   if (uri.empty()) uri = Param(r, "SCRIPT_NAME") + Param(r, "PATH_INFO");
   request.path = uri.substr(0, uri.find('?'));
   request.query = Param(r, "QUERY_STRING");
-  request.host = Param(r, "HTTP_HOST");
   request.https = Param(r, "HTTPS") == "on" || Param(r, "HTTP_X_FORWARDED_PROTO") == "https";
+  // nginx's fastcgi_params give the host without its port: the server's port
+  // is added where it is not the scheme's own.
+  request.host = Param(r, "HTTP_HOST");
+  const std::string port = Param(r, "SERVER_PORT");
+  if (!request.host.empty() && request.host.find(':') == std::string::npos && request.host.back() != ']' &&
+      !port.empty() && port != (request.https ? "443" : "80"))
+    request.host += ":" + port;
   request.ifNoneMatch = Param(r, "HTTP_IF_NONE_MATCH");
   return request;
 }
@@ -40,8 +46,9 @@ void Answer(FCGX_Request& r, const HttpRequest& request, const HttpResponse& res
   std::string head = "Status: " + StatusLine(response.status) + "\r\n";
   if (!response.contentType.empty()) head += "Content-Type: " + response.contentType + "\r\n";
   for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+  // HEAD is told the length GET would give, without the body.
   const bool body = response.status != 304 && request.method != "HEAD";
-  head += "Content-Length: " + std::to_string(body ? response.body.size() : 0) + "\r\n\r\n";
+  head += "Content-Length: " + std::to_string(response.status == 304 ? 0 : response.body.size()) + "\r\n\r\n";
   FCGX_PutStr(head.data(), static_cast<int>(head.size()), r.out);
   if (body) FCGX_PutStr(response.body.data(), static_cast<int>(response.body.size()), r.out);
 }

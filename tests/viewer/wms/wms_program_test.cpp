@@ -5,6 +5,7 @@
 // the exception report; many clients at once get what one gets alone; a
 // client that sends nothing holds no one up; SIGTERM ends it cleanly.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <poll.h>
 #include <signal.h>
@@ -237,6 +238,57 @@ TEST_F(WmsProgram, AClientThatSendsNothingHoldsNoOneUp) {
   // Answered at once, without waiting for the server to give up on them.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   for (const int fd : silent) close(fd);
+}
+
+// The same program as FastCGI workers, asked through libfcgi's cgi-fcgi as a
+// web server would: the same answers, its host from the web server's
+// parameters, and the status line in the Status header.
+TEST_F(WmsProgram, AsFastCgiWorkersItAnswersAsOverHttp) {
+  if (RunCommand("command -v cgi-fcgi").out.empty()) GTEST_SKIP() << "cgi-fcgi (libfcgi-bin) is not installed";
+  // A free port: bound, then given up for the workers.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  close(probe);
+  const pid_t workers = fork();
+  if (workers == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execl(ATACOR_WMS, ATACOR_WMS, "--data", ATACOR_SAMPLE_DIR, "--fastcgi", ("127.0.0.1:" + port).c_str(), "--threads",
+          "2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto ask = [&](const std::string& target) {
+    const std::size_t question = target.find('?');
+    const std::string query = question == std::string::npos ? "" : target.substr(question + 1);
+    return RunCommand("REQUEST_METHOD=GET REQUEST_URI=" + ShellQuote(target) + " QUERY_STRING=" + ShellQuote(query) +
+                      " HTTP_HOST=mapas.example.cl SERVER_PORT=8000 cgi-fcgi -bind -connect 127.0.0.1:" + port);
+  };
+  fixtures::ProgramRun answer;
+  for (int k = 0; k < 100 && answer.out.empty(); ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    answer = ask("/wms?SERVICE=WMS&REQUEST=GetCapabilities");
+  }
+  EXPECT_EQ(answer.out.rfind("Status: 200 OK\r\nContent-Type: text/xml; charset=UTF-8\r\n", 0), 0u) << answer.out.substr(0, 200);
+  EXPECT_NE(answer.out.find("xlink:href=\"http://mapas.example.cl:8000/wms?\""), std::string::npos);
+  const std::string tile = "/tiles/Chile/7/38/76.png?style=zonas";
+  const fixtures::ProgramRun picture = ask(tile);
+  const std::size_t body = picture.out.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  const httplib::Result overHttp = Get(tile);
+  ASSERT_TRUE(overHttp);
+  EXPECT_EQ(picture.out.substr(body + 4), overHttp->body);
+  EXPECT_NE(picture.out.find("Content-Length: " + std::to_string(overHttp->body.size()) + "\r\n"), std::string::npos);
+  EXPECT_EQ(ask("/wms?SERVICE=WMS&REQUEST=GetMap").out.rfind("Status: 400 Bad Request\r\n", 0), 0u);
+  kill(workers, SIGTERM);
+  int status = -1;
+  waitpid(workers, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the workers end cleanly on SIGTERM";
 }
 
 // Last: the server stops.
