@@ -2,6 +2,8 @@
 // and close protocol, and the coverage list with its limits and case rules.
 #include "viewer/mapdata/map.h"
 
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -32,34 +34,50 @@ void PvMap::Reset() {
 
 bool PvMap::Open(const std::string& directory) {
   if (IsOpen) Close();
+  description_ = Description::kUnreadable;
   if (directory.empty() || directory.size() > static_cast<size_t>(kMaxNameLength) || !PathExists(directory)) {
     CurrentUi().ShowUtf8Message(directory, "IMPOSIBLE ABRIR MAPA " + directory + "\n");
     return false;
   }
   Directory = directory;
-  IsOpen = ReadDescription();
+  description_ = ReadDescription();
+  IsOpen = description_ == Description::kRead;
   return IsOpen;
 }
 
-bool PvMap::ReadDescription() {
+PvMap::Description PvMap::ReadDescription() {
   FilePtr file(OpenFile(JoinPath(Directory, "MAPA.DAT"), "rb"));
-  if (!file) return false;
+  if (!file) return Description::kUnreadable;
   const std::optional<formats::MapExtent> extent = formats::ReadMapDescription(file.get());
-  if (!extent) return false;
+  if (!extent) return Description::kUnreadable;
+  stored_ = *extent;
+  const float width = extent->xMax - extent->xMin, height = extent->yMax - extent->yMin;
+  // A map that covers nothing (or whose corner lies nowhere) would load and
+  // then answer nothing: no view, empty rows, an empty picture.
+  if (!(std::isfinite(extent->xMin) && std::isfinite(extent->yMin) && std::isfinite(width) &&
+        std::isfinite(height) && width > 0 && height > 0))
+    return Description::kNoExtent;
   OriginX = extent->xMin;
   OriginY = extent->yMin;
-  Width = extent->xMax - extent->xMin;
-  Height = extent->yMax - extent->yMin;
+  Width = width;
+  Height = height;
   MinX = MinY = 0;
-  return true;
+  return Description::kRead;
 }
 
 bool OpenRegion(PvMap& map, const std::string& directory) {
   if (map.Open(directory)) return true;
   // Open has already spoken for a name that does not exist.
   if (!directory.empty() && directory.size() <= static_cast<size_t>(PvMap::kMaxNameLength) && PathExists(directory)) {
-    CurrentUi().ShowUtf8Message(directory,
-                                "IMPOSIBLE ABRIR MAPA " + directory + "\n(MAPA.DAT falta, es corto o no se puede leer)\n");
+    std::string why = "MAPA.DAT falta, es corto o no se puede leer";
+    if (map.DescriptionRead() == PvMap::Description::kNoExtent) {
+      const formats::MapExtent e = map.StoredExtent();
+      char extent[160];
+      std::snprintf(extent, sizeof extent, "x de %g a %g, y de %g a %g", static_cast<double>(e.xMin),
+                    static_cast<double>(e.xMax), static_cast<double>(e.yMin), static_cast<double>(e.yMax));
+      why = "MAPA.DAT no da la extensi\xC3\xB3n de un mapa: " + std::string(extent);
+    }
+    CurrentUi().ShowUtf8Message(directory, "IMPOSIBLE ABRIR MAPA " + directory + "\n(" + why + ")\n");
   }
   return false;
 }

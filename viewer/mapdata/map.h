@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/layouts.h"
+#include "formats/map_description.h"
 #include "viewer/drawing/renderjob.h"
 #include "viewer/drawing/worldrect.h"
 #include "viewer/mapdata/cover.h"
@@ -70,6 +71,14 @@ class PvMap {
   PvMap& operator=(const PvMap&) = delete;
 
   bool Open(const std::string& directory);
+  // Why the last Open read no map description: none could be read (missing,
+  // short, unreadable), or its extent is no map (a width or height that is
+  // not a positive finite number, or a corner that is not finite: zeros or
+  // garbage in a file of the right size).
+  enum class Description { kRead, kUnreadable, kNoExtent };
+  Description DescriptionRead() const { return description_; }
+  // The extent as the last description read holds it.
+  formats::MapExtent StoredExtent() const { return stored_; }
   void Close();
   bool AddCover(const std::string& name);
   // Adds the named coverages as AddCover does one by one (same checks, same
@@ -100,8 +109,11 @@ class PvMap {
   // ones coming before it; nullptr when it can.
   const char* CoverProblem(const std::string& name, int covers, std::span<const std::string> coming) const;
 
-  bool ReadDescription();
+  Description ReadDescription();
   void Reset();
+
+  Description description_ = Description::kUnreadable;
+  formats::MapExtent stored_{};  // the extent as MAPA.DAT holds it, for the message
 
   std::array<std::unique_ptr<PvCover>, kMaxCovers> covers_;
 };

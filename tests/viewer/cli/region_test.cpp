@@ -121,12 +121,15 @@ TEST_F(MapCliTest, UnreadableRegionSaysWhy) {
   data.MakeDirectory("REGIONES/DIRECTORIO");
   data.MakeDirectory("REGIONES/DIRECTORIO/MAPA.DAT");
   data.MakeDirectory("REGIONES/VACIA");
+  // The right size, but zeros: no map.
+  ASSERT_TRUE(fx::WriteBytes(data.MakeDirectory("REGIONES/CEROS") + "/MAPA.DAT", std::string(296, '\0')));
   struct Case {
     const char* argument;  // as typed
     const char* named;     // as the message names it
   };
   const Case cases[] = {
       {"REGIONES/VACIA", "REGIONES\\VACIA"},          // no MAPA.DAT
+      {"REGIONES/CEROS", "REGIONES\\CEROS"},          // MAPA.DAT of zeros
       {"REGIONES/DANADA", "REGIONES\\DANADA"},        // MAPA.DAT too short
       {"REGIONES/DIRECTORIO", "REGIONES\\DIRECTORIO"},  // MAPA.DAT a directory
       {"REGIONES/1ERA/MAPA.DAT", "REGIONES\\1ERA\\MAPA.DAT"},  // a file

@@ -2,6 +2,8 @@
 // limits and letter-case rules, part-file names and layer forwarding.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/viewer/mapdata/support.h"
 #include "viewer/mapdata/map.h"
 
@@ -53,6 +55,43 @@ TEST_F(MapTest, OpenFailuresAndTheirMessages) {
   // A directory name too long for the map is refused like a missing one.
   EXPECT_FALSE(map.Open(std::string(300, 'a')));
   EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A description of the right size whose extent is no map (zeros, garbage)
+// loaded and then answered nothing: it is refused, and the region loader
+// says why with the extent it found.
+TEST_F(MapTest, AnExtentThatIsNoMapIsRefused) {
+  std::string region = dir.MakeDirectory("R");
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    fx::MapExtent extent;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"zeros", {0, 0, 0, 0}, "x de 0 a 0, y de 0 a 0"},
+      {"inverted", {400000, 7000000, 300000, 7100000}, "x de 400000 a 300000, y de 7e+06 a 7.1e+06"},
+      {"no height", {300000, 7000000, 400000, 7000000}, "x de 300000 a 400000, y de 7e+06 a 7e+06"},
+      {"not a number", {nan, 7000000, 400000, 7100000}, "x de nan a 400000, y de 7e+06 a 7.1e+06"},
+      {"infinite", {300000, 7000000, inf, 7100000}, "x de 300000 a inf, y de 7e+06 a 7.1e+06"},
+      {"too wide for a float", {-3e38f, 0, 3e38f, 1}, "x de -3e+38 a 3e+38, y de 0 a 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes(c.extent)));
+    ui.messages.clear();
+    EXPECT_FALSE(map.Open(region));
+    EXPECT_FALSE(map.IsOpen);
+    EXPECT_EQ(map.DescriptionRead(), PvMap::Description::kNoExtent);
+    EXPECT_TRUE(ui.messages.empty());  // Open alone says nothing, as for a short file
+    EXPECT_FALSE(OpenRegion(map, region));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "IMPOSIBLE ABRIR MAPA " + region +
+                                       "\n(MAPA.DAT no da la extensi\xC3\xB3n de un mapa: " + c.shown + ")\n");
+  }
+  // A map of one metre is a map.
+  ASSERT_TRUE(fx::WriteBytes(region + "/MAPA.DAT", fx::MapDescriptionBytes({5, 5, 6, 6})));
+  EXPECT_TRUE(OpenRegion(map, region));
 }
 
 TEST_F(MapTest, OpenMatchesLetterCaseAndBackslashes) {
