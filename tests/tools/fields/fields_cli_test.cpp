@@ -111,6 +111,7 @@ TEST_F(FieldsCli, HandCheckedFields) {
                        true));
   ProgramRun run = Fields("--data '" + fixture.root() + "' REGIONES/1ERA '" + File("campos.geojson") + "' --id nombre");
   EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(Split(run.out, '\n')[0],
             "id,area_ha,comuna,zona,anual_mm,ene,feb,mar,abr,may,jun,jul,ago,sep,oct,nov,dic,demanda_m3");
   auto rows = Rows(run.out);
