@@ -103,11 +103,6 @@ void LineWith(const Surface& s, Point from, Point to, uint32_t value, uint64_t* 
   const std::ptrdiff_t stepMajor = majorSign * (xMajor ? stepX : stepY);
   const std::ptrdiff_t stepMinor = minorSign * (xMajor ? stepY : stepX);
 
-  // Every pixel painted lies between the ends: a line wholly beside the
-  // surface paints nothing, and is left before the exact clipping below.
-  if (std::max(from.x, to.x) < 0 || std::min(from.x, to.x) >= s.width || std::max(from.y, to.y) < 0 ||
-      std::min(from.y, to.y) >= s.height)
-    return;
   const bool inside = from.x >= 0 && from.x < s.width && from.y >= 0 && from.y < s.height && to.x >= 0 &&
                       to.x < s.width && to.y >= 0 && to.y < s.height;
   if (inside) {
@@ -116,6 +111,11 @@ void LineWith(const Surface& s, Point from, Point to, uint32_t value, uint64_t* 
                   value);
     return;
   }
+  // Every pixel painted lies between the ends: a line wholly beside the
+  // surface paints nothing, and is left before the exact clipping below.
+  if (std::max(from.x, to.x) < 0 || std::min(from.x, to.x) >= s.width || std::max(from.y, to.y) < 0 ||
+      std::min(from.y, to.y) >= s.height)
+    return;
 
   // Step i (0 <= i < major) paints major coordinate a0 + majorSign * i and
   // minor coordinate b0 + minorSign * m(i), m(i) = floor((2 i minor + major) /

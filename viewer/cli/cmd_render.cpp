@@ -4,12 +4,11 @@
 // the whole region at the given size, then the window as a zoom to it.
 #include <QImageWriter>
 #include <QString>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "common/stopwatch.h"
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/save_device.h"
@@ -41,21 +40,6 @@ bool ParseWindow(const std::string& text, WorldRect& window) {
     start = comma + 1;
   }
   return window.xMax > window.xMin && window.yMax > window.yMin;
-}
-
-// Milliseconds that draw() takes.
-template <typename Draw>
-double TimedMs(Draw&& draw) {
-  const auto start = std::chrono::steady_clock::now();
-  draw();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The middle value; the mean of the two middle ones for an even count.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 constexpr int kMaxRepeat = 100000;
@@ -137,10 +121,10 @@ int Run(const std::vector<std::string>& args) {
   // The first drawing is the picture; with --repeat the same picture is drawn
   // again that many times over it, and the median time of those (of the first
   // when there are none) is reported.
-  std::vector<double> times{TimedMs(draw)};
+  std::vector<double> times{MillisecondsOf(draw)};
   if (repeat > 0) times.clear();
-  for (int k = 0; k < repeat; ++k) times.push_back(TimedMs(draw));
-  if (repeat >= 0) std::fprintf(stderr, "draw_ms=%.3f\n", Median(times));
+  for (int k = 0; k < repeat; ++k) times.push_back(MillisecondsOf(draw));
+  if (repeat >= 0) std::fprintf(stderr, "draw_ms=%.3f\n", MedianOf(times));
   // Saved whole or not at all: an earlier picture of that name stays as it
   // was when the new one cannot be written.
   FileSave save;
