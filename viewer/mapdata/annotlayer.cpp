@@ -51,7 +51,7 @@ AnnotClass AnnotClassFor(int32_t type) {
 
 PvAnnotLayer::PvAnnotLayer(const std::string& directory, const std::string& name, int capacity)
     : RecordLayer(directory, name, "ANO", capacity) {
-  if (MainFileExists()) Load(OpenFile(path_, "rb").get());
+  if (FilePtr main = OpenMainFile()) Load(main.get());
 }
 
 PvAnnotLayer::PvAnnotLayer(std::FILE* file, const std::string& name, int capacity)

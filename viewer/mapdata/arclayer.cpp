@@ -31,9 +31,10 @@ PvArcLayer::PvArcLayer(const std::string& directory, const std::string& name, in
       vertexPath_(JoinPath(directory, name + ".CAD")),
       palette_("DEFAULT", false) {
   lastInCell_.fill(-1);
-  if (!MainFileExists()) return;
-  FilePtr index = OpenFile(path_, "rb");
-  FilePtr vertices = OpenFile(vertexPath_, "rb");
+  FilePtr index = OpenMainFile();
+  if (!index) return;
+  // A missing vertex file is silent too; one that cannot be read says why.
+  FilePtr vertices = OpenLayerFileForLoading(name_, vertexPath_);
   Load(index.get(), vertices.get());
 }
 

@@ -6,8 +6,11 @@
 #include <climits>
 #include <vector>
 
+#include "common/encoding.h"
 #include "common/numbers.h"
+#include "common/syserror.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 #include "viewer/mapdata/errors.h"
 
 namespace atacor {
@@ -54,6 +57,20 @@ bool CheckLayerVersion(const std::string& coverName, std::FILE* main, int& versi
     return false;
   }
   return true;
+}
+
+FilePtr OpenLayerFileForLoading(const std::string& coverName, const std::string& path) {
+  if (!PathExists(path)) return nullptr;
+  int error = 0;
+  FilePtr file = OpenFile(path, "rb", error);
+  if (file) return file;
+  // Not "ERROR EN VERSION": the file may be fine, what stands in the way is
+  // the system's.
+  const std::string why = error == kNotRegularFile
+                              ? "no es un archivo com\xFAn: una tuber\xED" "a, un dispositivo o un socket"
+                              : SystemErrorText(error);
+  CurrentUi().ShowUtf8Message(Latin1ToUtf8(coverName), "NO SE PUEDE LEER " + path + "\n(" + Latin1ToUtf8(why) + ")\n");
+  return nullptr;
 }
 
 bool StartLayerRecords(const std::string& coverName, std::FILE* main, int version, int32_t kind, int capacity) {

@@ -49,6 +49,12 @@ int ReadLayerHeader(std::FILE* file, LayerHeader& header, int version);
 // not readable or too old; otherwise version receives the file's version.
 bool CheckLayerVersion(const std::string& coverName, std::FILE* main, int& version);
 
+// Opens a layer file (main or vertex file) by its path for loading: null,
+// silently, when there is no such file; null after a box that says why when
+// there is one that cannot be read (no permission, a directory, a pipe or a
+// device): "NO SE PUEDE LEER <path>", captioned with the coverage name.
+FilePtr OpenLayerFileForLoading(const std::string& coverName, const std::string& path);
+
 // Reads the main file's header: false without a message when the header is
 // short or of another kind, false after the capacity message when its count
 // exceeds capacity. Otherwise the file is positioned at the first record.

@@ -11,7 +11,7 @@ namespace atacor {
 
 PvPointLayer::PvPointLayer(const std::string& directory, const std::string& name, int capacity)
     : RecordLayer(directory, name, "PTS", capacity) {
-  if (MainFileExists()) Load(OpenFile(path_, "rb").get());
+  if (FilePtr main = OpenMainFile()) Load(main.get());
 }
 
 PvPointLayer::PvPointLayer(std::FILE* file, const std::string& name, int capacity)

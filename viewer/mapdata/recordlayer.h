@@ -36,9 +36,10 @@ class RecordLayer {
         path_(JoinPath(directory, name + "." + extension)),
         capacity_(std::max(0, capacity)) {}
 
-  // Whether there is a main file to load: without one (or with a directory
-  // of that name) the layer stays closed without a message.
-  bool MainFileExists() const { return PathExists(path_) && !IsDirectory(path_); }
+  // The main file opened for loading: null, the layer staying closed, when
+  // there is none (without a message) or it cannot be read (with a message
+  // that says why).
+  FilePtr OpenMainFile() const { return OpenLayerFileForLoading(name_, path_); }
 
   // The first step of loading, over the open main file (null when it could
   // not be opened): false (the layer stays closed, after the version

@@ -108,6 +108,23 @@ TEST_F(MapCliTest, NamesOfAnyCharactersReachTheFilesAndTheMessages) {
   }
 }
 
+// A layer file the user may not read is named with the reason, not taken
+// for a file of the wrong version; the other coverages load as ever. Run as
+// an unprivileged user (root reads anything).
+TEST_F(MapCliTest, ALayerFileThatMayNotBeReadSaysSo) {
+  const std::string asUser = atacor::fixtures::AsUnprivilegedUser();
+  if (asUser.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  std::filesystem::permissions(data.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions(region + "/Isoevapo.LIN", std::filesystem::perms::none);
+  CliRun run = atacor::fixtures::RunCommand(asUser + "'" + ATACOR_CLI + "' --data '" + data.path() + "' layers REGIONES/1ERA", true);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Isoevapo arcs=0 annotations=0 points=0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Toponimo arcs=0 annotations=1 points=2\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "Caminos: VERSION ANTIGUA, exporte y reimporte\n"
+            "Isoevapo: NO SE PUEDE LEER REGIONES\\1ERA\\Isoevapo.LIN\n(Permiso denegado)\n");
+}
+
 // A region argument that names something without a readable map description
 // says so, for every command that opens a region, instead of exiting silently.
 TEST_F(MapCliTest, UnreadableRegionSaysWhy) {

@@ -3,6 +3,9 @@
 // messages, header kind and capacity, inactive records, the header count that
 // does not stop reading, and damaged or short files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <tuple>
@@ -241,6 +244,53 @@ TEST_P(LayerLoadTest, ShortAndMissingFilesLoadNothing) {
   PvPointLayer none(dir.File("nothing"), "Capa", 10);
   EXPECT_EQ(none.Count(), 0);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A layer file that is there but cannot be read is not "ERROR EN VERSION"
+// (that stays for a file of the wrong version): the box names the file and
+// the reason. A directory or a named pipe in the main file's place, and in
+// the vertex file's place for arcs.
+TEST_P(LayerLoadTest, AFileThatCannotBeReadSaysWhy) {
+  if (entry() != Entry::kPath) GTEST_SKIP() << "the files are opened by name here";
+  const std::string ext = kind() == Kind::Arcs ? "LIN" : kind() == Kind::Points ? "PTS" : "ANO";
+  const std::string notRegular = "no es un archivo com\xC3\xBAn: una tuber\xC3\xAD" "a, un dispositivo o un socket";
+  struct Case {
+    const char* what;
+    std::string file;  // the one put out of reach
+    bool pipe;
+    std::string reason;
+  };
+  std::vector<Case> cases = {{"main file a directory", "Capa." + ext, false, "Es un directorio"},
+                             {"main file a pipe", "Capa." + ext, true, notRegular}};
+  if (kind() == Kind::Arcs) {
+    cases.push_back({"vertex file a directory", "Capa.CAD", false, "Es un directorio"});
+    cases.push_back({"vertex file a pipe", "Capa.CAD", true, notRegular});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(3, {}, 10);  // both files, readable
+    const std::string path = dir.File(c.file);
+    std::remove(path.c_str());
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      ASSERT_TRUE(std::filesystem::create_directory(path));
+    }
+    ui.messages.clear();
+    bool open = true;
+    if (kind() == Kind::Arcs) {
+      open = OpenArcs(entry(), dir.path(), "Capa", 10)->IsOpen();
+    } else if (kind() == Kind::Points) {
+      open = OpenRecords<PvPointLayer>(entry(), dir.path(), "Capa", "PTS", 10)->IsOpen();
+    } else {
+      open = OpenRecords<PvAnnotLayer>(entry(), dir.path(), "Capa", "ANO", 10)->IsOpen();
+    }
+    EXPECT_FALSE(open);
+    EXPECT_EQ(ui.messages,
+              (std::vector<RecordedMessage>{
+                  {"Capa", "NO SE PUEDE LEER " + JoinPath(dir.path(), c.file) + "\n(" + c.reason + ")\n", true}}));
+    std::filesystem::remove(path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, LayerLoadTest,
