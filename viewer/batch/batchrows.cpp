@@ -44,8 +44,8 @@ const std::string& BatchRowWriter::ComunaField(int ring) {
   return *field;
 }
 
-void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
-                            std::string_view yText) {
+BatchRowGap BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::string_view xText,
+                                   std::string_view yText) {
   // Room for every number of a row at its widest; the comuna goes in apart.
   char buffer[2 * kPrintfGeneralRoom + 16 + kPrintfGeneralRoom + 12 * kPrintfFixedRoom + 32];
   char* p = buffer;
@@ -73,7 +73,7 @@ void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::stri
     out.append(buffer, static_cast<std::size_t>(p - buffer));
     out.append(12, ',');  // after the empty annual total, twelve empty months
     AppendCrop(nullptr, out);
-    return;
+    return GapOf(status, values, point);
   }
   p = WritePrintfGeneral(p, static_cast<double>(values.annual), 6);  // as "%g"
   for (int m = 0; m < 12; ++m) {
@@ -82,6 +82,29 @@ void BatchRowWriter::Append(const BatchPoint& point, std::string& out, std::stri
   }
   out.append(buffer, static_cast<std::size_t>(p - buffer));
   AppendCrop(status == PointStatus::kOk ? &values : nullptr, out);
+  return GapOf(status, values, point);
+}
+
+BatchRowGap BatchRowWriter::GapOf(PointStatus status, const PointValues& values, const BatchPoint& point) const {
+  BatchRowGap gap;
+  switch (status) {
+    case PointStatus::kOk: break;
+    case PointStatus::kNoRasterValue:
+      gap.kind = BatchRowGap::kNoRasterValue;
+      gap.raster = query_.session  ? query_.session->GapAt(point.x, point.y)
+                   : query_.raster ? query_.raster->GapAt(point.x, point.y)
+                                   : RasterGap::kUnreadable;
+      break;
+    case PointStatus::kZoneUndefined:
+      gap.kind = values.inZonePolygon ? BatchRowGap::kZoneWithoutRow : BatchRowGap::kNoZone;
+      gap.zone = values.zone;
+      break;
+    case PointStatus::kNoMonthlyDistribution:
+      gap.kind = BatchRowGap::kNoShares;
+      gap.zone = values.zone;
+      break;
+  }
+  return gap;
 }
 
 void BatchRowWriter::AppendCrop(const PointValues* values, std::string& out) const {

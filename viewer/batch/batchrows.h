@@ -3,6 +3,7 @@
 // same answers as the report gives one point at a time.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ inline constexpr std::size_t kMaxBatchLineLength = 4096;
 inline constexpr double kLonLatWest = -80, kLonLatEast = -60;
 inline constexpr double kLonLatSouth = -80, kLonLatNorth = 0;
 
+// What a row lacked, when it lacked values: no raster value (and why), no
+// zone polygon under the point, a zone without a row in the zone table (or
+// no zone table), or a zone whose row holds no monthly shares.
+struct BatchRowGap {
+  enum Kind : std::uint8_t { kNone, kNoRasterValue, kNoZone, kZoneWithoutRow, kNoShares };
+  Kind kind = kNone;
+  RasterGap raster = RasterGap::kNone;  // why, for kNoRasterValue
+  int zone = 0;                         // the zone, for kZoneWithoutRow and kNoShares
+};
+
 // Writes the CSV rows of points for one thread: the coverages found once,
 // and each comuna's field kept from its first row on. A row is
 // x,y,comuna,zona,anual_mm,ene..dic, with empty fields where the report
@@ -48,12 +59,14 @@ class BatchRowWriter {
   explicit BatchRowWriter(const QueryContext& query, std::optional<CropFactors> crop = std::nullopt);
   // The point's row appended to out, without its line end. xText and yText,
   // when given, are the texts the point was read from: written as they are
-  // when printf would write them so (IsPrintfGeneral15).
-  void Append(const BatchPoint& point, std::string& out, std::string_view xText = {},
-              std::string_view yText = {});
+  // when printf would write them so (IsPrintfGeneral15). Returns what the
+  // row lacked.
+  BatchRowGap Append(const BatchPoint& point, std::string& out, std::string_view xText = {},
+                     std::string_view yText = {});
 
  private:
   const std::string& ComunaField(int ring);
+  BatchRowGap GapOf(PointStatus status, const PointValues& values, const BatchPoint& point) const;
   // The crop's fields, each after a comma; empty ones without monthly values.
   void AppendCrop(const PointValues* values, std::string& out) const;
 

@@ -213,6 +213,30 @@ void BatchStream::Collect(Lane& lane) {
   lane.problems.clear();
   rows_ += lane.rows;
   lane.rows = 0;
+  for (const BatchGapSummary& gap : lane.gaps) CountGap(gaps_, gap);
+  lane.gaps.clear();
+  lacked_ = lacked_ || lane.lacked;
+}
+
+void BatchStream::CountGap(std::vector<BatchGapSummary>& gaps, const BatchGapSummary& row) {
+  for (BatchGapSummary& known : gaps) {
+    if (known.looksLonLat != row.looksLonLat || known.gap.kind != row.gap.kind || known.gap.raster != row.gap.raster)
+      continue;
+    if (row.firstLine < known.firstLine) {
+      known.firstLine = row.firstLine;
+      known.gap = row.gap;
+    }
+    known.rows += row.rows;
+    return;
+  }
+  gaps.push_back(row);
+}
+
+std::vector<BatchGapSummary> BatchStream::Gaps() const {
+  std::vector<BatchGapSummary> gaps = gaps_;
+  std::sort(gaps.begin(), gaps.end(),
+            [](const BatchGapSummary& a, const BatchGapSummary& b) { return a.firstLine < b.firstLine; });
+  return gaps;
 }
 
 void BatchStream::Refuse(std::uint64_t number, BatchLineProblem problem) {
@@ -279,21 +303,31 @@ void BatchStream::AnswerBlock(Lane& lane, std::string& out) const {
         out.append(w.second);
         out += ",,,,,,,,,,,,,,,,,\n";  // the seventeen columns from x on, empty
         ++lane.rows;
+        lane.lacked = true;  // told line by line
         lane.problems.emplace_back(w.number, BatchLineProblem::kOutsideUtmZone);
         break;
-      case Waiting::kPoint:
+      case Waiting::kPoint: {
+        BatchRowGap gap;
         if (toUtm_) {
           out.append(w.first);
           out += ',';
           out.append(w.second);
           out += ',';
-          lane.writer->Append(w.point, out);  // x and y computed, not typed
+          gap = lane.writer->Append(w.point, out);  // x and y computed, not typed
         } else {
-          lane.writer->Append(w.point, out, w.first, w.second);
+          gap = lane.writer->Append(w.point, out, w.first, w.second);
         }
         out += '\n';
         ++lane.rows;
+        if (gap.kind != BatchRowGap::kNone) {
+          lane.lacked = true;
+          CountGap(lane.gaps, {gap, false, w.number, 1});
+          // Metres this small are no point of the maps: degrees typed without --lonlat.
+          const double a = std::fabs(w.point.x), b = std::fabs(w.point.y);
+          if (!toUtm_ && ((a <= 180 && b <= 90) || (a <= 90 && b <= 180))) CountGap(lane.gaps, {{}, true, w.number, 1});
+        }
         break;
+      }
     }
   }
   lane.block.clear();

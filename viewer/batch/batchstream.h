@@ -34,6 +34,17 @@ enum class BatchLineProblem {
   kOutsideUtmZone,  // longitude and latitude outside the zone's range (or not convertible); empty row
 };
 
+// The rows that lacked values for one cause: the first row's line number and
+// what it lacked, and how many rows did. looksLonLat marks instead the rows
+// of UTM input that lacked values and whose numbers look like longitude and
+// latitude (a hint to use --lonlat).
+struct BatchGapSummary {
+  BatchRowGap gap;
+  bool looksLonLat = false;
+  std::uint64_t firstLine = 0;
+  std::uint64_t rows = 0;
+};
+
 // WGS 84 longitude and latitude (degrees) to UTM zone 19 S metres; false when
 // the point cannot be converted.
 using LonLatToUtmFunction = std::function<bool(double lon, double lat, double& x, double& y)>;
@@ -71,6 +82,10 @@ class BatchStream {
   std::uint64_t Lines() const { return lines_; }          // lines seen, blank ones included
   std::uint64_t Rows() const { return rows_; }            // rows written, header excluded
   std::uint64_t Skipped() const { return skipped_; }      // lines refused
+  // Whether any row lacked values (empty value columns), and why, one entry
+  // per distinct cause (a raster's reasons apart) by its first line.
+  bool RowsLackedValues() const { return lacked_; }
+  std::vector<BatchGapSummary> Gaps() const;
 
  private:
   // A line read and waiting in the block for its answer.
@@ -97,7 +112,11 @@ class BatchStream {
     std::vector<std::pair<std::uint64_t, BatchLineProblem>> problems;
     std::uint64_t rows = 0;
     std::unique_ptr<BatchRowWriter> writer;  // over this lane's query
+    std::vector<BatchGapSummary> gaps;  // of this lane's rows since they were last collected
+    bool lacked = false;
   };
+  // Counts a row that lacked values into a list of summaries.
+  static void CountGap(std::vector<BatchGapSummary>& gaps, const BatchGapSummary& row);
 
   void Read(Lane& lane, std::string_view line, std::uint64_t number) const;
   void AnswerBlock(Lane& lane, std::string& out) const;
@@ -129,6 +148,8 @@ class BatchStream {
   std::uint64_t lines_ = 0;
   std::uint64_t rows_ = 0;
   std::uint64_t skipped_ = 0;
+  std::vector<BatchGapSummary> gaps_;
+  bool lacked_ = false;
 };
 
 }  // namespace atacor

@@ -49,6 +49,42 @@ void TellProblem(std::uint64_t line, BatchLineProblem problem, bool lonLat) {
   }
 }
 
+// "line 2", or "line 2 and 41 lines more".
+std::string LinesText(const BatchGapSummary& gap) {
+  std::string text = "line " + std::to_string(gap.firstLine);
+  if (gap.rows > 1) text += " and " + std::to_string(gap.rows - 1) + (gap.rows == 2 ? " line more" : " lines more");
+  return text;
+}
+
+// One line for the rows of one cause that lacked values.
+void TellGap(const BatchGapSummary& gap, const TiffHeader& raster) {
+  const std::string lines = LinesText(gap);
+  std::string text;
+  if (gap.looksLonLat) {
+    text = lines + (gap.rows == 1 ? " looks" : " look") +
+           " like longitude and latitude, which batch --lonlat reads; without it lines are UTM metres";
+  } else {
+    switch (gap.gap.kind) {
+      case BatchRowGap::kNone: return;
+      case BatchRowGap::kNoRasterValue:
+        text = "no raster value at " + lines + ": " + RasterGapText(gap.gap.raster, raster) + "; value columns empty";
+        break;
+      case BatchRowGap::kNoZone:
+        text = "no zone at " + lines + ": the point lies in no zone polygon; zone and months empty";
+        break;
+      case BatchRowGap::kZoneWithoutRow:
+        text = "zone undefined at " + lines + ": zone " + std::to_string(gap.gap.zone) +
+               " has no row in the zone table; zone and months empty";
+        break;
+      case BatchRowGap::kNoShares:
+        text = "no monthly shares at " + lines + ": the zone table's row of zone " + std::to_string(gap.gap.zone) +
+               " holds none; zone and months empty";
+        break;
+    }
+  }
+  std::fprintf(stderr, "atacor-cli batch: %s\n", text.c_str());
+}
+
 bool WriteOut(std::string& out) {
   if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
   out.clear();
@@ -119,7 +155,10 @@ int Run(const std::vector<std::string>& args) {
   }
   if (readFailed) std::fprintf(stderr, "atacor-cli batch: cannot read the input: %s\n", std::strerror(readError));
   if (writeFailed) std::fprintf(stderr, "atacor-cli batch: cannot write the rows: %s\n", std::strerror(errno));
-  return readFailed || writeFailed || stream.Skipped() > 0 ? kBadArguments : kDone;
+  // Why rows came out empty, once a cause, as report would have said for one point.
+  for (const BatchGapSummary& gap : stream.Gaps()) TellGap(gap, data.raster.Header());
+  if (readFailed || writeFailed || stream.Skipped() > 0) return kBadArguments;
+  return stream.RowsLackedValues() ? kWarningStop : kDone;
 }
 
 CommandRegistration reg({"batch", &Run});

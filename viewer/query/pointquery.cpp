@@ -115,9 +115,10 @@ PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, 
   std::optional<int> zone =
       layers.zones ? PolygonValue(*layers.zones, layers.zones->PolygonAt(X - layers.originX, Y - layers.originY))
                    : std::nullopt;
+  values.inZonePolygon = zone.has_value();
+  values.zone = zone.value_or(0);
   // Zone 0 and zones above 11 have no row in the zone table.
   if (!zone || *zone < 1 || *zone > kZoneCount || !query.zones) return PointStatus::kZoneUndefined;
-  values.zone = *zone;
   const auto& shares = (*query.zones)[static_cast<size_t>(*zone - 1)];
   // A row of twelve zeros is what a missing or short table leaves: no shares.
   if (std::all_of(shares.begin(), shares.end(), [](float share) { return share == 0.0f; }))

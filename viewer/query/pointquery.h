@@ -40,7 +40,8 @@ std::string ComunaNameAt(const QueryContext& query, double X, double Y,
 // The numbers behind a report.
 struct PointValues {
   float annual = 0;               // mm, from the raster
-  int zone = 0;                   // 1 to 11
+  int zone = 0;                   // 1 to 11; for kZoneUndefined the zone polygon's value, if there is one
+  bool inZonePolygon = false;     // a zone polygon holds the point (set for every status but kNoRasterValue)
   std::string comuna;             // as ComunaNameAt
   double millimetres[12] = {};    // annual x share, January first
   double cubicMetresPerHectare[12] = {};

@@ -487,6 +487,25 @@ std::optional<float> DecodeSample(const TiffHeader& h, int column, const unsigne
   return static_cast<float>(value);
 }
 
+// Why a lookup of the point gives no value, the sample read by read(position,
+// count, bytes) (false when it cannot be).
+template <typename Read>
+RasterGap GapOfPoint(const PeTiffFile& raster, double X, double Y, int band, Read read) {
+  const TiffHeader& h = raster.Header();
+  if (h.refusal != RasterGap::kNone) return h.refusal;
+  if (!h.usable) return RasterGap::kDamaged;
+  int column = 0, row = 0;
+  if (!CellAtPoint(raster, X, Y, column, row) || column < 0 || column >= h.imageWidth || row < 0 ||
+      row >= h.imageLength)
+    return RasterGap::kOutsideGrid;
+  std::int64_t position = 0;
+  int count = 0;
+  unsigned char bytes[4] = {};
+  if (!PlaceOfSample(h, column, row, band, position, count) || !read(position, count, bytes))
+    return RasterGap::kNotStored;
+  return DecodeSample(h, column, bytes) ? RasterGap::kNone : RasterGap::kNoData;
+}
+
 }  // namespace
 
 TiffHeader ReadTiffHeader(const std::string& fileName) {
@@ -568,19 +587,10 @@ std::optional<float> PeTiffFile::ValueAt(double X, double Y, int band) const {
 }
 
 RasterGap PeTiffFile::GapAt(double X, double Y, int band) const {
-  if (header_.refusal != RasterGap::kNone) return header_.refusal;
-  if (!header_.usable) return RasterGap::kDamaged;
-  int column = 0, row = 0;
-  if (!CellAtPoint(*this, X, Y, column, row) || column < 0 || column >= header_.imageWidth || row < 0 ||
-      row >= header_.imageLength)
-    return RasterGap::kOutsideGrid;
-  std::int64_t position = 0;
-  int count = 0;
-  if (!PlaceOfSample(header_, column, row, band, position, count)) return RasterGap::kNotStored;
   FilePtr file(OpenFile(fileName_, "rb"));
-  unsigned char bytes[4] = {};
-  if (!file || !ReadAt(file.get(), position, bytes, static_cast<std::size_t>(count))) return RasterGap::kNotStored;
-  return DecodeSample(header_, column, bytes) ? RasterGap::kNone : RasterGap::kNoData;
+  return GapOfPoint(*this, X, Y, band, [&](std::int64_t position, int count, unsigned char* bytes) {
+    return file && ReadAt(file.get(), position, bytes, static_cast<std::size_t>(count));
+  });
 }
 
 std::optional<float> PeTiffFile::ReadCell(int column, int row, int band) const {
@@ -731,6 +741,12 @@ std::optional<float> PeTiffSession::ValueAt(double X, double Y, int band) {
   int column = 0, row = 0;
   if (!CellAtPoint(raster_, X, Y, column, row)) return std::nullopt;
   return ReadCell(column, row, band);
+}
+
+RasterGap PeTiffSession::GapAt(double X, double Y, int band) {
+  return GapOfPoint(raster_, X, Y, band, [&](std::int64_t position, int count, unsigned char* bytes) {
+    return ReadBytes(position, count, bytes);
+  });
 }
 
 std::optional<float> PeTiffSession::ReadCell(int column, int row, int band) {

@@ -162,6 +162,8 @@ class PeTiffSession {
 
   std::optional<float> ValueAt(double X, double Y, int band = 1);
   std::optional<float> ReadCell(int column, int row, int band = 1);
+  // Why ValueAt gives no value at a point, as PeTiffFile::GapAt says.
+  RasterGap GapAt(double X, double Y, int band = 1);
 
   // Starts the memory read of a coming ValueAt(X, Y) on a mapped file, so
   // that the reads of many points overlap; nothing otherwise.

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +92,9 @@ struct StreamRun {
   std::string out;
   std::vector<std::pair<std::uint64_t, BatchLineProblem>> problems;
   std::uint64_t rows = 0;
+  // The causes of empty rows: kind, raster reason, lon/lat hint, first line, rows.
+  std::vector<std::tuple<int, int, bool, std::uint64_t, std::uint64_t>> gaps;
+  bool lacked = false;
 };
 
 StreamRun RunStream(const QueryContext& query, const std::string& text, size_t blockSize,
@@ -103,6 +108,9 @@ StreamRun RunStream(const QueryContext& query, const std::string& text, size_t b
   for (size_t at = 0; at < text.size(); at += blockSize) stream.Feed(std::string_view(text).substr(at, blockSize), run.out);
   stream.Finish(run.out);
   run.rows = stream.Rows();
+  for (const BatchGapSummary& gap : stream.Gaps())
+    run.gaps.emplace_back(gap.gap.kind, static_cast<int>(gap.gap.raster), gap.looksLonLat, gap.firstLine, gap.rows);
+  run.lacked = stream.RowsLackedValues();
   return run;
 }
 
@@ -187,12 +195,15 @@ TEST(Batch, ThreadsAnswerAsOneThreadDoes) {
   ASSERT_GT(one.rows, 10000u);
   ASSERT_FALSE(one.problems.empty());
   ASSERT_FALSE(oneLonLat.problems.empty());
+  ASSERT_GE(one.gaps.size(), 2u);  // points beyond the raster and beyond the zones
+  EXPECT_TRUE(one.lacked);
   for (int threads : {2, 3, BatchStream::kMaxThreads}) {
     for (size_t block : {size_t{65536}, size_t{20011}, utm.size()}) {
       const StreamRun run = RunStream(data.Context(), utm, block, nullptr, threads);
       EXPECT_EQ(run.out, one.out) << threads << " threads, blocks of " << block;
       EXPECT_EQ(run.problems, one.problems) << threads << " threads, blocks of " << block;
       EXPECT_EQ(run.rows, one.rows);
+      EXPECT_EQ(run.gaps, one.gaps) << threads << " threads, blocks of " << block;
     }
     const StreamRun run = RunStream(data.Context(), lonLat, 65536, toUtm, threads);
     EXPECT_EQ(run.out, oneLonLat.out) << threads << " threads";
@@ -299,15 +310,16 @@ TEST(Batch, LongLinesAndNulBytesAreRefusedByNumber) {
 
 using CommandResult = fixtures::ProgramRun;
 
-CommandResult Cli(const std::string& arguments, const std::string& input = "") {
-  std::string command = std::string("'") + ATACOR_CLI + "' " + arguments + " 2>/dev/null";
+// With collectStderr, standard error is kept in err instead of dropped.
+CommandResult Cli(const std::string& arguments, const std::string& input = "", bool collectStderr = false) {
+  std::string command = std::string("'") + ATACOR_CLI + "' " + arguments + (collectStderr ? "" : " 2>/dev/null");
   if (!input.empty()) {
     std::FILE* file = std::fopen("input.csv", "wb");
     std::fwrite(input.data(), 1, input.size(), file);
     std::fclose(file);
     command += " < input.csv";
   }
-  return fixtures::RunCommand(command);
+  return fixtures::RunCommand(command, collectStderr);
 }
 
 TEST(Cli, ReportPrintsTheWindowText) {
@@ -351,7 +363,7 @@ TEST(Cli, BatchAgreesWithReport) {
   std::vector<BatchPoint> points = GridPoints();
   for (const BatchPoint& p : points) input += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
   CommandResult batch = Cli("batch REGIONES/1ERA", input);
-  EXPECT_EQ(batch.status, 0);
+  EXPECT_EQ(batch.status, 4);  // points beyond the map or the zones have empty columns
   std::vector<std::string> rows = Split(batch.out, '\n');
   ASSERT_EQ(rows.size(), points.size() + 2);  // header, rows, and the empty piece after the last line end
   EXPECT_EQ(rows[0], kBatchHeader);
@@ -455,7 +467,55 @@ TEST(Cli, BatchAnswersEachLineBeforeTheInputEnds) {
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(Split(rows[2], ',')[4], "1130");
   cli.CloseInput();
-  EXPECT_EQ(cli.Wait(), 0);
+  EXPECT_EQ(cli.Wait(), 4);  // both points lie north of the zones: no zone, no months
+}
+
+// Rows with empty columns say why on standard error, one line a cause with
+// its first line and how many more, after the rows; then the exit status is
+// 4, as report's for one such point (2 stays for lines that were skipped).
+// Numbers that look like degrees given without --lonlat get a hint.
+TEST(Cli, BatchSaysWhyRowsAreEmpty) {
+  QueryFixture fixture;
+  const std::string input =
+      "x,y\n"
+      "10000,8010000\n"     // 2: zone 3, every value
+      "10000,8055000\n"     // 3: north of the zone rings
+      "92000,8010000\n"     // 4: zone 0, which the table has no row for
+      "900000,8010000\n"    // 5: east of the raster
+      "12000,8056000\n"     // 6: no zone again
+      "97000,8010000\n"     // 7: zone -1
+      "-70.65,-33.45\n"     // 8: degrees, without --lonlat
+      "60000,8010000\n";    // 9: zone 7
+  CommandResult run = Cli("batch REGIONES/1ERA", input, true);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(Split(run.out, '\n').size(), 10u);  // header, eight rows, the piece after the last line end
+  EXPECT_EQ(run.err,
+            "atacor-cli batch: no zone at line 3 and 1 line more: the point lies in no zone polygon; zone and months "
+            "empty\n"
+            "atacor-cli batch: zone undefined at line 4 and 1 line more: zone 0 has no row in the zone table; zone and "
+            "months empty\n"
+            "atacor-cli batch: no raster value at line 5 and 1 line more: the point lies outside the raster's 160 x 80 "
+            "cells; value columns empty\n"
+            "atacor-cli batch: line 8 looks like longitude and latitude, which batch --lonlat reads; without it lines "
+            "are UTM metres\n");
+  // Every row answered: nothing said, exit 0; a skipped line still makes it 2.
+  CommandResult full = Cli("batch REGIONES/1ERA", "10000,8010000\n", true);
+  EXPECT_EQ(full.status, 0);
+  EXPECT_EQ(full.err, "");
+  CommandResult skipped = Cli("batch REGIONES/1ERA", "10000,8055000\n1,2,3\n", true);
+  EXPECT_EQ(skipped.status, 2);
+  EXPECT_NE(skipped.err.find("line 2 is not x,y; skipped\n"), std::string::npos) << skipped.err;
+  EXPECT_NE(skipped.err.find("no zone at line 1:"), std::string::npos) << skipped.err;
+  // A zone table that ends before zone 7's row: no shares to spread the year over.
+  std::FILE* table = std::fopen((std::filesystem::path(fixture.root()) / "evapo.txt").c_str(), "w");
+  ASSERT_NE(table, nullptr);
+  std::fputs("1 1 1 1 1 1 1 1 1 1 1 1\n2 2 2 2 2 2 2 2 2 2 2 2\n3 3 3 3 3 3 3 3 3 3 3 3\n", table);
+  std::fclose(table);
+  CommandResult shares = Cli("batch REGIONES/1ERA", "10000,8010000\n60000,8010000\n", true);
+  EXPECT_EQ(shares.status, 4);
+  EXPECT_EQ(shares.err,
+            "atacor-cli batch: no monthly shares at line 2: the zone table's row of zone 7 holds none; zone and months "
+            "empty\n");
 }
 
 TEST(Cli, BatchRefusesBadBytesWithAStatus) {
@@ -466,12 +526,12 @@ TEST(Cli, BatchRefusesBadBytesWithAStatus) {
     int status;
     size_t rows;  // header included
   } cases[] = {
-      {"x,y\n" + point + "\n", 0, 2},
+      {"x,y\n" + point + "\n", 4, 2},  // the point lies in no zone: a warning
       {"x,y\n" + point + std::string(1, '\0') + "\n" + point + "\n", 2, 2},
       {"x,y\n0x1p18,8010000\n" + point + "\n", 2, 2},
       {"x,y\n" + point + std::string(5000, ' ') + "9\n" + point + "\n", 2, 2},
       {"x,y\n" + point + std::string(100000, ' ') + "\n" + point + "\n", 2, 2},
-      {point + "\r\n" + point, 0, 3},
+      {point + "\r\n" + point, 4, 3},
   };
   for (const Case& c : cases) {
     CommandResult result = Cli("batch REGIONES/1ERA", c.input);
@@ -494,7 +554,7 @@ TEST(Cli, BatchLonLatAnswersAsTheUtmPoint) {
   }
   geographic += "-50,-30\n-18.1,-73.5\n";  // east of the zone; latitude and longitude swapped
   CommandResult result = Cli("batch --lonlat REGIONES/1ERA", geographic);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 4);  // the two points outside the zone have empty rows
   std::vector<std::string> rows = Split(result.out, '\n');
   ASSERT_EQ(rows.size(), 8u) << result.out;  // header, six rows, the piece after the last line end
   EXPECT_EQ(rows[0], kBatchLonLatHeader);

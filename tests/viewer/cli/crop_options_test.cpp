@@ -123,7 +123,7 @@ TEST(CliCrop, BatchRowsGoOnWithTheCropsColumns) {
     if (c == ' ') c = ',';
   const fixtures::ProgramRun plain = Cli("batch REGIONES/1ERA", input);
   const fixtures::ProgramRun crop = Cli("batch --cultivo ma\xC3\xADz REGIONES/1ERA", input);
-  ASSERT_EQ(crop.status, 0) << crop.err;
+  ASSERT_EQ(crop.status, 4) << crop.err;  // the point outside the raster has no values
   const std::vector<std::string> plainRows = Split(plain.out, '\n'), rows = Split(crop.out, '\n');
   ASSERT_EQ(rows.size(), plainRows.size());
   EXPECT_EQ(rows[0], std::string(kBatchHeader) + kBatchCropColumns);
