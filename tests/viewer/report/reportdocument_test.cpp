@@ -6,7 +6,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "tests/fixtures/temp_directory.h"
 #include "viewer/drawing/renderjob.h"
 #include "viewer/query/distancemeasure.h"
 #include "viewer/query/geographic.h"
@@ -42,8 +47,26 @@ TEST(ReportDocument, CsvHasTheTwelveMonthsWithAPointInAnyLocale) {
             "Enero,10.3,103\r\nFebrero,20.5,205\r\nMarzo,30.8,308\r\nAbril,41.0,410\r\n"
             "Mayo,51.3,513\r\nJunio,0.0,0\r\nJulio,71.8,718\r\nAgosto,82.0,820\r\n"
             "Septiembre,92.3,923\r\nOctubre,102.5,1025\r\nNoviembre,112.8,1128\r\nDiciembre,123.0,1230\r\n");
-  // An unwritable path is a failure, not a silent success.
-  EXPECT_FALSE(SaveMonthlyCsv("no-such-directory/x/meses.csv", SamplePoint()));
+  // An unwritable path is a failure, not a silent success, and says why.
+  std::string why;
+  EXPECT_FALSE(SaveMonthlyCsv("no-such-directory/x/meses.csv", SamplePoint(), nullptr, &why));
+  EXPECT_EQ(why, "No existe el archivo o el directorio");
+}
+
+// The name the user chose is the file's name: no other file of a name that
+// differs in letter case is replaced, and a backslash is part of the name
+// (a folder "in" beside it makes no "in/forme.csv").
+TEST(ReportDocument, CsvIsSavedUnderTheExactName) {
+  fixtures::TempDirectory dir;
+  std::ofstream(dir.File("INFORME.CSV"), std::ios::binary) << "anterior";
+  std::filesystem::create_directory(dir.File("in"));
+  ASSERT_TRUE(SaveMonthlyCsv(dir.File("informe.csv"), SamplePoint()));
+  ASSERT_TRUE(SaveMonthlyCsv(dir.File("in\\forme.csv"), SamplePoint()));
+  std::ifstream earlier(dir.File("INFORME.CSV"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "anterior");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("informe.csv")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("in\\forme.csv")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("in")));
 }
 
 TEST(ReportDocument, ChartHoldsTheMonthlyMillimetres) {
