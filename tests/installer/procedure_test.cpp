@@ -16,6 +16,7 @@
 
 #include "platform/savefile.h"
 #include "tests/fixtures/recording_ui.h"
+#include "tests/fixtures/small_filesystem.h"
 #include "tests/installer/install_tree.h"
 
 namespace atacor {
@@ -219,15 +220,8 @@ TEST_F(Procedure, ACopyLogThatCannotBeWrittenKeepsTheEarlierOne) {
   Write("medium/P/a", "a");
   WriteInstallDat("PFC [CL-NP] [1] [CD1] [a] [P\\a;@PROGRAMM_DIRECTORY\\;/L]\n");
   auto installation = Make();
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = earlier.size() + 10;  // room for the copied byte, not for the log's new line
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  installation->CopyPass(false);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  // Room for the copied byte, not for the log's new line.
+  ASSERT_TRUE(fixtures::WithFileSizeLimit(earlier.size() + 10, [&] { installation->CopyPass(false); }));
   EXPECT_EQ(Read("target/prog/a"), "a");
   EXPECT_EQ(Read("medium/COPYLOG.TXT"), earlier);
   EXPECT_EQ(Files("medium"), (std::vector<std::string>{"COPYLOG.TXT", "INSTALL.DAT", "P"}));
@@ -351,15 +345,7 @@ TEST_F(Procedure, RelativeDirectoriesAreWrittenAbsolute) {
 // Runs the configuration records while files may grow to at most limit bytes
 // (a full disk: writes beyond it fail).
 void ConfigPassWithFileSizeLimit(Installation& installation, rlim_t limit) {
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = limit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  installation.ConfigPass();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  ASSERT_TRUE(fixtures::WithFileSizeLimit(limit, [&] { installation.ConfigPass(); }));
 }
 
 TEST_F(Procedure, AConfigurationIsWrittenWholeOrNotAtAll) {

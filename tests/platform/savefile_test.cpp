@@ -5,8 +5,6 @@
 // any user.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,20 +42,6 @@ std::vector<std::string> Names(const std::string& directory) {
 unsigned ModeOf(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Runs body while files may grow to at most limit bytes.
-template <typename Body>
-void WithFileSizeLimit(rlim_t limit, Body body) {
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = limit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  body();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
 }
 
 TEST(FileSave, TheNameIsUsedExactly) {
@@ -170,7 +154,7 @@ TEST(FileSave, AFileSizeLimitLeavesTheEarlierFile) {
   fixtures::TempDirectory dir;
   const std::string path = dir.File("informe.pdf");
   Put(path, "anterior");
-  WithFileSizeLimit(4096, [&] {
+  ASSERT_TRUE(fixtures::WithFileSizeLimit(4096, [&] {
     std::string error;
     int code = 0;
     EXPECT_FALSE(SaveFileBytes(path, std::string(100000, 'x'), error, {}, &code));
@@ -181,7 +165,7 @@ TEST(FileSave, AFileSizeLimitLeavesTheEarlierFile) {
     for (int i = 0; i < 1000; ++i) std::fputs("una linea de texto bastante larga\n", save.Stream());
     EXPECT_EQ(save.Commit(), SaveOutcome::kFailed);
     EXPECT_EQ(save.ErrorCode(), EFBIG);
-  });
+  }));
   EXPECT_EQ(Slurp(path), "anterior");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"informe.pdf"});
 }

@@ -18,9 +18,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextBlock>
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -459,15 +456,7 @@ TEST(ReportWindow, ExportsThatCannotBeWrittenKeepTheEarlierFile) {
   {
     fixtures::TempDirectory dir;
     auto check = tryAll(dir.path(), "El archivo es demasiado grande", {});
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;  // less than any of the three
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    check();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    ASSERT_TRUE(fixtures::WithFileSizeLimit(16, check));  // less than any of the three
   }
   fixtures::SmallFileSystem disk;
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
