@@ -96,7 +96,8 @@ void ArcBoxes::Finish() {
 
 WorldRect PixelCull::Area(int margin) const {
   const double sx = transform.scaleX, sy = transform.scaleY;
-  if (everything || !(sx > 0 && sy > 0 && std::isfinite(sx) && std::isfinite(sy))) return {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  if (!(sx > 0 && sy > 0 && std::isfinite(sx) && std::isfinite(sy))) return {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  if (projected) return ground.Grown((margin + 4.0) * metresPerPixel);
   // A column p >= -m needs scale (x - xMin) + 0.5 > -m - 1 and p < width + m
   // needs it below width + m + 1. A row is the job's pixel height less the
   // same rule measured up from yMin; for it to lie within -m .. height + m

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -91,14 +92,21 @@ class ArcBoxes {
 // vertices. A box whose corner pixels lie wholly off the canvas (beyond the
 // margin) paints nothing there.
 //
-// A job with a pixel projection places vertices by another rule, about which
-// nothing is known here: for it every box is shown.
+// A job with a pixel projection places vertices by another rule; its window
+// is the envelope of the ground the picture shows (renderjob.h), its scales
+// those at the ground's middle. For it a box is shown when it meets the
+// window grown by margin pixels at half the smaller scale (the scale of a
+// projection varies over a picture, by less than that).
 struct PixelCull {
   PixelCull(const RenderJob& job, int width, int height)
-      : transform(job), width(width), height(height), everything(job.projection != nullptr) {}
+      : transform(job), width(width), height(height), projected(job.projection != nullptr), ground(job.window),
+        metresPerPixel(2 / std::min(job.scaleX, job.scaleY)) {}
 
   bool Shows(double x0, double y0, double x1, double y1, int margin) const {
-    if (everything) return true;
+    if (projected) {
+      const WorldRect area = Area(margin);
+      return x1 >= area.xMin && x0 <= area.xMax && y1 >= area.yMin && y0 <= area.yMax;
+    }
     const Point low = transform(x0, y0), high = transform(x1, y1);
     // Pixel rows grow downwards: the top is the pixel of the largest y.
     return high.x >= -margin && low.x < width + margin && low.y >= -margin && high.y < height + margin;
@@ -110,7 +118,9 @@ struct PixelCull {
 
   LayerTransform transform;
   int width, height;
-  bool everything;
+  bool projected;
+  WorldRect ground;        // a projected job's window
+  double metresPerPixel;   // at most, for a projected job
 };
 
 template <typename Visit>
