@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace atacor::formats {
@@ -51,52 +50,87 @@ bool Deflate(const std::string& raw, int level, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// The picture's pixel words mapped to palette entries, in one pass: an open
+// addressed table of 512 slots keyed by the word as stored, which a map
+// picture's runs of one colour mostly skip. Two stored words of one straight
+// colour (premultiplied rounding) take two entries; that costs a palette
+// entry, not a colour.
+class Palette {
+ public:
+  // The entry of a word; -1 once a 257th would be needed.
+  int IndexOf(uint32_t word) {
+    uint32_t slot = (word * 2654435761u) >> 23;  // 9 bits
+    while (true) {
+      Slot& s = slots_[slot];
+      if (s.used && s.word == word) return s.index;
+      if (!s.used) {
+        if (words_.size() == 256) return -1;
+        s = {true, word, static_cast<uint8_t>(words_.size())};
+        words_.push_back(word);
+        return s.index;
+      }
+      slot = (slot + 1) & 511;
+    }
+  }
+  const std::vector<uint32_t>& Words() const { return words_; }
+
+ private:
+  struct Slot {
+    bool used = false;
+    uint32_t word = 0;
+    uint8_t index = 0;
+  };
+  std::array<Slot, 512> slots_{};
+  std::vector<uint32_t> words_;
+};
+
+}  // namespace
+
 std::string EncodePng(const PngPixels& image, int level) {
   if (!image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width) return {};
   const std::size_t w = static_cast<std::size_t>(image.width), h = static_cast<std::size_t>(image.height);
-  // The colours, up to the 257th: a palette when there are no more than 256.
-  std::unordered_map<uint32_t, uint8_t> index;
-  std::vector<uint32_t> palette;
+  // Opaque pictures: the alpha byte does not count.
+  const uint32_t mask = image.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  std::string raw(h * (1 + w), '\0');
+  Palette palette;
   bool indexed = true;
   for (std::size_t y = 0; y < h && indexed; ++y) {
     const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
-    uint32_t last = ~Straight(row[0], image);
+    char* out = raw.data() + y * (1 + w) + 1;  // after the row's filter byte: none
+    uint32_t last = ~(row[0] & mask);
+    int index = 0;
     for (std::size_t x = 0; x < w; ++x) {
-      const uint32_t c = Straight(row[x], image);
-      if (c == last) continue;
-      last = c;
-      if (index.count(c)) continue;
-      if (palette.size() == 256) {
-        indexed = false;
-        break;
+      const uint32_t word = row[x] & mask;
+      if (word != last) {
+        last = word;
+        index = palette.IndexOf(word);
+        if (index < 0) {
+          indexed = false;
+          break;
+        }
       }
-      index.emplace(c, static_cast<uint8_t>(palette.size()));
-      palette.push_back(c);
+      out[x] = static_cast<char>(index);
     }
   }
-  const bool alpha = image.alpha && std::any_of(palette.begin(), palette.end(), [](uint32_t c) { return c >> 24 != 255; });
-  const int channels = indexed ? 1 : (image.alpha ? 4 : 3);
-  std::string raw;
-  raw.reserve(h * (1 + w * static_cast<std::size_t>(channels)));
-  for (std::size_t y = 0; y < h; ++y) {
-    const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
-    raw.push_back('\0');  // filter: none
-    uint32_t last = ~row[0];
-    uint8_t lastIndex = 0;
-    for (std::size_t x = 0; x < w; ++x) {
-      if (indexed) {
-        if (row[x] != last) {
-          last = row[x];
-          lastIndex = index.at(Straight(row[x], image));
-        }
-        raw.push_back(static_cast<char>(lastIndex));
-        continue;
+  std::vector<uint32_t> colours;
+  if (indexed) {
+    for (const uint32_t word : palette.Words()) colours.push_back(Straight(word, image));
+  } else {
+    // More than 256 words: RGB, or RGBA with an alpha channel.
+    const std::size_t channels = image.alpha ? 4 : 3;
+    raw.assign(h * (1 + w * channels), '\0');
+    for (std::size_t y = 0; y < h; ++y) {
+      const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
+      char* out = raw.data() + y * (1 + w * channels) + 1;
+      for (std::size_t x = 0; x < w; ++x, out += channels) {
+        const uint32_t c = Straight(row[x], image);
+        out[0] = static_cast<char>(c >> 16);
+        out[1] = static_cast<char>(c >> 8);
+        out[2] = static_cast<char>(c);
+        if (channels == 4) out[3] = static_cast<char>(c >> 24);
       }
-      const uint32_t c = Straight(row[x], image);
-      raw.push_back(static_cast<char>(c >> 16));
-      raw.push_back(static_cast<char>(c >> 8));
-      raw.push_back(static_cast<char>(c));
-      if (channels == 4) raw.push_back(static_cast<char>(c >> 24));
     }
   }
   std::string packed;
@@ -106,24 +140,22 @@ std::string EncodePng(const PngPixels& image, int level) {
   std::string header;
   Put32(header, static_cast<uint32_t>(w));
   Put32(header, static_cast<uint32_t>(h));
-  header.push_back(8);                                           // bits per sample
-  header.push_back(static_cast<char>(indexed ? 3 : (channels == 4 ? 6 : 2)));  // palette, RGBA, RGB
-  header.append(3, '\0');                                        // deflate, adaptive filters, no interlace
+  header.push_back(8);  // bits per sample
+  header.push_back(static_cast<char>(indexed ? 3 : (image.alpha ? 6 : 2)));  // palette, RGBA, RGB
+  header.append(3, '\0');  // deflate, adaptive filters, no interlace
   Chunk(png, "IHDR", header);
   if (indexed) {
-    std::string colours, opacity;
-    for (const uint32_t c : palette) {
-      colours.push_back(static_cast<char>(c >> 16));
-      colours.push_back(static_cast<char>(c >> 8));
-      colours.push_back(static_cast<char>(c));
+    std::string rgb, opacity;
+    for (const uint32_t c : colours) {
+      rgb.push_back(static_cast<char>(c >> 16));
+      rgb.push_back(static_cast<char>(c >> 8));
+      rgb.push_back(static_cast<char>(c));
       opacity.push_back(static_cast<char>(c >> 24));
     }
-    Chunk(png, "PLTE", colours);
-    if (alpha) {
-      // Entries after the last translucent one may be left out (they are opaque).
-      while (!opacity.empty() && static_cast<unsigned char>(opacity.back()) == 255) opacity.pop_back();
-      Chunk(png, "tRNS", opacity);
-    }
+    Chunk(png, "PLTE", rgb);
+    // Entries after the last translucent one may be left out (they are opaque).
+    while (!opacity.empty() && static_cast<unsigned char>(opacity.back()) == 255) opacity.pop_back();
+    if (!opacity.empty()) Chunk(png, "tRNS", opacity);
   }
   Chunk(png, "IDAT", packed);
   Chunk(png, "IEND", "");

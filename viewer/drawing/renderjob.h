@@ -19,7 +19,7 @@ struct Vertex;
 // position u east from the picture's left edge and v north from its bottom
 // edge, the numbers the linear transform of a window and scale gives before
 // it rounds them (layers then round both the same way). The owner of the job
-// keeps it alive while the job draws; several threads may ask at once.
+// keeps it alive while the job draws.
 class PixelProjection {
  public:
   virtual ~PixelProjection() = default;

@@ -18,14 +18,18 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kGrowth = 1.5;
 
 // Node positions along one axis: uniform at spacing over [inner0, inner1],
-// then outward at growing distances until [outer0, outer1] is covered.
-std::vector<double> AxisNodes(double inner0, double inner1, double spacing, double outer0, double outer1) {
+// then outward at growing distances until [outer0, outer1] is covered. first
+// and last receive the indices of the uniform part's ends.
+std::vector<double> AxisNodes(double inner0, double inner1, double spacing, double outer0, double outer1,
+                              std::size_t& first, std::size_t& last) {
   std::vector<double> below, nodes;
   for (double step = spacing * kGrowth, at = inner0 - step; at > outer0 - step; step *= kGrowth, at -= step)
     below.push_back(at);
   nodes.assign(below.rbegin(), below.rend());
+  first = nodes.size();
   const int inner = std::max(1, static_cast<int>(std::ceil((inner1 - inner0) / spacing)));
   for (int k = 0; k <= inner; ++k) nodes.push_back(inner0 + (inner1 - inner0) * k / inner);
+  last = nodes.size() - 1;
   for (double step = spacing * kGrowth, at = inner1 + step; at < outer1 + step; step *= kGrowth, at += step)
     nodes.push_back(at);
   return nodes;
@@ -55,20 +59,37 @@ GridProjection::GridProjection(const MapView& view, double originX, double origi
   double spacing = NodeSpacingPixels(metresPerPixel) * metresPerPixel;
   spacing = std::max({spacing, 3 * gw / kMaxInnerNodes, 3 * gh / kMaxInnerNodes});
   const WorldRect outer = mapArea.Grown(std::max(mapArea.Width(), mapArea.Height()) * 0.05 + spacing);
-  xs_ = AxisNodes(ground.xMin - gw, ground.xMax + gw, spacing, outer.xMin, outer.xMax);
-  ys_ = AxisNodes(ground.yMin - gh, ground.yMax + gh, spacing, outer.yMin, outer.yMax);
-  uv_.resize(2 * xs_.size() * ys_.size());
-  for (std::size_t r = 0; r < ys_.size(); ++r)
-    for (std::size_t c = 0; c < xs_.size(); ++c) {
-      double* p = &uv_[2 * (r * xs_.size() + c)];
-      p[0] = xs_[c] + originX_;
-      p[1] = ys_[r] + originY_;
+  std::size_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  xs_ = AxisNodes(ground.xMin - gw, ground.xMax + gw, spacing, outer.xMin, outer.xMax, c0, c1);
+  ys_ = AxisNodes(ground.yMin - gh, ground.yMax + gh, spacing, outer.yMin, outer.yMax, r0, r1);
+  uv_.assign(2 * xs_.size() * ys_.size(), kNaN);
+  known_.assign(xs_.size() * ys_.size(), 0);
+  // The nodes over the picture's ground and around it, where nearly every
+  // vertex falls, in one call; the others when a vertex first needs them.
+  std::vector<double> inner;
+  for (std::size_t r = r0; r <= r1; ++r)
+    for (std::size_t c = c0; c <= c1; ++c) inner.insert(inner.end(), {xs_[c] + originX_, ys_[r] + originY_});
+  UtmToCrs(view_.crs, inner.data(), inner.size() / 2);
+  std::size_t k = 0;
+  for (std::size_t r = r0; r <= r1; ++r)
+    for (std::size_t c = c0; c <= c1; ++c, k += 2) {
+      const std::size_t node = r * xs_.size() + c;
+      uv_[2 * node] = toPixels_.U(inner[k]);
+      uv_[2 * node + 1] = toPixels_.V(inner[k + 1]);
+      known_[node] = 1;
     }
-  UtmToCrs(view_.crs, uv_.data(), uv_.size() / 2);
-  for (std::size_t k = 0; k < uv_.size(); k += 2) {
-    uv_[k] = toPixels_.U(uv_[k]);
-    uv_[k + 1] = toPixels_.V(uv_[k + 1]);
+}
+
+const double* GridProjection::Node(std::size_t c, std::size_t r) const {
+  const std::size_t node = r * xs_.size() + c;
+  if (!known_[node]) {
+    known_[node] = 1;
+    double u = kNaN, v = kNaN;
+    Exact(xs_[c], ys_[r], u, v);
+    uv_[2 * node] = u;
+    uv_[2 * node + 1] = v;
   }
+  return &uv_[2 * node];
 }
 
 bool GridProjection::Exact(double x, double y, double& u, double& v) const {
@@ -80,7 +101,6 @@ bool GridProjection::Exact(double x, double y, double& u, double& v) const {
 }
 
 void GridProjection::Project(const Vertex* points, int count, double* uv) const {
-  const std::size_t nx = xs_.size();
   for (int i = 0; i < count; ++i) {
     const double x = points[i].x, y = points[i].y;
     double& u = uv[2 * i];
@@ -94,10 +114,10 @@ void GridProjection::Project(const Vertex* points, int count, double* uv) const 
     }
     const std::size_t c = static_cast<std::size_t>(cx - xs_.begin()) - 1, r = static_cast<std::size_t>(cy - ys_.begin()) - 1;
     const double tx = (x - xs_[c]) / (xs_[c + 1] - xs_[c]), ty = (y - ys_[r]) / (ys_[r + 1] - ys_[r]);
-    const double* a = &uv_[2 * (r * nx + c)];
-    const double* b = a + 2;
-    const double* d = &uv_[2 * ((r + 1) * nx + c)];
-    const double* e = d + 2;
+    const double* a = Node(c, r);
+    const double* b = Node(c + 1, r);
+    const double* d = Node(c, r + 1);
+    const double* e = Node(c + 1, r + 1);
     u = (1 - ty) * ((1 - tx) * a[0] + tx * b[0]) + ty * ((1 - tx) * d[0] + tx * e[0]);
     v = (1 - ty) * ((1 - tx) * a[1] + tx * b[1]) + ty * ((1 - tx) * d[1] + tx * e[1]);
     if (!std::isfinite(u) || !std::isfinite(v))

@@ -10,8 +10,11 @@
 // the direction of a line leaving the picture shows, the error grows with the
 // distance but stays a small fraction of it. Points beyond the outermost
 // nodes go through PROJ one by one.
+//
+// A GridProjection belongs to the picture it was made for, drawn on one thread.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "viewer/drawing/graphtools.h"
@@ -51,11 +54,19 @@ class GridProjection : public PixelProjection {
   std::size_t NodeCount() const { return xs_.size() * ys_.size(); }
 
  private:
+  // The node's u and v, computed when first asked for.
+  const double* Node(std::size_t c, std::size_t r) const;
+
   MapView view_;
   ViewTransform toPixels_;
   double originX_, originY_;
   std::vector<double> xs_, ys_;  // node positions in map coordinates, ascending
-  std::vector<double> uv_;       // per node (row by row from the south) u and v; NaN where PROJ failed
+  // Per node (row by row from the south) u and v, NaN where PROJ failed, and
+  // whether they are known yet: the nodes far from the picture are computed
+  // when a vertex first falls near them, so one projection serves one
+  // picture on one thread.
+  mutable std::vector<double> uv_;
+  mutable std::vector<uint8_t> known_;
 };
 
 // The ground under a view's pixels: for pixel centres, the UTM point they
