@@ -296,6 +296,10 @@ void QtCanvas::FillRect(const Rect& rect) {
   if (brushColour_ < 0) return;
   const pixels::ValueRect fill{rect.left, rect.top, rect.right, rect.bottom, ToRgb32(brushColour_)};
   const pixels::Surface surface = Surface();
+  const bool whole = rect.left <= 0 && rect.top <= 0 && rect.right >= surface.width && rect.bottom >= surface.height;
+  // A fill of the whole picture covers whatever was held or painted before
+  // it (the background of the next drawing of a picture never shown).
+  if (held_.active && whole) held_.active = false;
   if (held_.active) {
     // Over held rectangles alone, one more is held; over something painted
     // since, it is painted and marked.

@@ -2,16 +2,19 @@
 // drawn by the main window's own drawing code into an offscreen bitmap. The
 // command builds its job from its settings as the window does from its own:
 // the whole region at the given size, then the window as a zoom to it.
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageWriter>
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "common/stopwatch.h"
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_canvas.h"
-#include "platform/qt/save_device.h"
+#include "platform/savefile.h"
 #include "viewer/cli/command.h"
 #include "viewer/cli/usage.h"
 #include "viewer/drawing/scalebar.h"
@@ -29,7 +32,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          h <= 16384;
 }
 
-// XMIN,XMAX,YMIN,YMAX in map coordinates.
+// XMIN,XMAX,YMIN,YMAX in UTM zone 19 S metres, as every other command takes
+// its points.
 bool ParseWindow(const std::string& text, WorldRect& window) {
   double* const fields[4] = {&window.xMin, &window.xMax, &window.yMin, &window.yMax};
   size_t start = 0;
@@ -110,13 +114,16 @@ int Run(const std::vector<std::string>& args) {
   PvVistas views;
   bool drawn = views.ShowFullExtent(job);
   if (hasWindow) {
-    views.ZoomToRect(job, window);
+    // The map's own coordinates are metres from its south-west corner.
+    views.ZoomToRect(job, {window.xMin - job.originX, window.yMin - job.originY, window.xMax - job.originX,
+                           window.yMax - job.originY});
     drawn = true;
   }
   auto draw = [&] {
     if (!drawn) return;
     DrawMapPicture(data.map, job, canvas);
     if (scaleBar) DrawScaleBar(job, canvas);
+    canvas.Image();  // the picture finished, as the viewer shows it
   };
   // The first drawing is the picture; with --repeat the same picture is drawn
   // again that many times over it, and the median time of those (of the first
@@ -127,12 +134,21 @@ int Run(const std::vector<std::string>& args) {
   if (repeat >= 0) std::fprintf(stderr, "draw_ms=%.3f\n", MedianOf(times));
   // Saved whole or not at all: an earlier picture of that name stays as it
   // was when the new one cannot be written.
-  FileSave save;
-  if (save.Begin(output)) {
-    SaveDevice device(save);
-    QImageWriter writer(&device, "PNG");
-    if (!writer.write(canvas.Image()) && !save.Failed()) save.Fail(writer.errorString().toStdString());
+  // The PNG is encoded in memory and then written: a write that fails is
+  // the save's own checked write, never an error inside the PNG encoder.
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(canvas.Image())) {
+      std::fprintf(stderr, "atacor-cli render: cannot encode the picture: %s\n",
+                   writer.errorString().toStdString().c_str());
+      return kBadArguments;
+    }
   }
+  FileSave save;
+  if (save.Begin(output)) save.Write(std::string_view(png.constData(), static_cast<size_t>(png.size())));
   if (save.Commit() == SaveOutcome::kFailed) {
     std::fprintf(stderr, "atacor-cli render: cannot write %s: %s\n", output.c_str(), save.Error().c_str());
     return kBadArguments;

@@ -47,13 +47,13 @@ class RenderCliTest : public ::testing::Test {
 };
 
 TEST_F(RenderCliTest, RepeatDrawsTheSamePictureAndPrintsTheMedianDrawTime) {
-  const ProgramRun once = Render("once.png", "--window 5000,70000,5000,60000");
+  const ProgramRun once = Render("once.png", "--window 305000,370000,7005000,7060000");
   ASSERT_EQ(once.status, 0) << once.err;
   // The region has no tables beside it, which start-up reports.
   EXPECT_EQ(once.err.find("draw_ms"), std::string::npos);
   for (const char* count : {"0", "1", "4"}) {
     SCOPED_TRACE(count);
-    const ProgramRun repeated = Render("again.png", std::string("--window 5000,70000,5000,60000 --repeat ") + count);
+    const ProgramRun repeated = Render("again.png", std::string("--window 305000,370000,7005000,7060000 --repeat ") + count);
     ASSERT_EQ(repeated.status, 0) << repeated.err;
     ASSERT_EQ(repeated.err.substr(0, once.err.size()), once.err);
     EXPECT_TRUE(std::regex_match(repeated.err.substr(once.err.size()), std::regex("draw_ms=[0-9]+\\.[0-9]{3}\n")))
@@ -61,6 +61,18 @@ TEST_F(RenderCliTest, RepeatDrawsTheSamePictureAndPrintsTheMedianDrawTime) {
     EXPECT_EQ(Bytes("again.png"), Bytes("once.png"));
   }
   EXPECT_FALSE(Bytes("once.png").empty());
+}
+
+// The window is given in UTM metres, as points are everywhere else: the map's
+// whole extent gives the picture without a window, a part of it another.
+TEST_F(RenderCliTest, TheWindowIsInUtmMetres) {
+  ASSERT_EQ(Render("plain.png", "").status, 0);
+  const ProgramRun whole = Render("whole.png", "--window 300000,400000,7000000,7100000");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(Bytes("whole.png"), Bytes("plain.png"));
+  const ProgramRun part = Render("part.png", "--window 300000,350000,7000000,7050000");
+  ASSERT_EQ(part.status, 0) << part.err;
+  EXPECT_NE(Bytes("part.png"), Bytes("plain.png"));
 }
 
 TEST_F(RenderCliTest, RepeatWantsACountFromZeroUp) {
