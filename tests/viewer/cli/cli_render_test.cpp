@@ -97,7 +97,7 @@ TEST_F(RenderCliTest, APictureThatCannotBeWrittenKeepsTheEarlierOne) {
   {
     std::ofstream(data.path() + "/mapa.png") << "anterior";
     const ProgramRun limited = RenderTo(data.path() + "/mapa.png", "", "trap '' XFSZ; ulimit -f 1; ");
-    EXPECT_EQ(limited.status, 2);
+    EXPECT_EQ(limited.status, 2) << limited.err;
     EXPECT_NE(limited.err.find("cannot write " + data.path() + "/mapa.png: File too large"), std::string::npos)
         << limited.err;
     EXPECT_EQ(Bytes("mapa.png"), "anterior");
@@ -109,7 +109,7 @@ TEST_F(RenderCliTest, APictureThatCannotBeWrittenKeepsTheEarlierOne) {
   std::ofstream(onDisk) << "anterior";
   ASSERT_TRUE(disk.Fill(1024));
   const ProgramRun full = RenderTo(onDisk, "");
-  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.status, 2) << full.err;
   EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
   std::ifstream in(onDisk, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "anterior");
