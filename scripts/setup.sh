@@ -15,7 +15,7 @@ packages=(g++ clang cmake ninja-build pkg-config
           locales
           libzip-dev
           libcpp-httplib-dev libfcgi-dev libfcgi-bin libjs-leaflet zlib1g-dev
-          python3-owslib python3-websocket chromium
+          python3-owslib python3-websocket chromium python3-qgis
           dpkg-dev lintian appstream desktop-file-utils man-db)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -8,7 +8,10 @@ localhost port:
            its DevTools protocol (python3-websocket): the map's tiles load, a
            click on Santiago shows the report of the clicked point (the same
            text as atacor-cli report there) and its monthly chart, and the
-           place search lists places.
+           place search lists places;
+  qgis     QGIS's Python bindings (Debian's python3-qgis) load the service as
+           a WMS layer and draw a view of Santiago, which is the service's
+           GetMap picture of that view.
 Usage: wms_clients_test.py PART --wms PROGRAM --cli PROGRAM --data DIR
 Exit 0 when the part holds, 1 when it does not, 77 when it cannot run here."""
 import argparse, json, os, shutil, socket, struct, subprocess, sys, tempfile, time, urllib.request
@@ -97,6 +100,70 @@ def owslib_part(args):
     finally:
         server.stop()
     print('OWSLib: %d failed' % len(failures))
+    return 1 if failures else 0
+
+
+def qgis_part(args):
+    """QGIS (Debian's python3-qgis) loads the service as a WMS layer and draws
+    a view of it; the picture is the service's own GetMap of that view."""
+    os.environ.setdefault('QT_QPA_PLATFORM', 'offscreen')
+    try:
+        from qgis.core import (QgsApplication, QgsCoordinateReferenceSystem, QgsMapRendererSequentialJob,
+                               QgsMapSettings, QgsRasterLayer, QgsRectangle)
+        from qgis.PyQt.QtCore import QSize
+        from qgis.PyQt.QtGui import QColor
+    except ImportError:
+        print('SKIP: the QGIS Python bindings (python3-qgis) are not installed')
+        return SKIP
+    server = Server(args.wms, args.data)
+    failures = []
+    with tempfile.TemporaryDirectory() as home:
+        # QGIS keeps its settings under the home directory: a scratch one.
+        os.environ['HOME'] = home
+        app = QgsApplication([], False)
+        QgsApplication.setPrefixPath('/usr', True)
+        app.initQgis()
+        try:
+            uri = ('contextualWMSLegend=0&crs=EPSG:32719&dpiMode=0&format=image/png&layers=5_METRO'
+                   '&styles=zonas&url=' + server.base + '/wms')
+            layer = QgsRasterLayer(uri, 'ETp', 'wms')
+            # (error() is asked only of an invalid layer: these bindings crash on a valid one's.)
+            check(layer.isValid(), 'QGIS takes the service as a WMS layer (%s)' % (
+                '' if layer.isValid() else layer.error().summary()), failures)
+            if layer.isValid():
+                extent = layer.extent()
+                check(extent.xMinimum() < 346816 < extent.xMaximum() and extent.yMinimum() < 6296840 < extent.yMaximum(),
+                      'the layer\'s extent holds Santiago', failures)
+                settings = QgsMapSettings()
+                settings.setLayers([layer])
+                settings.setDestinationCrs(QgsCoordinateReferenceSystem('EPSG:32719'))
+                settings.setOutputSize(QSize(400, 400))
+                settings.setBackgroundColor(QColor(255, 255, 255))
+                view = (246816, 6196840, 446816, 6396840)
+                settings.setExtent(QgsRectangle(*view))
+                job = QgsMapRendererSequentialJob(settings)
+                job.start()
+                job.waitForFinished()
+                image = job.renderedImage()
+                check(not job.errors(), 'QGIS draws without errors (%s)' % [e.message for e in job.errors()], failures)
+                colours = {image.pixel(x, y) for x in range(0, 400, 8) for y in range(0, 400, 8)}
+                check(len(colours) > 3, 'the picture QGIS draws shows the map (%d colours)' % len(colours), failures)
+                query = ('%s/wms?SERVICE=WMS&VERSION=1.3.0&REQUEST=GetMap&LAYERS=5_METRO&STYLES=zonas&CRS=EPSG:32719'
+                         '&BBOX=%d,%d,%d,%d&WIDTH=400&HEIGHT=400&FORMAT=image/png' % ((server.base,) + view))
+                direct = urllib.request.urlopen(query).read()
+                from qgis.PyQt.QtGui import QImage
+                served = QImage.fromData(direct, 'PNG')
+                same = sum(image.pixel(x, y) == served.pixel(x, y) for x in range(0, 400, 4) for y in range(0, 400, 4))
+                # QGIS works the view out in its own pixel grid, which may differ
+                # from the BBOX asked here by a fraction of a pixel: some lines
+                # then fall one pixel over (about 6 % of the samples here); a
+                # picture of another view or style shares far fewer.
+                check(same >= 0.9 * 100 * 100, 'QGIS shows the GetMap picture of the view (%d of 10000 samples)' % same,
+                      failures)
+        finally:
+            app.exitQgis()
+            server.stop()
+    print('QGIS: %d failed' % len(failures))
     return 1 if failures else 0
 
 
@@ -214,7 +281,7 @@ def browser_part(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('part', choices=['owslib', 'browser'])
+    parser.add_argument('part', choices=['owslib', 'qgis', 'browser'])
     parser.add_argument('--wms', required=True)
     parser.add_argument('--cli', required=True)
     parser.add_argument('--data', required=True)
@@ -222,7 +289,7 @@ def main():
     if not os.path.isfile(os.path.join(args.data, 'Comunas.txt')):
         print('SKIP: sample data not built (build the sample_data target)')
         return SKIP
-    return owslib_part(args) if args.part == 'owslib' else browser_part(args)
+    return {'owslib': owslib_part, 'qgis': qgis_part, 'browser': browser_part}[args.part](args)
 
 
 sys.exit(main())
