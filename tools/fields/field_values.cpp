@@ -32,6 +32,10 @@
 namespace atacor::fields {
 namespace {
 
+// Cells times vertices up to which a field is clipped against each cell of
+// its box as a whole.
+constexpr double kDirectClipping = 4096;
+
 double SignedArea(const Ring& ring) {
   const size_t n = ring.size();
   if (n < 3) return 0;
@@ -56,8 +60,8 @@ XY Crossing(const XY& a, const XY& b, int side, double v) {
 }
 
 // Keeps the part of the ring on the inner side of one box side: side 0 x >= v,
-// 1 x <= v, 2 y >= v, 3 y <= v.
-Ring ClipSide(const Ring& ring, int side, double v) {
+// 1 x <= v, 2 y >= v, 3 y <= v; into out, which it replaces.
+void ClipSideInto(const Ring& ring, int side, double v, Ring& out) {
   auto inside = [&](const XY& p) {
     switch (side) {
       case 0: return p.x >= v;
@@ -66,7 +70,7 @@ Ring ClipSide(const Ring& ring, int side, double v) {
       default: return p.y <= v;
     }
   };
-  Ring out;
+  out.clear();
   const size_t n = ring.size();
   for (size_t i = 0; i < n; ++i) {
     const XY& a = ring[i];
@@ -75,15 +79,22 @@ Ring ClipSide(const Ring& ring, int side, double v) {
     if (ia) out.push_back(a);
     if (ia != ib) out.push_back(Crossing(a, b, side, v));
   }
+}
+
+Ring ClipSide(const Ring& ring, int side, double v) {
+  Ring out;
+  ClipSideInto(ring, side, v, out);
   return out;
 }
 
 double RingAreaInBox(const Ring& ring, double x0, double y0, double x1, double y1) {
-  Ring r = ClipSide(ring, 0, x0);
-  r = ClipSide(r, 1, x1);
-  r = ClipSide(r, 2, y0);
-  r = ClipSide(r, 3, y1);
-  return std::fabs(SignedArea(r));
+  // Two buffers of the calling thread, reused from cell to cell.
+  thread_local Ring a, b;
+  ClipSideInto(ring, 0, x0, a);
+  ClipSideInto(a, 1, x1, b);
+  ClipSideInto(b, 2, y0, a);
+  ClipSideInto(a, 3, y1, b);
+  return std::fabs(SignedArea(b));
 }
 
 // Bands of the cell grid along one axis: band i (0 to count - 1) is cell
@@ -198,6 +209,22 @@ std::vector<CoveredCell> CoveredCells(const Shape& shape, const PeTiffFile& rast
   // plausibly covers (a continent): no cells rather than a very long loop.
   if (!(c0 > -1e7 && c1 < 1e7 && r0 > -1e7 && r1 < 1e7) || (c1 - c0 + 1) * (r1 - r0 + 1) > 4e7) return cells;
   const int columns = static_cast<int>(c1 - c0) + 1, rows = static_cast<int>(r1 - r0) + 1;
+  // A small field (most are a few cells across): every cell of its box
+  // clipped against the whole shape, which gives the same areas (see the top
+  // of the file) without indexing the edges.
+  double vertices = 0;
+  for (const Polygon& polygon : shape)
+    for (const Ring& ring : polygon.rings) vertices += static_cast<double>(ring.size());
+  if (static_cast<double>(columns) * rows * vertices <= kDirectClipping) {
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        const double x0 = raster.xOrigin + (c0 + j - 0.5) * raster.cellWidth;
+        const double y1 = raster.yOrigin - (r0 + i - 0.5) * raster.cellHeight;
+        const double area = AreaInBox(shape, x0, y1 - raster.cellHeight, x0 + raster.cellWidth, y1);
+        if (area > 0) cells.push_back({static_cast<int>(c0) + j, static_cast<int>(r0) + i, area});
+      }
+    return cells;
+  }
   const GridBands columnBands{c0, raster.xOrigin, raster.cellWidth, 1, columns};
   const GridBands rowBands{r0, raster.yOrigin, raster.cellHeight, -1, rows};
 

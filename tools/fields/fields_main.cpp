@@ -43,6 +43,7 @@
 #include "common/version.h"
 #include "platform/savefile.h"
 #include "tools/fields/field_crop.h"
+#include "tools/fields/field_geometry.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -159,8 +160,8 @@ bool ToShape(const OGRGeometry* geometry, fields::Shape& shape) {
     const auto* polygon = geometry->toPolygon();
     fields::Polygon p;
     for (const OGRLinearRing* ring : *polygon) {
-      fields::Ring r;
-      for (const OGRPoint& point : *ring) r.push_back({point.getX(), point.getY()});
+      fields::Ring r(static_cast<size_t>(ring->getNumPoints()));
+      for (int i = 0; i < ring->getNumPoints(); ++i) r[static_cast<size_t>(i)] = {ring->getX(i), ring->getY(i)};
       p.rings.push_back(std::move(r));
     }
     if (!p.rings.empty()) shape.push_back(std::move(p));
@@ -204,27 +205,34 @@ class Output {
   virtual std::string Discard() = 0;
 };
 
-// CSV on standard output, or saved to a file whole or not at all.
+// CSV on standard output, or saved to a file whole or not at all. Rows are
+// gathered in one buffer and written a block at a time.
 class CsvOutput : public Output {
  public:
   CsvOutput(std::unique_ptr<FileSave> save, const std::vector<const char*>& columns)
       : save_(std::move(save)), file_(save_ ? save_->Stream() : stdout) {
     if (!file_) return;
-    for (size_t i = 0; i < columns.size(); ++i) std::fprintf(file_, "%s%s", i ? "," : "", columns[i]);
-    std::fputc('\n', file_);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (i) buffer_ += ',';
+      buffer_ += columns[i];
+    }
+    buffer_ += '\n';
   }
   bool Write(const FieldRow& row, const OGRGeometry*) override {
     if (!file_) return false;
     for (size_t i = 0; i < row.values.size(); ++i) {
-      if (i) std::fputc(',', file_);
-      std::fputs(CsvQuoted(row.values[i]).c_str(), file_);
+      if (i) buffer_ += ',';
+      buffer_ += CsvQuoted(row.values[i]);
     }
-    std::fputc('\n', file_);
-    if (!std::ferror(file_)) return true;
-    failure_ = std::strerror(errno);
-    return false;
+    buffer_ += '\n';
+    return buffer_.size() < kBlock || Flush();
   }
   bool Close(std::string& why) override {
+    if (!Flush()) {
+      why = failure_;
+      if (save_) save_->Abandon();
+      return false;
+    }
     if (save_) {
       if (save_->Commit() != SaveOutcome::kFailed) return true;
       why = save_->Error();
@@ -240,8 +248,22 @@ class CsvOutput : public Output {
   }
 
  private:
+  static constexpr size_t kBlock = 1 << 16;
+
+  // Writes what the buffer holds; false, with why in failure_, when the file takes it not.
+  bool Flush() {
+    if (!file_) return false;
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() &&
+        failure_.empty())
+      failure_ = std::strerror(errno);
+    buffer_.clear();
+    if (std::ferror(file_) && failure_.empty()) failure_ = std::strerror(errno);
+    return failure_.empty();
+  }
+
   std::unique_ptr<FileSave> save_;
   std::FILE* file_;
+  std::string buffer_;
   std::string failure_;
 };
 
@@ -534,10 +556,10 @@ std::string InvalidityReason(const OGRGeometry& geometry) {
   return reason;
 }
 
-// The feature's polygons in UTM zone 19 S, repaired when invalid; nullptr,
-// with a message, when the field is skipped.
+// The feature's polygons in UTM zone 19 S, repaired when invalid, and their
+// rings in shape; nullptr, with a message, when the field is skipped.
 std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::string& id,
-                                              OGRCoordinateTransformation& toUtm) {
+                                              OGRCoordinateTransformation& toUtm, fields::Shape& shape) {
   std::unique_ptr<OGRGeometry> geometry(feature.GetGeometryRef() ? feature.GetGeometryRef()->clone() : nullptr);
   fields::Shape check;
   if (!geometry || !ToShape(geometry.get(), check)) {
@@ -548,7 +570,11 @@ std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::st
     std::fprintf(stderr, "atacor-fields: feature %s cannot be brought to UTM zone 19 S; skipped\n", id.c_str());
     return nullptr;
   }
-  if (geometry->IsValid()) return geometry;
+  shape.clear();
+  ToShape(geometry.get(), shape);
+  // A single ring whose edges certainly meet only at their shared vertices is
+  // valid; GEOS's full test (a tenth of a field's time) decides the others.
+  if (fields::CertainlySimpleRing(shape) || geometry->IsValid()) return geometry;
   // A field covers what its rings enclose, parts that overlap counted once:
   // the structure method keeps every shell and takes the holes away, where
   // the linework method counted an overlap as outside.
@@ -563,16 +589,34 @@ std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::st
   }
   std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry (%s); repaired as the area its outer rings enclose together, less its holes\n",
                id.c_str(), why.c_str());
+  shape.clear();
+  ToShape(repaired.get(), shape);
   return repaired;
 }
 
 // What a field's figures are read from: the region's query context, its
-// tables and the raster session.
+// tables, the raster session and a GEOS context.
 struct RegionAnswers {
   const QueryContext& query;
   const QueryData& data;
   PeTiffSession& session;
+  GEOSContextHandle_t geos;
 };
+
+// GEOS's point on the field's surface: straight from its rings for a polygon
+// or multipolygon of plane coordinates, through OGR's conversion otherwise
+// (the same point either way, from the same coordinates).
+std::optional<fields::XY> FieldPointOnSurface(const OGRGeometry& geometry, const fields::Shape& shape,
+                                              GEOSContextHandle_t geos) {
+  const OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
+  if ((type == wkbPolygon || type == wkbMultiPolygon) && !geometry.Is3D() && !geometry.IsMeasured())
+    if (auto point = fields::PointOnSurface(geos, shape, type == wkbMultiPolygon)) return point;
+  OGRGeometryH point = OGR_G_PointOnSurface(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(&geometry)));
+  std::optional<fields::XY> found;
+  if (point && !OGR_G_IsEmpty(point)) found = fields::XY{OGR_G_GetX(point, 0), OGR_G_GetY(point, 0)};
+  if (point) OGR_G_DestroyGeometry(point);
+  return found;
+}
 
 // A field's area and monthly millimetres (when its zone gives them), which
 // its crop's figures are computed from.
@@ -585,21 +629,17 @@ struct FieldFigures {
 // Writes the field's own columns into row: area, comuna and zone at a point
 // inside it (GEOS's point on surface), the mean annual value of its cells,
 // the months from the zone's shares and the demand.
-FieldFigures FillFieldColumns(OGRGeometry& geometry, const RegionAnswers& region, FieldRow& row) {
-  fields::Shape shape;
-  ToShape(&geometry, shape);
+FieldFigures FillFieldColumns(const OGRGeometry& geometry, const fields::Shape& shape, const RegionAnswers& region,
+                              FieldRow& row) {
   FieldFigures figures;
   figures.hectares = fields::ShapeArea(shape) / 10000.0;
   row.values[1] = Fixed(figures.hectares, 2);
-  OGRGeometryH point = OGR_G_PointOnSurface(OGRGeometry::ToHandle(&geometry));
   std::optional<int> zone;
-  if (point && !OGR_G_IsEmpty(point)) {
-    const double px = OGR_G_GetX(point, 0), py = OGR_G_GetY(point, 0);
-    std::string comuna = ComunaNameAt(region.query, px, py);
+  if (const std::optional<fields::XY> point = FieldPointOnSurface(geometry, shape, region.geos)) {
+    std::string comuna = ComunaNameAt(region.query, point->x, point->y);
     row.values[2] = comuna == " " ? std::string() : Latin1ToUtf8(comuna);
-    zone = PolygonValueAt(*region.query.map, kZoneCover, px, py);
+    zone = PolygonValueAt(*region.query.map, kZoneCover, point->x, point->y);
   }
-  if (point) OGR_G_DestroyGeometry(point);
   std::optional<double> annual = fields::MeanAnnual(shape, region.data.raster, region.session);
   if (!annual) return figures;
   row.values[4] = Fixed(*annual, 1);
@@ -665,7 +705,8 @@ RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm
     ++done;
     progress.Step(done);
     const std::string id = FieldId(*feature, source.idIndex);
-    std::unique_ptr<OGRGeometry> geometry = UtmFieldGeometry(*feature, id, toUtm);
+    fields::Shape shape;
+    std::unique_ptr<OGRGeometry> geometry = UtmFieldGeometry(*feature, id, toUtm, shape);
     if (!geometry) {
       ++counts.skipped;
       continue;
@@ -673,7 +714,7 @@ RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm
     FieldRow row;
     row.values.resize(columnCount);
     row.values[0] = id;
-    const FieldFigures figures = FillFieldColumns(*geometry, region, row);
+    const FieldFigures figures = FillFieldColumns(*geometry, shape, region, row);
     if (crop.Given() && !FillCropColumns(*feature, id, source, crop, crops, figures, row)) ++counts.cropless;
     if (!output.Write(row, geometry.get())) {
       counts.writeFailed = true;
@@ -715,8 +756,10 @@ int Run(int argc, char** argv) {
   const std::vector<const char*> columns = OutputColumns(options.crop.Given());
   std::unique_ptr<Output> output = OpenOutput(options, utm, columns);
   if (!output) return kBadArguments;
-  const RowCounts counts =
-      WriteFieldRows(source, *toUtm, RegionAnswers{query, data, session}, options.crop, crops, columns.size(), *output);
+  GEOSContextHandle_t geos = GEOS_init_r();
+  const RowCounts counts = WriteFieldRows(source, *toUtm, RegionAnswers{query, data, session, geos}, options.crop,
+                                          crops, columns.size(), *output);
+  GEOS_finish_r(geos);
   std::string why;
   if (counts.writeFailed) why = output->Discard();
   if (counts.writeFailed || !output->Close(why)) {

@@ -66,8 +66,9 @@ TEST(FieldValues, AreasAndCoveredCellsByHand) {
   }
 }
 
-// The covered cells come column by column and row by row from the edges near
-// each; every cell's area must be, bit for bit, what clipping the whole
+// The covered cells of a small field come from clipping it against each cell
+// of its box, those of a large one column by column and row by row from the
+// edges near each; every cell's area must be, bit for bit, what clipping the whole
 // shape against the cell's box gives (AreaInBox), on shapes that try the
 // clipping: concave and zigzag rings, holes, several parts, vertices and
 // edges on the grid lines, rings open or clockwise, a ring that runs back
