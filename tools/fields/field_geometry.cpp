@@ -5,10 +5,14 @@
 // is the sign of (b - a) x (c - a). Computed in doubles its error is below
 // (3 + 16 eps) eps times the sum of the two products' magnitudes (Shewchuk's
 // first bound for orient2d, eps = 2^-53): a value beyond that has the true
-// sign. Two edges that do not share a vertex are apart when their boxes are,
-// or when one's ends lie strictly on one side of the other's line. Two
-// consecutive edges meet only at their shared vertex when the turn there is
-// certain, or the second goes on forwards (a certainly positive dot product).
+// sign. That bound holds while no product falls below the normal range
+// (coordinates a hair apart at the scale of 1e-160, whose products lose
+// their relative precision): the smallest normal number added to every
+// bound keeps such rings for GEOS. Two edges that do not share a vertex
+// are apart when their boxes are, or when one's ends lie strictly on one
+// side of the other's line. Two consecutive edges meet only at their shared
+// vertex when the turn there is certain, or the second goes on forwards (a
+// certainly positive dot product).
 #include "tools/fields/field_geometry.h"
 
 #include <algorithm>
@@ -23,12 +27,13 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon() / 2;  // 2^-53
 constexpr double kBound = (3 + 16 * kEpsilon) * kEpsilon;
+constexpr double kTiny = std::numeric_limits<double>::min();  // the smallest normal double
 
 // +1 or -1 when c lies certainly left or right of a->b; 0 when it cannot be told.
 int Orientation(const XY& a, const XY& b, const XY& c) {
   const double left = (b.x - a.x) * (c.y - a.y), right = (b.y - a.y) * (c.x - a.x);
   const double det = left - right;
-  const double bound = kBound * (std::fabs(left) + std::fabs(right));
+  const double bound = kBound * (std::fabs(left) + std::fabs(right)) + kTiny;
   if (det > bound) return 1;
   if (det < -bound) return -1;
   return 0;
@@ -39,7 +44,7 @@ bool OnlyShareTheirVertex(const XY& a, const XY& b, const XY& c) {
   if (Orientation(a, b, c) != 0) return true;
   // Nearly in line: they part when c goes on beyond b.
   const double along = (b.x - a.x) * (c.x - b.x), across = (b.y - a.y) * (c.y - b.y);
-  return along + across > 2 * kBound * (std::fabs(along) + std::fabs(across));
+  return along + across > 2 * kBound * (std::fabs(along) + std::fabs(across)) + kTiny;
 }
 
 // Whether the edges p->q and r->s, which share no vertex and whose boxes

@@ -68,6 +68,7 @@ TEST(FieldGeometry, ARingTheSimpleTestPassesIsValidForGeos) {
       {"a sliver, certain in doubles", Closed({{0, 0}, {1e6, 1e6}, {0, e}}), true},
       {"a vertex a hair from an edge", Closed({{0, 0}, {10, 0}, {10, 10}, {5, e}, {0, 10}}), true},
       {"a vertex that rounds onto the line", Closed({{1e6, 1e6}, {3e6, 3e6}, {2e6, 2e6 + 1e-10}}), false},
+      {"a square whose products underflow", Closed({{0, 0}, {1e-160, 0}, {1e-160, 1e-160}, {0, 1e-160}}), false},
       {"not closed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false},
       {"not finite", Closed({{0, 0}, {10, 0}, {NAN, 10}, {0, 10}}), false},
   };
