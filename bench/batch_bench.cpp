@@ -15,10 +15,9 @@
 //   BM_Rows/0           the same with a lane per usable processor (at most four)
 // Whole processes, each run beside the peer on the same points:
 //   BM_Process/atacor-cli/100000   atacor-cli --data DIR batch Chile < points
-//   BM_Process/gdallocationinfo/100000   gdallocationinfo -valonly MODETP.tif < points
-//     (the peer reads only the raster and here answers nothing per point: the
-//     points are not pixel numbers; it is the floor of a process that reads a
-//     line and writes one)
+//   BM_Process/gdallocationinfo/100000   gdallocationinfo -valonly -geoloc MODETP.tif < points
+//     (the peer reads only the raster: the cell value of each point, in the
+//     raster's own coordinates, UTM zone 19 S)
 //   BM_Process/atacor-cli/5000000  five million points; counters give the peak
 //     resident memory of the child (peak_MB)
 // Targets: 100,000 points faster than the peer's run on the same points; five
@@ -212,11 +211,13 @@ void BM_Rows(benchmark::State& state) {
 BENCHMARK(BM_Rows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs a program with stdin from a file and stdout to /dev/null; the child's
-// peak resident memory in MB, or -1 when it did not run to a zero exit.
+// peak resident memory in MB, or -1 when it did not run to an exit with the
+// status expected (atacor-cli batch ends with 4 when points lacked values, as
+// those at sea do).
 // The child is started with fork, not posix_spawn: a child that shares this
 // process's memory until it execs (vfork) inherits this process's peak, which
 // would then be reported as the program's.
-double RunProcess(const std::vector<std::string>& argv, const std::string& input) {
+double RunProcess(const std::vector<std::string>& argv, const std::string& input, int expectedStatus) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -232,7 +233,7 @@ double RunProcess(const std::vector<std::string>& argv, const std::string& input
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) != pid) return -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) return -1;
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
@@ -255,16 +256,18 @@ void BM_Process(benchmark::State& state, const char* program) {
   const std::string data = DataDir();
   std::vector<std::string> argv;
   std::string input;
+  int expectedStatus = 0;
   if (std::string(program) == "atacor-cli") {
+    expectedStatus = 4;
     argv = {ATACOR_CLI, "--data", data, "batch", "Chile"};
     input = InputFile(count, ',');
   } else {
-    argv = {"gdallocationinfo", "-valonly", data + "/MODETP.tif"};
+    argv = {"gdallocationinfo", "-valonly", "-geoloc", data + "/MODETP.tif"};
     input = InputFile(count, ' ');
   }
   double peak = 0;
   for (auto _ : state) {
-    double mb = RunProcess(argv, input);
+    double mb = RunProcess(argv, input, expectedStatus);
     if (mb < 0) {
       state.SkipWithError("the program did not run");
       return;
