@@ -54,21 +54,22 @@ constexpr double kRangeGrowth[][2] = {{17, 13}, {28, 11}, {34, 6}, {40, 4.5}, {4
 constexpr double kSeasonCoast[][2] = {{17, 2.8}, {30, 2.8}, {33, 3.2}, {42, 3.5}, {56, 4.0}};
 constexpr double kSeasonInland[][2] = {{17, 1.5}, {28, 3.0}, {33, 3.5}, {40, 2.5}, {46, 3.0}, {56, 2.0}};
 // Relative sunshine n/N in mid-summer and mid-winter, away from the fog belt.
-constexpr double kSunSummer[][2] = {{17, 0.85}, {27, 0.90}, {33, 0.90}, {37, 0.82}, {40, 0.58},
-                                    {43, 0.42}, {47, 0.42}, {53, 0.38}, {56, 0.33}};
+constexpr double kSunSummer[][2] = {{17, 0.85}, {27, 0.90}, {33, 0.90}, {37, 0.84}, {40, 0.68},
+                                    {43, 0.48}, {47, 0.42}, {53, 0.38}, {56, 0.33}};
 constexpr double kSunWinter[][2] = {{17, 0.82}, {27, 0.80}, {30, 0.52}, {33, 0.28}, {37, 0.24},
                                     {40, 0.20}, {43, 0.16}, {47, 0.20}, {53, 0.22}, {56, 0.22}};
 // Mean relative humidity on the coast and inland, and how much drier the
-// summer is than the year's mean.
-constexpr double kHumidityCoast[][2] = {{17, 0.70}, {27, 0.75}, {33, 0.76}, {38, 0.80}, {42, 0.86}, {56, 0.82}};
-constexpr double kHumidityInland[][2] = {{17, 0.36}, {23, 0.30}, {27, 0.48}, {30, 0.58}, {33, 0.66},
-                                         {37, 0.70}, {40, 0.80}, {43, 0.86}, {47, 0.80}, {56, 0.76}};
+// summer is than the year's mean. The Huasco valley (Vallenar, 28.6 S) is
+// calm and humid, open to the coastal fog.
+constexpr double kHumidityCoast[][2] = {{17, 0.70}, {27, 0.75}, {33, 0.76}, {38, 0.76}, {42, 0.84}, {56, 0.82}};
+constexpr double kHumidityInland[][2] = {{17, 0.36}, {23, 0.30}, {27, 0.48}, {28.6, 0.64}, {30, 0.58},
+                                         {33, 0.66}, {37, 0.70}, {40, 0.80}, {43, 0.86}, {47, 0.80}, {56, 0.76}};
 constexpr double kHumiditySeason[][2] = {{17, 0.02}, {27, 0.05}, {30, 0.12}, {33, 0.25}, {37, 0.23},
                                          {41, 0.12}, {46, 0.08}, {56, 0.06}};
 // Wind at 2 m on the coast and inland, m/s.
 constexpr double kWindCoast[][2] = {{17, 3.4}, {27, 3.4}, {30, 3.0}, {36, 3.0}, {42, 2.8}, {56, 3.5}};
-constexpr double kWindInland[][2] = {{17, 2.0}, {21, 3.0}, {24, 3.2}, {27, 2.0}, {30, 1.7}, {33, 1.3},
-                                     {37, 1.5}, {41, 1.6}, {46, 2.0}, {56, 3.0}};
+constexpr double kWindInland[][2] = {{17, 2.0}, {21, 3.0}, {24, 3.2}, {27, 2.0}, {28.6, 0.9}, {30, 1.7},
+                                     {33, 1.3}, {37, 1.5}, {41, 1.6}, {46, 2.0}, {56, 3.0}};
 
 // Summer weight of a day: 1 in mid-January, 0 in mid-July.
 double Summer(int day) { return 0.5 * (1 + std::cos(2 * kPi * (day - 15) / 365.0)); }
@@ -80,13 +81,26 @@ double FogBelt(const Site& site, double u) {
 }
 
 // The dry, windy steppe east of the Andes in Aysen and Magallanes: the far
-// side of the mountains in Aysen, most of the mainland east of the channels
-// in Magallanes.
+// side of the mountains in Aysen (Balmaceda more than Coyhaique) as far as
+// the ice fields, the mainland and Tierra del Fuego east of the channels in
+// Magallanes (milder: Punta Arenas and Kampenaike evaporate less than
+// Balmaceda), not the forested islands of the Beagle channel.
 double Steppe(const Site& site, double u) {
   const double south = std::fabs(site.latitude);
-  const double aysen = Smoothstep(0.62, 0.85, u) * Smoothstep(44.0, 45.5, south);
-  const double magallanes = Smoothstep(0.30, 0.60, u) * Smoothstep(50.5, 51.5, south);
-  return std::max(aysen, 0.6 * magallanes);
+  const double aysen =
+      Smoothstep(0.62, 0.95, u) * Smoothstep(44.0, 45.5, south) * (1 - Smoothstep(48.5, 49.5, south));
+  const double magallanes =
+      Smoothstep(0.30, 0.60, u) * Smoothstep(50.5, 51.5, south) * (1 - Smoothstep(53.6, 54.4, south));
+  return std::max(aysen, 0.3 * magallanes);
+}
+
+// The Salar de Atacama: a closed basin at about 2,400 m between the
+// Cordillera de Domeyko and the Andes (San Pedro de Atacama, Toconao, Peine),
+// as dry and sunny as the desert around Calama rather than a high plateau.
+double AtacamaBasin(const Site& site, double u) {
+  const double south = std::fabs(site.latitude);
+  return Smoothstep(22.4, 22.8, south) * (1 - Smoothstep(23.8, 24.2, south)) * Smoothstep(0.58, 0.64, u) *
+         (1 - Smoothstep(0.80, 0.86, u));
 }
 
 // Saturation vapour pressure, kPa (FAO-56 equation 11).
@@ -119,13 +133,16 @@ SiteClimate ModelClimate(const Site& site) {
   const double fog = FogBelt(site, u);
   const double steppe = Steppe(site, u);
   // The steppe lies in the lee of the Andes, not on them.
-  climate.elevation = ModelElevation(site) * (1 - 0.6 * steppe);
+  const double basin = AtacamaBasin(site, u);
+  climate.elevation = ModelElevation(site) * (1 - 0.6 * steppe) * (1 - basin) + 2400 * basin;
   const double z = climate.elevation;
   const double inland = Smoothstep(0.05, 0.45, u);
-  // The high plateau of the north, with its summer rains.
+  // The high plateau of the north, with its summer rains; the sunlit
+  // plateau is warmer than the free air at its height (Parinacota, 4,392 m,
+  // averages about 4 C).
   const double altiplano = Smoothstep(3000, 4000, z) * (1 - Smoothstep(24, 27, south));
   const double mean = ByLatitude(kSeaLevelTemperature, site.latitude) +
-                      ByLatitude(kInlandWarming, site.latitude) * inland - 0.0055 * z;
+                      ByLatitude(kInlandWarming, site.latitude) * inland - 0.0055 * z + 4.5 * altiplano;
   const double range = std::min(17.0, (ByLatitude(kRangeBase, site.latitude) +
                                        ByLatitude(kRangeGrowth, site.latitude) * inland + 0.0012 * z) *
                                           (1 - 0.3 * fog) + 3.0 * steppe);
@@ -134,7 +151,7 @@ SiteClimate ModelClimate(const Site& site) {
   const double humid = ByLatitude(kHumidityCoast, site.latitude) * (1 - inland) +
                        ByLatitude(kHumidityInland, site.latitude) * inland - 0.20 * steppe;
   const double windy = ByLatitude(kWindCoast, site.latitude) * (1 - inland) +
-                       ByLatitude(kWindInland, site.latitude) * inland + 0.3 * altiplano + 2.8 * steppe;
+                       ByLatitude(kWindInland, site.latitude) * inland + 0.8 * altiplano + 2.8 * steppe;
   // Calm winters in the central valley and the south.
   const double calmWinter = 0.25 * Smoothstep(29, 33, south);
   for (int m = 0; m < 12; ++m) {
@@ -149,11 +166,11 @@ SiteClimate ModelClimate(const Site& site) {
     // January and February bring the Altiplano's clouds and rain.
     const double wet = std::exp(-std::pow((kMonthDay[m] - 30) / 45.0, 2)) +
                        std::exp(-std::pow((kMonthDay[m] - 30 - 365) / 45.0, 2));
-    sun -= 0.40 * altiplano * wet;
-    sun += 0.15 * steppe;
+    sun -= 0.25 * altiplano * wet;
+    sun += 0.20 * steppe;
     climate.sunshine[m] = std::clamp(sun, 0.1, 0.95);
     double rh = humid - ByLatitude(kHumiditySeason, site.latitude) * (2 * summer - 1) * inland;
-    rh += altiplano * (0.10 + 0.30 * wet);
+    rh += altiplano * (0.04 + 0.26 * wet);
     climate.relativeHumidity[m] = std::clamp(rh, 0.15, 0.95);
     climate.wind[m] = windy * (1 + (0.25 * steppe + calmWinter) * (2 * summer - 1));
   }

@@ -3,7 +3,8 @@
 // Chile (temperature, daily range, humidity, wind and sunshine by latitude,
 // distance inland and a schematic ground height: the coastal fog belt, the
 // Norte Chico valleys, the Altiplano with its summer clouds, the wet west
-// and the dry, windy steppe east of the Andes in the far south). A model
+// and the dry, windy steppe east of the Andes in the far south), its terms
+// set against the station values of data/sources/etp_stations.csv. A model
 // for demonstration, not measurements. Standard library only.
 #pragma once
 

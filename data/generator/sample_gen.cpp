@@ -25,6 +25,7 @@
 
 #include "common/encoding.h"
 #include "data/generator/etp_model.h"
+#include "data/generator/etp_stations.h"
 #include "data/generator/label_tracer.h"
 
 namespace {
@@ -200,6 +201,12 @@ ModelGrid BuildModel(const OGRGeometry& chile) {
       east[r] = grid.Lon(c);
     }
   }
+  // North of the Concordia boundary marker (18.35 S) the western edge of the
+  // land is the border with Peru, not the coast: measure from the coast there.
+  const int concordia = int((kNorth + 18.36) / kStep);
+  for (int r = 0; r < concordia; ++r) {
+    if (!std::isnan(west[r]) && !std::isnan(west[concordia])) west[r] = std::min(west[r], west[concordia]);
+  }
   std::vector<double> smoothWest(kRows), smoothEast(kRows);
   for (int r = 0; r < kRows; ++r) {
     double sw = 0, se = 0;
@@ -228,31 +235,31 @@ ModelGrid BuildModel(const OGRGeometry& chile) {
   return grid;
 }
 
-// The model at a few weather stations, for the README and for comparing
-// with published normals.
-void PrintStations(const ModelGrid& grid) {
-  const struct {
-    const char* name;
-    double lon, lat;
-  } stations[] = {{"Arica", -70.32, -18.48},     {"Putre", -69.56, -18.20},      {"Visviri", -69.48, -17.60},
-                  {"Iquique", -70.14, -20.22},   {"Calama", -68.92, -22.46},     {"Antofagasta", -70.40, -23.65},
-                  {"Caldera", -70.82, -27.07},   {"Copiapo", -70.33, -27.37},    {"Vallenar", -70.76, -28.58},
-                  {"La Serena", -71.25, -29.90}, {"Vicuna", -70.71, -30.03},     {"Ovalle", -71.20, -30.60},
-                  {"Santiago", -70.65, -33.45},  {"Talca", -71.66, -35.43},      {"Chillan", -72.10, -36.61},
-                  {"Concepcion", -73.05, -36.83}, {"Temuco", -72.59, -38.74},    {"Valdivia", -73.24, -39.81},
-                  {"Osorno", -73.13, -40.57},    {"Puerto Montt", -72.94, -41.47}, {"Coyhaique", -72.07, -45.57},
-                  {"Balmaceda", -71.69, -45.91}, {"Punta Arenas", -70.91, -53.16}};
-  for (const auto& s : stations) {
-    const int c = int((s.lon - kWest) / kStep), r = int((kNorth - s.lat) / kStep);
-    if (c < 0 || r < 0 || c >= kColumns || r >= kRows) continue;
+// The model at the weather stations of sources/etp_stations.csv against their
+// published annual values and peak months, for the README's table.
+void PrintStations(const ModelGrid& grid, const std::string& path) {
+  std::string error;
+  const auto stations = atacor::sample::ReadPublishedStations(path, error);
+  if (!stations) Fail(error);
+  static const char* const kMonths[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+                                          "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+  double deviations = 0;
+  int counted = 0;
+  for (const auto& s : *stations) {
+    const int c = int((s.longitude - kWest) / kStep), r = int((kNorth - s.latitude) / kStep);
     const size_t i = size_t(r) * kColumns + c;
-    if (grid.annual[i] <= 0) {
-      std::printf("station %-13s no value\n", s.name);
+    if (c < 0 || r < 0 || c >= kColumns || r >= kRows || grid.annual[i] <= 0) {
+      std::printf("station %-16s no value\n", s.place.c_str());
       continue;
     }
-    std::printf("station %-13s %5.0f mm  Jan %4.1f %%  Jun %4.1f %% (%3.0f mm)\n", s.name, grid.annual[i],
-                100 * grid.monthly[i][0] / grid.annual[i], 100 * grid.monthly[i][5] / grid.annual[i], grid.monthly[i][5]);
+    int largest = 0;
+    for (int m = 1; m < 12; ++m) largest = grid.monthly[i][m] > grid.monthly[i][largest] ? m : largest;
+    const double deviation = grid.annual[i] / s.annual - 1;
+    deviations += std::fabs(deviation), ++counted;
+    std::printf("station %-16s %5.0f mm, published %6.1f mm (%+5.1f %%), peak %s, published %s\n", s.place.c_str(),
+                grid.annual[i], s.annual, 100 * deviation, kMonths[largest], kMonths[s.peakMonth]);
   }
+  std::printf("stations: mean absolute deviation %.1f %% over %d\n", 100 * deviations / std::max(1, counted), counted);
 }
 
 void WriteModelRaster(const ModelGrid& grid, const std::string& path) {
@@ -900,9 +907,10 @@ Division DivideTheLand(const std::string& sources, const std::string& work) {
 }
 
 // The model raster, the zones with the zone table, and the isolines.
-void WriteModel(const OGRGeometry& chile, const std::string& work, const std::string& data) {
+void WriteModel(const OGRGeometry& chile, const std::string& sources, const std::string& work,
+                const std::string& data) {
   const ModelGrid grid = BuildModel(chile);
-  PrintStations(grid);
+  PrintStations(grid, sources + "/etp_stations.csv");
   WriteModelRaster(grid, work + "/etp_model.tif");
   WriteZones(grid, work + "/zones.geojson", data + "/evapo.txt");
   WriteIsolines(grid, work + "/isolines.geojson");
@@ -1218,7 +1226,7 @@ int main(int argc, char** argv) {
   GDALAllRegister();
 
   const Division division = DivideTheLand(sources, work);
-  WriteModel(*division.chile, work, data);
+  WriteModel(*division.chile, sources, work, data);
   WriteComunas(sources, work, data, division.comunas);
   const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", division.comunas);
   WritePlaceNames(work, places, ChooseLabelHeights(places, division));

@@ -1,8 +1,10 @@
 // The generated sample data set tells the truth where it matters for a
 // query: towns from Arica to Puerto Williams lie in the comuna of their
 // official code and in a zone of their own menu region; the comuna coverage
-// and table agree; regions do not overlap; the sea has no raster value; and
-// each zone's monthly shares describe the model's own months at its cells.
+// and table agree; regions do not overlap; the sea has no raster value;
+// each zone's monthly shares describe the model's own months at its cells;
+// and a report at the weather stations of data/sources/etp_stations.csv
+// gives their published annual values and peak months.
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data/generator/etp_stations.h"
 #include "viewer/query/querydata.h"
 #include "tests/fixtures/sample_directory.h"
 
@@ -223,6 +226,64 @@ TEST_F(SampleDataChecks, ZoneSharesDescribeTheirCells) {
   EXPECT_GT(onLand, 10000);
   EXPECT_GT(onLand, cells * 9 / 10);
   std::printf("largest difference %.1f %% over %ld cells\n", 100 * worst, zoned);
+}
+
+TEST_F(SampleDataChecks, ReportsAtWeatherStationsMatchTheirPublishedValues) {
+  // The report's annual value (the raster) within 25 % of the value each
+  // station's source gives, 10 % on average, and its largest month (the zone
+  // table's row) at most a month from the published one.
+  std::string error;
+  const auto published =
+      sample::ReadPublishedStations((std::filesystem::path(ATACOR_SOURCE_DIR) / "etp_stations.csv").string(), error);
+  ASSERT_TRUE(published) << error;
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion("Chile", kPointQueryCoverNames));
+  double deviations = 0;
+  int stations = 0;
+  for (const auto& station : *published) {
+    const auto [x, y] = Utm(station.longitude, station.latitude);
+    PointValues values;
+    ASSERT_EQ(EvaluatePoint(data.Context(), x, y, values), PointStatus::kOk) << station.place;
+    const double deviation = values.annual / station.annual - 1;
+    EXPECT_LE(std::fabs(deviation), 0.25) << station.place << ": " << values.annual << " mm, published "
+                                          << station.annual;
+    const int months = std::abs(values.monthOrder[0] - station.peakMonth);
+    EXPECT_LE(std::min(months, 12 - months), 1) << station.place << ": largest month " << values.monthOrder[0] + 1
+                                                 << ", published " << station.peakMonth + 1;
+    deviations += std::fabs(deviation), ++stations;
+  }
+  EXPECT_GE(stations, 30);
+  EXPECT_LT(deviations / std::max(1, stations), 0.10);
+  std::printf("mean absolute deviation %.1f %% over %d stations\n", 100 * deviations / std::max(1, stations), stations);
+}
+
+TEST_F(SampleDataChecks, SimilarPlacesGetSimilarValues) {
+  // Places of one landscape, 100 to 200 km apart, differ by at most 20 %;
+  // Puerto Williams, cloudier and colder, is not above Punta Arenas.
+  const struct Pair {
+    const char* first;
+    double firstLon, firstLat;
+    const char* second;
+    double secondLon, secondLat;
+    double most;  // largest ratio first / second
+    double least;
+  } pairs[] = {{"San Pedro de Atacama", -68.20, -22.91, "Calama", -68.924, -22.456, 1.2, 1 / 1.2},
+               {"Visviri", -69.47, -17.60, "Colchane", -68.64, -19.28, 1.2, 1 / 1.2},
+               {"Puerto Williams", -67.61, -54.934, "Punta Arenas", -70.91, -53.16, 1.0, 0},
+               {"Balmaceda", -71.69, -45.91, "Coyhaique", -72.07, -45.57, 1.3, 1.0}};
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion("Chile", kPointQueryCoverNames));
+  const auto annual = [&](const char* name, double lon, double lat) {
+    const auto [x, y] = Utm(lon, lat);
+    PointValues values;
+    EXPECT_EQ(EvaluatePoint(data.Context(), x, y, values), PointStatus::kOk) << name;
+    return double(values.annual);
+  };
+  for (const Pair& p : pairs) {
+    const double ratio = annual(p.first, p.firstLon, p.firstLat) / annual(p.second, p.secondLon, p.secondLat);
+    EXPECT_LE(ratio, p.most) << p.first << " / " << p.second;
+    EXPECT_GE(ratio, p.least) << p.first << " / " << p.second;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numeric>
 
 #include "data/generator/etp_model.h"
+#include "data/generator/etp_stations.h"
+#include "tests/fixtures/temp_directory.h"
 
 namespace atacor::sample {
 namespace {
@@ -86,6 +89,36 @@ TEST(EtpModel, ZonesAreClassesOfTheSeasonalContrast) {
   // The north's flat year and the south's steep one lie in different zones.
   EXPECT_LT(ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-20, 0.05}))),
             ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-41, 0.3}))) - 4);
+}
+
+TEST(EtpStations, ReadsTheStationTableAndNamesALineThatIsNoStation) {
+  fixtures::TempDirectory dir;
+  const std::string path = dir.File("stations.csv");
+  const auto write = [&](const char* text) { std::ofstream(path, std::ios::binary) << text; };
+  write("# place;station;code;latitude;longitude;height_m;annual_mm;peak;method\n"
+        "Calama;Aeródromo El Loa Calama;22;-22.500;-68.917;2270;1701.1;12;I\n\n"
+        "Arica;Aeropuerto Chacalluta Arica;3;-18.350;-70.333;56;1330.7;1;I\n");
+  std::string error;
+  const auto stations = ReadPublishedStations(path, error);
+  ASSERT_TRUE(stations) << error;
+  ASSERT_EQ(stations->size(), 2u);
+  EXPECT_EQ((*stations)[0].place, "Calama");
+  EXPECT_DOUBLE_EQ((*stations)[0].longitude, -68.917);
+  EXPECT_DOUBLE_EQ((*stations)[0].annual, 1701.1);
+  EXPECT_EQ((*stations)[0].peakMonth, 11);
+  EXPECT_EQ((*stations)[1].peakMonth, 0);
+  for (const char* bad : {"Arica;x;3;-18.35;-70.33;56;1330.7;1\n",          // a field short
+                          "Arica;x;3;-18.35;-70.33;56;1330.7 mm;1;I\n",     // not a number
+                          "Arica;x;3;-18.35;-70.33;56;1330.7;13;I\n",       // no such month
+                          "Arica;x;3;-18.35;-70.33;56;-5;1;I\n"}) {         // no evaporation
+    write(bad);
+    error.clear();
+    EXPECT_FALSE(ReadPublishedStations(path, error)) << bad;
+    EXPECT_NE(error.find("Arica;x"), std::string::npos) << error;
+  }
+  error.clear();
+  EXPECT_FALSE(ReadPublishedStations(dir.File("missing.csv"), error));
+  EXPECT_NE(error.find("missing.csv"), std::string::npos) << error;
 }
 
 }  // namespace
