@@ -13,6 +13,7 @@
 namespace atacor {
 
 struct Vertex;
+struct LabelPlan;  // viewer/mapdata/labelplacer.h
 
 // Where map points fall in a picture drawn in another projection than the
 // map's own (a web map's): for each point in map coordinates, its real pixel
@@ -63,6 +64,14 @@ struct RenderJob {
   // the ground shown (for the cell mask) and the scales those at its middle
   // (for the sizes of texts and point symbols).
   const PixelProjection* projection = nullptr;
+
+  // None: the picture places its own labels. Set: they were placed once
+  // over a larger frame (every tile of a web map's zoom level, so that tiles
+  // side by side agree), and this picture is the part of the frame whose
+  // top-left pixel is (labelFrameX, labelFrameY); it draws the frame's labels
+  // that reach it. The owner of the job keeps the plan alive while it draws.
+  const LabelPlan* labelPlan = nullptr;
+  int labelFrameX = 0, labelFrameY = 0;
 };
 
 // A job over a map of this extent and origin (the cell grid frame is the

@@ -124,7 +124,23 @@ std::vector<PlacedLabel> PlaceLabels(std::span<const PvAnnotLayer* const> layers
 }
 
 void DrawLabels(std::span<const PvAnnotLayer* const> layers, const RenderJob& job, Canvas& canvas) {
-  const std::vector<PlacedLabel> labels = PlaceLabels(layers, job, canvas);
+  std::vector<PlacedLabel> labels;
+  if (job.labelPlan) {
+    // The frame's labels that reach the picture, in the frame's order; a
+    // plan made of other layers names records these may not hold.
+    const LabelBox picture{job.labelFrameX, job.labelFrameY, job.labelFrameX + job.pixelWidth,
+                           job.labelFrameY + job.pixelHeight};
+    for (PlacedLabel label : job.labelPlan->labels) {
+      if (!label.box.Meets(picture) || label.layer >= layers.size() || !layers[label.layer] || label.record < 0 ||
+          label.record >= layers[label.layer]->Count())
+        continue;
+      label.x -= job.labelFrameX;
+      label.y -= job.labelFrameY;
+      labels.push_back(label);
+    }
+  } else {
+    labels = PlaceLabels(layers, job, canvas);
+  }
   canvas.SetBrushColour(0xFFFFFF);
   canvas.SetBrushStyle(BrushStyle::Clear);
   for (const PlacedLabel& label : labels) {

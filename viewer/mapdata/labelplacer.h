@@ -56,8 +56,16 @@ struct PlacedLabel {
 std::vector<PlacedLabel> PlaceLabels(std::span<const PvAnnotLayer* const> layers, const RenderJob& job,
                                      Canvas& canvas);
 
+// Labels placed over a frame larger than any one picture cut from it (see
+// RenderJob::labelPlan); their positions and boxes are in the frame's pixels.
+struct LabelPlan {
+  std::vector<PlacedLabel> labels;
+};
+
 // Places the layers' labels and draws each in the font, style and colour of
-// its class, over a clear background.
+// its class, over a clear background. With a label plan in the job, draws
+// instead the plan's labels whose boxes reach the picture, moved from the
+// frame onto it.
 void DrawLabels(std::span<const PvAnnotLayer* const> layers, const RenderJob& job, Canvas& canvas);
 
 }  // namespace atacor

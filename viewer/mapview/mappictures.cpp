@@ -51,10 +51,15 @@ void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const Cover
   for (int index = 0; index < static_cast<int>(kRegionCovers.size()); ++index)
     if (index != kSalares)
       if (PvCover* c = cover(index)) c->DrawShapes(job, canvas, OutlineOf(index));
+  DrawLabels(LabelLayersOf(map, covers), job, canvas);
+}
+
+std::array<const PvAnnotLayer*, kRegionCovers.size()> LabelLayersOf(PvMap& map, const CoverSet& covers) {
   std::array<const PvAnnotLayer*, kRegionCovers.size()> labels{};
   for (size_t index = 0; index < labels.size(); ++index)
-    if (PvCover* c = cover(static_cast<int>(index))) labels[index] = &c->Annotations();
-  DrawLabels(labels, job, canvas);
+    if (covers.test(index))
+      if (PvCover* c = map.Cover(static_cast<int>(index))) labels[index] = &c->Annotations();
+  return labels;
 }
 
 void DrawLegend(Canvas& canvas) {

@@ -5,6 +5,7 @@
 // its excerpt from the point; all draw through these functions.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ inline const CoverSet kAllCovers = CoverSet().set();
 // together (labelplacer.h). The job's fill choice fills the comunas or
 // the zones only when their coverage is in the set.
 void DrawMapLayers(PvMap& map, const RenderJob& job, Canvas& canvas, const CoverSet& covers = kAllCovers);
+
+// The annotation layers whose labels DrawMapLayers places, by cover index
+// (null for a coverage outside the set or not loaded).
+std::array<const PvAnnotLayer*, kRegionCovers.size()> LabelLayersOf(PvMap& map, const CoverSet& covers);
 
 // The legend of the map window: one entry every 20 pixels from y = 10 at
 // x = 6, for the coverages that have one (kRegionCovers), in their order,

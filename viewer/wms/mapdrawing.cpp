@@ -141,6 +141,16 @@ DrawnMap DrawWmsMap(const ServiceData& data, const MapPictureRequest& request, c
   }
 
   std::vector<uint32_t> pixels;
+  std::vector<std::shared_ptr<const LabelPlan>> plans;  // alive while the layers draw
+  // The job drawing the coverages in the set of a region's map, with its
+  // tile's share of the labels of the whole zoom level.
+  auto withLabels = [&](RenderJob job, const ServiceRegion& region, const CoverSet& covers) {
+    if (request.tile) {
+      plans.push_back(region.labelPlans->Plan(*region.map, covers, *request.tile, job, canvas));
+      UseLabelPlan(job, *plans.back(), *request.tile);
+    }
+    return job;
+  };
   for (const ResolvedLayer& layer : request.layers) {
     if (layer.layer->kind == LayerKind::kRaster) {
       if (!DrawEtpPixels(data, view, deadline, pixels)) return {DrawOutcome::kTooSlow, {}};
@@ -151,9 +161,10 @@ DrawnMap DrawWmsMap(const ServiceData& data, const MapPictureRequest& request, c
     if (!made) continue;
     RenderJob job = made->job;
     job.fill = layer.style->fill;
-    PvMap& map = *data.Regions()[static_cast<std::size_t>(layer.layer->region)].map;
+    const ServiceRegion& region = data.Regions()[static_cast<std::size_t>(layer.layer->region)];
+    PvMap& map = *region.map;
     if (layer.layer->kind == LayerKind::kRegion) {
-      DrawMapLayers(map, job, canvas);
+      DrawMapLayers(map, withLabels(job, region, kAllCovers), canvas);
       continue;
     }
     // A coverage over its style's fill, which another coverage may hold.
@@ -161,7 +172,8 @@ DrawnMap DrawWmsMap(const ServiceData& data, const MapPictureRequest& request, c
     const int fillCover = job.fill == MapFill::kZonas ? kIsoevapo : job.fill == MapFill::kComunas ? kComunas : -1;
     if (fillCover >= 0 && fillCover != cover)
       if (PvCover* c = map.Cover(fillCover)) c->Arcs().FillByPalette(job, canvas);
-    DrawMapLayers(map, job, canvas, CoverSet().set(static_cast<std::size_t>(cover)));
+    const CoverSet only = CoverSet().set(static_cast<std::size_t>(cover));
+    DrawMapLayers(map, withLabels(job, region, only), canvas, only);
   }
   if (canvas.Expired() || deadline.Passed()) return {DrawOutcome::kTooSlow, {}};
   drawn.png = picture->EncodePng();

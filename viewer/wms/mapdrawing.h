@@ -31,6 +31,9 @@ struct MapPictureRequest {
   MapView view;
   bool transparent = false;
   int background = 0xFFFFFF;  // 0xRRGGBB
+  // A tile of a web map: its labels are those placed over its whole zoom
+  // level (labelplans.h), so that it matches the tiles beside it.
+  std::optional<TileCell> tile;
 };
 
 // A render job of the view for a region's map, with the projection it needs

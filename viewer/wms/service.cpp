@@ -146,7 +146,7 @@ HttpResponse MapService::Wms(const HttpRequest& http) const {
   ReadRequest read = ReadWmsRequest(*parameters);
   if (!read.request) return ExceptionResponse(read.errors);
   if (const auto* r = std::get_if<GetCapabilitiesRequest>(&*read.request)) return Capabilities(*r, http, read.errors);
-  if (const auto* r = std::get_if<GetMapRequest>(&*read.request)) return GetMap(*r, http, false, read.errors);
+  if (const auto* r = std::get_if<GetMapRequest>(&*read.request)) return GetMap(*r, http, std::nullopt, read.errors);
   if (const auto* r = std::get_if<GetFeatureInfoRequest>(&*read.request)) return FeatureInfo(*r, read.errors);
   return LegendGraphic(std::get<GetLegendGraphicRequest>(*read.request), read.errors);
 }
@@ -180,7 +180,7 @@ void MapService::LeaveLarge() const {
   largeFree_.notify_one();
 }
 
-HttpResponse MapService::GetMap(const GetMapRequest& request, const HttpRequest& http, bool tile,
+HttpResponse MapService::GetMap(const GetMapRequest& request, const HttpRequest& http, std::optional<TileCell> tile,
                                 std::vector<ServiceError> errors) const {
   MapPictureRequest picture;
   picture.layers = ResolveLayers(data_.Catalogue(), request.layers, errors);
@@ -188,6 +188,7 @@ HttpResponse MapService::GetMap(const GetMapRequest& request, const HttpRequest&
   picture.view = request.view;
   picture.transparent = request.transparent;
   picture.background = request.background;
+  picture.tile = tile;
   const std::string tag = EntityTag(CanonicalMap(request));
   HttpResponse response;
   response.headers.emplace_back("ETag", tag);
@@ -305,7 +306,7 @@ HttpResponse MapService::Tile(const std::string& rest, const HttpRequest& http) 
   request.layers = {{address->layer, style}};
   request.view = {CrsId::kWebMercator, TileBounds(address->z, address->x, address->y), kTileSize, kTileSize};
   request.transparent = true;
-  return GetMap(request, http, true, {});
+  return GetMap(request, http, TileCell{address->z, address->x, address->y}, {});
 }
 
 HttpResponse MapService::Search(const HttpRequest& http) const {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <utility>
@@ -68,7 +69,8 @@ class MapService {
   HttpResponse Wms(const HttpRequest& request) const;
   // Each answers with the exception report of errors (those of reading the
   // request) and of its own checks when there are any.
-  HttpResponse GetMap(const GetMapRequest& request, const HttpRequest& http, bool tile,
+  // A tile is cached longer and labelled as its whole zoom level is.
+  HttpResponse GetMap(const GetMapRequest& request, const HttpRequest& http, std::optional<TileCell> tile,
                       std::vector<ServiceError> errors) const;
   HttpResponse FeatureInfo(const GetFeatureInfoRequest& request, std::vector<ServiceError> errors) const;
   HttpResponse LegendGraphic(const GetLegendGraphicRequest& request, std::vector<ServiceError> errors) const;

@@ -25,6 +25,7 @@
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
 #include "viewer/wms/catalogue.h"
+#include "viewer/wms/labelplans.h"
 
 namespace atacor::wms {
 
@@ -34,6 +35,8 @@ struct ServiceRegion {
   std::string directory;  // as the region menu names it
   std::unique_ptr<PvMap> map = std::make_unique<PvMap>();
   std::unique_ptr<std::mutex> searchLock = std::make_unique<std::mutex>();
+  // The labels of its tiles, placed once per zoom (shared by the threads).
+  std::unique_ptr<TileLabelPlans> labelPlans = std::make_unique<TileLabelPlans>();
 };
 
 class ServiceData {

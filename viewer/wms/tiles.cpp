@@ -8,8 +8,6 @@ namespace atacor::wms {
 
 namespace {
 
-constexpr double kWorldHalf = 20037508.342789244;
-
 // A tile number: digits only, no sign.
 std::optional<int> TileNumber(std::string_view text) {
   if (text.empty() || text.size() > 8) return std::nullopt;
@@ -39,8 +37,8 @@ std::optional<TileAddress> ReadTilePath(std::string_view path) {
 }
 
 CrsRect TileBounds(int z, int x, int y) {
-  const double size = 2 * kWorldHalf / static_cast<double>(1 << z);
-  return {-kWorldHalf + x * size, kWorldHalf - (y + 1) * size, -kWorldHalf + (x + 1) * size, kWorldHalf - y * size};
+  const double size = 2 * kMercatorHalf / static_cast<double>(1 << z);
+  return {-kMercatorHalf + x * size, kMercatorHalf - (y + 1) * size, -kMercatorHalf + (x + 1) * size, kMercatorHalf - y * size};
 }
 
 }  // namespace atacor::wms

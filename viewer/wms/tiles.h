@@ -11,6 +11,9 @@
 
 namespace atacor::wms {
 
+// Half the side of web Mercator's square world, metres.
+inline constexpr double kMercatorHalf = 20037508.342789244;
+
 struct TileAddress {
   std::string layer;
   int z = 0, x = 0, y = 0;

@@ -1,11 +1,16 @@
 // GetMap's pictures over the query region: in the data's CRS the viewer's
 // own map picture of the BBOX, pixel for pixel; transparency; the layers
 // bottom first; a coverage over its style's fill; in another CRS every
-// vertex where PROJ puts it; and the time limit.
+// vertex where PROJ puts it; tiles that agree on their labels; and the time
+// limit.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_picture.h"
@@ -14,6 +19,8 @@
 #include "viewer/mapview/mappictures.h"
 #include "viewer/wms/mapdrawing.h"
 #include "viewer/wms/projection.h"
+#include "viewer/wms/servicelimits.h"
+#include "viewer/wms/tiles.h"
 
 namespace atacor::wms::testing {
 namespace {
@@ -146,6 +153,59 @@ TEST_F(MapDrawing, InAnotherCrsEveryVertexIsWhereProjPutsIt) {
   MapPictureRequest far = Request({{"1ERA", ""}}, {CrsId::kWebMercator, {1e6, 5e6, 1.1e6, 5.1e6}, 100, 100});
   ASSERT_EQ(DrawWmsMap(*service.data, far, pictures.Maker(), unhurried).outcome, DrawOutcome::kDrawn);
   EXPECT_EQ(pictures.made.back()->canvas.log.size(), 3u) << "the background's brush, style and fill only";
+}
+
+// Tiles side by side agree on their labels: at every zoom each text is drawn
+// at one place of the zoom level, in every tile its box reaches, whole; the
+// tiles together draw exactly the labels of one picture of the same ground
+// with the level's labels. Each tile placing its own drew a label crossing
+// an edge in the tile of its anchor only, cut there.
+TEST_F(MapDrawing, TilesSideBySideDrawTheirZoomLevelsLabels) {
+  const CrsRect& bounds = service.data->Catalogue().Regions()[0].bounds[CrsIndex(CrsId::kWebMercator)];
+  int crossing = 0;
+  for (int z = 8; z <= 13; ++z) {
+    SCOPED_TRACE(z);
+    const double size = 2 * kMercatorHalf / static_cast<double>(1 << z);
+    const int x0 = static_cast<int>(std::floor((bounds.minX + kMercatorHalf) / size));
+    const int x1 = static_cast<int>(std::floor((bounds.maxX + kMercatorHalf) / size));
+    const int y0 = static_cast<int>(std::floor((kMercatorHalf - bounds.maxY) / size));
+    const int y1 = static_cast<int>(std::floor((kMercatorHalf - bounds.minY) / size));
+    // Text, frame position: by the tiles, and how many tiles drew each.
+    std::map<std::pair<std::string, std::pair<int, int>>, int> byTiles;
+    std::map<std::string, int> placesOfText;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) {
+        MapPictureRequest tile = Request({{"1ERA", ""}}, {CrsId::kWebMercator, TileBounds(z, x, y), kTileSize, kTileSize});
+        tile.transparent = true;
+        tile.tile = TileCell{z, x, y};
+        ASSERT_EQ(DrawWmsMap(*service.data, tile, pictures.Maker(), unhurried).outcome, DrawOutcome::kDrawn);
+        for (const auto& call : pictures.made.back()->canvas.Calls("TextOut")) {
+          const auto key = std::make_pair(call.text, std::make_pair(call.points[0].x + x * kTileSize,
+                                                                    call.points[0].y + y * kTileSize));
+          if (byTiles[key]++ == 0) placesOfText[call.text] += 1;
+        }
+      }
+    for (const auto& [text, places] : placesOfText) EXPECT_EQ(places, 1) << text << " at more than one place";
+    for (const auto& [label, tiles] : byTiles) crossing += tiles > 1;
+    // The same ground as one picture, its top-left the first tile's.
+    const CrsRect first = TileBounds(z, x0, y0), last = TileBounds(z, x1, y1);
+    const int width = (x1 - x0 + 1) * kTileSize, height = (y1 - y0 + 1) * kTileSize;
+    MapPictureRequest whole =
+        Request({{"1ERA", ""}}, {CrsId::kWebMercator, {first.minX, last.minY, last.maxX, first.maxY}, width, height});
+    whole.transparent = true;
+    whole.tile = TileCell{z, x0, y0};
+    ASSERT_EQ(DrawWmsMap(*service.data, whole, pictures.Maker(), unhurried).outcome, DrawOutcome::kDrawn);
+    std::set<std::pair<std::string, std::pair<int, int>>> once;
+    for (const auto& call : pictures.made.back()->canvas.Calls("TextOut"))
+      once.insert({call.text, {call.points[0].x + x0 * kTileSize, call.points[0].y + y0 * kTileSize}});
+    std::set<std::pair<std::string, std::pair<int, int>>> tiled;
+    for (const auto& [label, tiles] : byTiles) tiled.insert(label);
+    EXPECT_EQ(tiled, once);
+    EXPECT_FALSE(once.empty());
+  }
+  // Over six zooms some label crosses an edge between tiles: it must be
+  // drawn in each of them (not only in the tile of its anchor).
+  EXPECT_GT(crossing, 0) << "no label was drawn by two tiles";
 }
 
 TEST_F(MapDrawing, APictureThatOutlastsItsTimeIsAbandoned) {
