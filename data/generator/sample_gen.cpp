@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,7 @@
 #include "data/generator/etp_model.h"
 #include "data/generator/etp_stations.h"
 #include "data/generator/label_tracer.h"
+#include "data/generator/routes.h"
 
 namespace {
 
@@ -1071,69 +1073,56 @@ void WriteUrbanAreas(const std::string& work, const std::vector<Place>& places,
   }
 }
 
-// How many kilometres of a straight leg run over the sea, or 0 when that is
-// no more than a quarter of its length.
-double SeaKilometres(const OGRLineString& leg, const std::vector<LandPiece>& land) {
-  OGREnvelope e;
-  leg.getEnvelope(&e);
-  double onLand = 0;
-  for (const auto& piece : land) {
-    if (!EnvelopesMeet(e, piece.envelope)) continue;
-    GeometryPtr inside(leg.Intersection(piece.polygon.get()));
-    if (!inside) continue;
-    std::vector<const OGRGeometry*> stack = {inside.get()};
-    while (!stack.empty()) {
-      const OGRGeometry* g = stack.back();
-      stack.pop_back();
-      const auto type = wkbFlatten(g->getGeometryType());
-      if (type == wkbLineString) onLand += g->toLineString()->get_Length();
-      else if (type == wkbMultiLineString || type == wkbGeometryCollection) {
-        for (const auto* part : *g->toGeometryCollection()) stack.push_back(part);
-      }
-    }
+// Roads: each route drawn leg by leg through its points. A ferry leg is
+// left out (the road stops at the shore and goes on from the far side); any
+// other leg that runs over the sea or a lake stops the build, so a road is
+// never drawn across the water.
+void WriteRoads(const std::string& sources, const std::string& work, const std::vector<LandPiece>& land,
+                const std::vector<GeometryPtr>& lakes) {
+  std::ifstream in(sources + "/routes.txt", std::ios::binary);
+  if (!in) Fail("cannot open " + sources + "/routes.txt");
+  std::vector<atacor::sample::Route> routes;
+  std::string error;
+  if (!atacor::sample::ParseRoutes(std::string(std::istreambuf_iterator<char>(in), {}), routes, error)) {
+    Fail("routes.txt: " + error);
   }
-  const double k = std::cos(0.5 * (e.MinY + e.MaxY) * M_PI / 180);
-  const double dx = (leg.getX(1) - leg.getX(0)) * k, dy = leg.getY(1) - leg.getY(0);
-  const double degrees = std::sqrt(dx * dx + dy * dy);
-  const double sea = std::max(0.0, degrees - onLand * degrees / std::max(1e-12, leg.get_Length()));
-  return sea > 0.25 * degrees ? sea * 111.0 : 0.0;
-}
-
-// Roads through the towns they join, in their order. A leg that would run
-// more than 8 km and a quarter of its length over the sea is not drawn (a
-// straight line across a gulf), nor is one marked as a ferry.
-void WriteRoads(const std::string& sources, const std::string& work, const std::vector<Place>& places,
-                const std::vector<LandPiece>& land) {
+  std::vector<const OGRGeometry*> landGeometries, lakeGeometries;
+  for (const auto& piece : land) landGeometries.push_back(piece.polygon.get());
+  for (const auto& lake : lakes) lakeGeometries.push_back(lake.get());
+  const atacor::sample::WaterCheck water(landGeometries, lakeGeometries);
   JsonLayer roads(work + "/roads.geojson", wkbLineString, {{"name", OFTString}});
-  for (const std::string& line : Lines(sources + "/routes.txt")) {
-    const auto fields = Split(line, '|');
-    if (fields.size() != 2) Fail("bad route line: " + line);
+  int legs = 0, ferries = 0;
+  double longest = 0;
+  for (const auto& route : routes) {
     OGRLineString path;
     auto flush = [&]() {
-      if (path.getNumPoints() >= 2) roads.Add(path, {{"name", fields[0]}});
+      if (path.getNumPoints() >= 2) roads.Add(path, {{"name", route.name}});
       path.empty();
     };
-    for (std::string town : Split(fields[1], ';')) {
-      const bool ferry = !town.empty() && town[0] == '~';
-      if (ferry) town.erase(0, 1);
-      auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.name == town; });
-      if (p == places.end()) {
-        std::fprintf(stderr, "atacor-sample-gen: %s: no place '%s', skipped\n", fields[0].c_str(), town.c_str());
-        continue;
-      }
-      if (path.getNumPoints() > 0) {
-        OGRLineString leg;
-        leg.addPoint(path.getX(path.getNumPoints() - 1), path.getY(path.getNumPoints() - 1));
-        leg.addPoint(p->lon, p->lat);
-        if (ferry || SeaKilometres(leg, land) > 8) {
-          if (!ferry) std::printf("route %s: leg to %s crosses the sea, not drawn\n", fields[0].c_str(), town.c_str());
-          flush();
+    for (size_t i = 0; i < route.points.size(); ++i) {
+      const auto& p = route.points[i];
+      if (p.ferry) {
+        ++ferries;
+        flush();
+      } else if (i > 0) {
+        const auto& q = route.points[i - 1];
+        const auto wet = water.LongestWetRun(q.lon, q.lat, p.lon, p.lat);
+        if (wet.km > atacor::sample::kMaxWetRunKm) {
+          char where[64];
+          std::snprintf(where, sizeof where, "%.4f %.4f", wet.lon, wet.lat);
+          Fail("routes.txt: " + route.name + ": the leg from '" + (q.name.empty() ? "waypoint" : q.name) + "' to '" +
+               (p.name.empty() ? "waypoint" : p.name) + "' runs " + Num(wet.km) + " km over water at " + where +
+               " (add waypoints on land, or mark a ferry with ~)");
         }
+        longest = std::max(longest, wet.km);
+        ++legs;
       }
-      path.addPoint(p->lon, p->lat);
+      path.addPoint(p.lon, p.lat);
     }
     flush();
   }
+  std::printf("roads: %zu routes, %d legs on land (longest piece over water %.2f km), %d ferry legs left out\n",
+              routes.size(), legs, longest, ferries);
 }
 
 // Salt flats: ellipses of value -1 (the viewer's grey salt-flat fill).
@@ -1150,7 +1139,7 @@ void WriteSaltFlats(const std::string& sources, const std::string& work) {
 // Hydrography: rivers as lines, lakes as rings of value 7 (blue fill). The
 // lake extract holds near-copies of many rings (the contouring traces some
 // shores twice): a ring that lies mostly within one already kept is left out.
-void WriteHydrography(const std::string& sources, const std::string& work) {
+std::vector<GeometryPtr> WriteHydrography(const std::string& sources, const std::string& work) {
   JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
   for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
   std::vector<GeometryPtr> lakes;
@@ -1175,6 +1164,7 @@ void WriteHydrography(const std::string& sources, const std::string& work) {
     lakes.push_back(std::move(lake));
   }
   std::printf("lakes=%zu near-copies left out=%d\n", lakes.size(), copies);
+  return lakes;
 }
 
 // Boundaries: between regions, the national border, the coastline. All
@@ -1231,9 +1221,9 @@ int main(int argc, char** argv) {
   const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", division.comunas);
   WritePlaceNames(work, places, ChooseLabelHeights(places, division));
   WriteUrbanAreas(work, places, division.outlines);
-  WriteRoads(sources, work, places, division.land);
+  const std::vector<GeometryPtr> lakes = WriteHydrography(sources, work);
+  WriteRoads(sources, work, division.land, lakes);
   WriteSaltFlats(sources, work);
-  WriteHydrography(sources, work);
   WriteBoundaries(work, division);
   return 0;
 }

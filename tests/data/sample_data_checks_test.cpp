@@ -23,6 +23,7 @@
 #include "data/generator/etp_stations.h"
 #include "viewer/query/querydata.h"
 #include "tests/fixtures/sample_directory.h"
+#include "tests/fixtures/utm_transform.h"
 
 namespace atacor {
 namespace {
@@ -36,21 +37,15 @@ class SampleDataChecks : public ::testing::Test {
   void SetUp() override {
     if (!sampleDirectory_.Enter(ATACOR_SAMPLE_DIR, "Comunas.txt"))
       GTEST_SKIP() << "sample data not built (build the sample_data target)";
-    OGRSpatialReference wgs84, utm;
-    wgs84.SetWellKnownGeogCS("WGS84");
-    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    utm.importFromEPSG(32719);
-    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    toUtm_.reset(OGRCreateCoordinateTransformation(&wgs84, &utm));
-    ASSERT_TRUE(toUtm_);
+    ASSERT_TRUE(toUtm_.Ready());
   }
   std::array<double, 2> Utm(double lon, double lat) const {
     double x = lon, y = lat;
-    EXPECT_TRUE(toUtm_->Transform(1, &x, &y));
+    EXPECT_TRUE(toUtm_.Transform(lon, lat, x, y));
     return {x, y};
   }
   atacor::fixtures::SampleDirectory sampleDirectory_;
-  std::unique_ptr<OGRCoordinateTransformation> toUtm_;
+  atacor::fixtures::UtmTransform toUtm_;
 };
 
 TEST_F(SampleDataChecks, TownsLieInTheComunaOfTheirCodeAndInAZone) {
