@@ -11,9 +11,13 @@ not reproject). Runs, each --runs times, one after the other:
                                                                exactextract cannot take)
 and prints each one's median wall time and peak memory, the ratio of the
 medians, and how many fields' annual means differ from exactextract's by
-more than 0.5 %. --cpu N holds every process to that processor (taskset).
+more than 0.5 %. --cpu N holds every process to that processor (taskset):
+atacor-fields then answers on one lane; without it, on up to four. With
+--parallel N exactextract runs its parallel strategy on N threads
+(--strategy raster-parallel, in a build with TBB).
 Usage: fields_peer.py --fields PROGRAM --exactextract PROGRAM --data DIR
-                      [--region REGIONES/5_METRO] [--parcels 100000] [--runs 5] [--cpu N]"""
+                      [--region REGIONES/5_METRO] [--parcels 100000] [--runs 5] [--cpu N]
+                      [--parallel N]"""
 import argparse, csv, json, os, random, shutil, statistics, subprocess, sys, tempfile, time
 
 
@@ -72,6 +76,7 @@ def main():
     parser.add_argument('--parcels', type=int, default=100000)
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--cpu', type=int)
+    parser.add_argument('--parallel', type=int)
     args = parser.parse_args()
     for tool in ('ogr2ogr', '/usr/bin/time', args.exactextract, args.fields):
         if not shutil.which(tool):
@@ -83,7 +88,9 @@ def main():
         ours_csv = os.path.join(directory, 'ours.csv')
         runs = {
             'exactextract (UTM)': [args.exactextract, '-r', 'etp:' + raster, '-p', utm, '-f', 'rol',
-                                   '-s', 'mean(etp)', '-o', peer_csv],
+                                   '-s', 'mean(etp)', '-o', peer_csv] +
+                                  ([] if args.parallel is None else
+                                   ['--strategy', 'raster-parallel', '--threads', str(args.parallel)]),
             'atacor-fields (UTM)': [args.fields, '--data', args.data, args.region, utm, '--id', 'rol'],
             'atacor-fields (degrees)': [args.fields, '--data', args.data, args.region, degrees, '--id', 'rol'],
         }
@@ -105,8 +112,9 @@ def main():
         compared += 1
         differ += abs(float(value) - float(theirs)) > 0.005 * abs(float(theirs))
     load = os.getloadavg()[0]
-    print('%d parcels, %d runs each, load average %.1f%s' %
-          (args.parcels, args.runs, load, '' if args.cpu is None else ', on processor %d' % args.cpu))
+    print('%d parcels, %d runs each, load average %.1f%s%s' %
+          (args.parcels, args.runs, load, '' if args.cpu is None else ', on processor %d' % args.cpu,
+           '' if args.parallel is None else ', exactextract on %d threads' % args.parallel))
     peer_median = statistics.median(times['exactextract (UTM)'])
     for name in runs:
         median = statistics.median(times[name])

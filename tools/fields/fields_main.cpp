@@ -41,9 +41,11 @@
 #include "common/printfnumbers.h"
 #include "common/texttools.h"
 #include "common/version.h"
+#include "platform/processors.h"
 #include "platform/savefile.h"
 #include "tools/fields/field_crop.h"
 #include "tools/fields/field_geometry.h"
+#include "tools/fields/field_lanes.h"
 #include "tools/fields/field_values.h"
 #include "viewer/query/pointquery.h"
 #include "viewer/query/querydata.h"
@@ -557,17 +559,19 @@ std::string InvalidityReason(const OGRGeometry& geometry) {
 }
 
 // The feature's polygons in UTM zone 19 S, repaired when invalid, and their
-// rings in shape; nullptr, with a message, when the field is skipped.
+// rings in shape; nullptr, with a message, when the field is skipped. The
+// lines for standard error are added to messages.
 std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::string& id,
-                                              OGRCoordinateTransformation& toUtm, fields::Shape& shape) {
+                                              OGRCoordinateTransformation& toUtm, fields::Shape& shape,
+                                              std::string& messages) {
   std::unique_ptr<OGRGeometry> geometry(feature.GetGeometryRef() ? feature.GetGeometryRef()->clone() : nullptr);
   fields::Shape check;
   if (!geometry || !ToShape(geometry.get(), check)) {
-    std::fprintf(stderr, "atacor-fields: feature %s is not a polygon; skipped\n", id.c_str());
+    messages += "atacor-fields: feature " + id + " is not a polygon; skipped\n";
     return nullptr;
   }
   if (geometry->transform(&toUtm) != OGRERR_NONE) {
-    std::fprintf(stderr, "atacor-fields: feature %s cannot be brought to UTM zone 19 S; skipped\n", id.c_str());
+    messages += "atacor-fields: feature " + id + " cannot be brought to UTM zone 19 S; skipped\n";
     return nullptr;
   }
   shape.clear();
@@ -583,19 +587,19 @@ std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::st
       PolygonalPart(std::unique_ptr<OGRGeometry>(geometry->MakeValid(structure)));
   const std::string why = InvalidityReason(*geometry);
   if (!repaired || !repaired->IsValid()) {
-    std::fprintf(stderr, "atacor-fields: feature %s has an invalid geometry (%s) that cannot be repaired; skipped\n",
-                 id.c_str(), why.c_str());
+    messages += "atacor-fields: feature " + id + " has an invalid geometry (" + why +
+                ") that cannot be repaired; skipped\n";
     return nullptr;
   }
-  std::fprintf(stderr, "atacor-fields: feature %s had an invalid geometry (%s); repaired as the area its outer rings enclose together, less its holes\n",
-               id.c_str(), why.c_str());
+  messages += "atacor-fields: feature " + id + " had an invalid geometry (" + why +
+              "); repaired as the area its outer rings enclose together, less its holes\n";
   shape.clear();
   ToShape(repaired.get(), shape);
   return repaired;
 }
 
-// What a field's figures are read from: the region's query context, its
-// tables, the raster session and a GEOS context.
+// What a field's figures are read from: the region's query context (with
+// the lane's raster session), its tables and the lane's GEOS context.
 struct RegionAnswers {
   const QueryContext& query;
   const QueryData& data;
@@ -660,11 +664,11 @@ FieldFigures FillFieldColumns(const OGRGeometry& geometry, const fields::Shape& 
 }
 
 // Writes the crop columns of the field's crop: the one of every field, or its
-// own from the layer (none when its column is empty). False, with a message,
-// when the field's own crop cannot be resolved.
+// own from the layer (none when its column is empty). False, with a message
+// added to messages, when the field's own crop cannot be resolved.
 bool FillCropColumns(OGRFeature& feature, const std::string& id, const FieldSource& source,
                      const fields::CropOptions& crop, const FieldCrops& crops, const FieldFigures& figures,
-                     FieldRow& row) {
+                     FieldRow& row, std::string& messages) {
   CropChoice choice = crops.everyField;
   bool resolved = true;
   if (source.cropIndex >= 0) {
@@ -674,8 +678,8 @@ bool FillCropColumns(OGRFeature& feature, const std::string& id, const FieldSour
     const CropRequestProblem problem =
         request.crop.empty() ? CropRequestProblem::kNone : ResolveCropRequest(crops.table, request, choice);
     if (problem != CropRequestProblem::kNone) {
-      std::fprintf(stderr, "atacor-fields: feature %s: %s; no crop figures\n", id.c_str(),
-                   Latin1ToUtf8(CropRequestMessage(problem, request)).c_str());
+      messages += "atacor-fields: feature " + id + ": " + Latin1ToUtf8(CropRequestMessage(problem, request)) +
+                  "; no crop figures\n";
       resolved = false;
     }
   }
@@ -693,33 +697,139 @@ struct RowCounts {
   bool writeFailed = false;
 };
 
-// One row a field of the source, in the layer's order, until a row cannot be written.
-RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm, const RegionAnswers& region,
-                         const fields::CropOptions& crop, const FieldCrops& crops, std::size_t columnCount,
-                         Output& output) {
-  RowCounts counts;
-  Progress progress(source.layer->GetFeatureCount(TRUE));
-  long long done = 0;
-  source.layer->ResetReading();
-  for (auto& feature : *source.layer) {
-    ++done;
-    progress.Step(done);
-    const std::string id = FieldId(*feature, source.idIndex);
-    fields::Shape shape;
-    std::unique_ptr<OGRGeometry> geometry = UtmFieldGeometry(*feature, id, toUtm, shape);
-    if (!geometry) {
+// One field on its way from the layer to its row.
+struct FieldJob {
+  std::unique_ptr<OGRFeature> feature;
+  std::string id;
+  std::string messages;                  // its lines for standard error
+  std::unique_ptr<OGRGeometry> geometry;  // none when the field is skipped
+  FieldRow row;
+  bool cropless = false;
+};
+
+// What one lane works with: the transformation to UTM (the caller's, or a
+// clone of it that is the lane's own), a raster session, the query context
+// that reads through it and a GEOS context.
+struct Lane {
+  Lane(OGRCoordinateTransformation& transformation, std::unique_ptr<OGRCoordinateTransformation> clone,
+       const QueryContext& regionQuery, const QueryData& data)
+      : owned(std::move(clone)),
+        toUtm(owned ? owned.get() : &transformation),
+        session(data.raster),
+        query(regionQuery),
+        geos(GEOS_init_r()) {
+    query.session = &session;
+  }
+  ~Lane() { GEOS_finish_r(geos); }
+  Lane(const Lane&) = delete;
+  Lane& operator=(const Lane&) = delete;
+  std::unique_ptr<OGRCoordinateTransformation> owned;
+  OGRCoordinateTransformation* toUtm;
+  PeTiffSession session;
+  QueryContext query;
+  GEOSContextHandle_t geos;
+};
+
+// What every field's row is made from.
+struct FieldWork {
+  const FieldSource& source;
+  const QueryData& data;
+  const fields::CropOptions& crop;
+  const FieldCrops& crops;
+  std::size_t columnCount;
+};
+
+// The field's geometry, row and messages.
+void AnswerField(FieldJob& job, Lane& lane, const FieldWork& work) {
+  fields::Shape shape;
+  job.geometry = UtmFieldGeometry(*job.feature, job.id, *lane.toUtm, shape, job.messages);
+  if (!job.geometry) return;
+  job.row.values.assign(work.columnCount, std::string());
+  job.row.values[0] = job.id;
+  const RegionAnswers region{lane.query, work.data, lane.session, lane.geos};
+  const FieldFigures figures = FillFieldColumns(*job.geometry, shape, region, job.row);
+  if (work.crop.Given() &&
+      !FillCropColumns(*job.feature, job.id, work.source, work.crop, work.crops, figures, job.row, job.messages))
+    job.cropless = true;
+}
+
+// Fields a batch; with many fields and more than one processor, a batch is
+// answered on lanes (at most kMostLanes) while the next is read.
+constexpr std::size_t kBatch = 512;
+constexpr int kMostLanes = 4;
+
+// Up to kBatch features of the layer, with their ids, into jobs.
+void ReadBatch(FieldSource& source, std::vector<FieldJob>& jobs) {
+  jobs.clear();
+  while (jobs.size() < kBatch) {
+    std::unique_ptr<OGRFeature> feature(source.layer->GetNextFeature());
+    if (!feature) break;
+    FieldJob job;
+    job.id = FieldId(*feature, source.idIndex);
+    job.feature = std::move(feature);
+    jobs.push_back(std::move(job));
+  }
+}
+
+// The jobs' messages and rows in order; false when a row cannot be written
+// (then what came after it is left out, as if never read).
+bool WriteBatch(std::vector<FieldJob>& jobs, Progress& progress, long long& done, Output& output, RowCounts& counts) {
+  for (FieldJob& job : jobs) {
+    progress.Step(++done);
+    std::fputs(job.messages.c_str(), stderr);
+    if (!job.geometry) {
       ++counts.skipped;
       continue;
     }
-    FieldRow row;
-    row.values.resize(columnCount);
-    row.values[0] = id;
-    const FieldFigures figures = FillFieldColumns(*geometry, shape, region, row);
-    if (crop.Given() && !FillCropColumns(*feature, id, source, crop, crops, figures, row)) ++counts.cropless;
-    if (!output.Write(row, geometry.get())) {
+    if (job.cropless) ++counts.cropless;
+    if (!output.Write(job.row, job.geometry.get())) {
       counts.writeFailed = true;
-      break;
+      return false;
     }
+  }
+  return true;
+}
+
+// One row a field of the source, in the layer's order, until a row cannot be
+// written. The rows and messages are the same on any number of lanes.
+RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm, const QueryContext& query,
+                         const FieldWork& work, Output& output) {
+  RowCounts counts;
+  const long long total = source.layer->GetFeatureCount(TRUE);
+  Progress progress(total);
+  long long done = 0;
+  source.layer->ResetReading();
+  std::vector<FieldJob> jobs, next;
+  int lanes = total > static_cast<long long>(2 * kBatch) ? std::min(kMostLanes, UsableProcessors()) : 1;
+  if (lanes > 1 && !std::unique_ptr<OGRCoordinateTransformation>(toUtm.Clone())) lanes = 1;
+  if (lanes == 1) {
+    Lane lane(toUtm, nullptr, query, work.data);
+    for (ReadBatch(source, jobs); !jobs.empty(); ReadBatch(source, jobs)) {
+      for (FieldJob& job : jobs) AnswerField(job, lane, work);
+      if (!WriteBatch(jobs, progress, done, output, counts)) break;
+    }
+    return counts;
+  }
+  // Each lane's state is made and ended in its own thread: a transformation
+  // is used only by the thread that cloned it.
+  std::vector<std::unique_ptr<Lane>> states(static_cast<std::size_t>(lanes));
+  std::vector<FieldJob>* answering = &jobs;
+  fields::Lanes threads(
+      lanes,
+      [&](int k) {
+        states[static_cast<std::size_t>(k)] = std::make_unique<Lane>(
+            toUtm, std::unique_ptr<OGRCoordinateTransformation>(toUtm.Clone()), query, work.data);
+      },
+      [&](int k, std::size_t i) { AnswerField((*answering)[i], *states[static_cast<std::size_t>(k)], work); },
+      [&](int k) { states[static_cast<std::size_t>(k)].reset(); });
+  ReadBatch(source, jobs);
+  while (!jobs.empty()) {
+    answering = &jobs;
+    threads.Begin(jobs.size());
+    ReadBatch(source, next);
+    threads.Finish();
+    if (!WriteBatch(jobs, progress, done, output, counts)) break;
+    std::swap(jobs, next);
   }
   return counts;
 }
@@ -747,19 +857,15 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "atacor-fields: cannot open region %s\n", options.region.c_str());
     return kBadArguments;
   }
-  QueryContext query = data.Context();
-  PeTiffSession session(data.raster);
-  query.session = &session;
+  const QueryContext query = data.Context();
   FieldCrops crops;
   if (!ReadFieldCrops(options.crop, crops)) return kBadArguments;
 
   const std::vector<const char*> columns = OutputColumns(options.crop.Given());
   std::unique_ptr<Output> output = OpenOutput(options, utm, columns);
   if (!output) return kBadArguments;
-  GEOSContextHandle_t geos = GEOS_init_r();
-  const RowCounts counts = WriteFieldRows(source, *toUtm, RegionAnswers{query, data, session, geos}, options.crop,
-                                          crops, columns.size(), *output);
-  GEOS_finish_r(geos);
+  const RowCounts counts =
+      WriteFieldRows(source, *toUtm, query, FieldWork{source, data, options.crop, crops, columns.size()}, *output);
   std::string why;
   if (counts.writeFailed) why = output->Discard();
   if (counts.writeFailed || !output->Close(why)) {

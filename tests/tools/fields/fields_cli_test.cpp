@@ -6,6 +6,8 @@
 // on the sample data set when it has been built.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -269,6 +271,70 @@ TEST_F(FieldsCli, PartsThatOverlapCountOnce) {
   EXPECT_NE(run.err.find("repaired as the area its outer rings enclose together, less its holes"), std::string::npos)
       << run.err;
   EXPECT_EQ(rows["hoyos"]["area_ha"], "800.00");  // a valid polygon with its hole, untouched
+}
+
+// Many fields are answered on lanes when the process may use several
+// processors: the rows and the notes on standard error come out the same,
+// byte for byte and in the layer's order, as on one processor. The fields
+// mix plain squares of many sizes, bow ties (repaired, with a note), lines
+// (skipped, with a note) and squares with a hole, more than the lanes take
+// in one batch.
+TEST_F(FieldsCli, ManyFieldsGiveTheSameRowsAndNotesOnOneProcessorAsOnSeveral) {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  if (CPU_COUNT(&mine) < 2) GTEST_SKIP() << "one processor: no lanes to compare";
+  const double x = West(55), y = North(60);
+  std::vector<std::string> features;
+  int squares = 0, bowTies = 0, lines = 0;
+  for (int i = 0; i < 2600; ++i) {
+    const double x0 = x + (i % 37) * 310.5, y0 = y - (i % 41) * 290.25, side = 200 + (i % 23) * 170;
+    const std::string id = std::to_string(i).insert(0, 1, 'c');
+    char text[320];
+    switch (i % 7) {
+      case 3:  // a bow tie
+        std::snprintf(text, sizeof text, "[[[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f]]]", x0, y0,
+                      x0 + side, y0 - side, x0 + side, y0, x0, y0 - side, x0, y0);
+        features.push_back(Feature(id, "Polygon", text));
+        ++bowTies;
+        break;
+      case 5:
+        std::snprintf(text, sizeof text, "[[%.3f,%.3f],[%.3f,%.3f]]", x0, y0, x0 + side, y0);
+        features.push_back(Feature(id, "LineString", text));
+        ++lines;
+        break;
+      case 6:
+        features.push_back(
+            Feature(id, "Polygon", WithHole(Square(x0, y0, side * 3, side * 3), Square(x0 + side, y0 - side, side, side))));
+        ++squares;
+        break;
+      default:
+        features.push_back(Feature(id, "Polygon", Square(x0, y0, side, side * 1.5)));
+        ++squares;
+    }
+  }
+  WriteText(File("muchos.geojson"), Collection(features, true));
+  const std::string command = std::string("'") + ATACOR_FIELDS + "' --data '" + fixture.root() + "' REGIONES/1ERA '" +
+                              File("muchos.geojson") + "' --id nombre";
+  const ProgramRun several = fixtures::RunCommand(command, true);
+  // The same with this process (and so the program it starts) held to one processor.
+  int first = 0;
+  while (!CPU_ISSET(first, &mine)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const ProgramRun single = fixtures::RunCommand(command, true);
+  ASSERT_EQ(sched_setaffinity(0, sizeof mine, &mine), 0);
+
+  EXPECT_EQ(single.status, 2);  // the lines are skipped
+  EXPECT_EQ(several.status, single.status);
+  EXPECT_EQ(Split(single.out, '\n').size(), static_cast<size_t>(squares + bowTies + 2));  // header, last newline
+  EXPECT_EQ(Rows(single.out).size(), static_cast<size_t>(squares + bowTies));
+  EXPECT_TRUE(several.out == single.out) << "the rows differ";
+  const std::vector<std::string> notes = Split(single.err, '\n');
+  EXPECT_EQ(notes.size(), static_cast<size_t>(bowTies + lines + 1));
+  EXPECT_TRUE(several.err == single.err) << "the notes differ";
 }
 
 // Every output is saved whole or not at all, in every format (several files
