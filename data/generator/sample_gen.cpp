@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gdal_alg.h>
@@ -28,6 +29,7 @@
 #include "data/generator/etp_model.h"
 #include "data/generator/etp_stations.h"
 #include "data/generator/label_tracer.h"
+#include "data/generator/land_claims.h"
 #include "data/generator/routes.h"
 
 namespace {
@@ -584,10 +586,13 @@ std::vector<Comuna> ReadComunas(const std::string& path) {
 // The comunas on a common grid of 0.005 degree: each cell belongs to one
 // comuna (where the simplified division maps overlap, the later code), gaps
 // narrower than about 3 km between comunas and the land and sea within a
-// few kilometres of the coast go to the nearest comuna. Traced with shared
+// few kilometres of the coast go to the nearest comuna, and so do the holes
+// and islets still in no comuna (land_claims.h) unless they lie beyond the
+// border (the neighbour's land: Argentina's map). Traced with shared
 // boundaries and cut to the land, the comunas tile the land without gaps or
 // overlaps and meet the sea on the drawn coastline.
-void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& land) {
+void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& land,
+                  const std::vector<LandPiece>& neighbour) {
   constexpr double west = -76.0, north = -17.4, step = 0.005;
   constexpr int columns = 1940, rows = 7740;
   std::vector<const OGRGeometry*> geometries;
@@ -638,6 +643,16 @@ void ShapeComunas(std::vector<Comuna>& comunas, const std::vector<LandPiece>& la
     }
     front = std::move(next);
   }
+  // Holes, islets and shores still in no comuna go to the nearest comuna;
+  // the land beyond the border (and all that Argentina's map covers) stays
+  // out.
+  geometries.clear();
+  values.clear();
+  for (const auto& piece : neighbour) geometries.push_back(piece.polygon.get()), values.push_back(1);
+  const std::vector<uint8_t> beyond = Burn<uint8_t>(geometries, values, columns, rows, west, north, step, GDT_Byte);
+  const auto claims = atacor::sample::ClaimUnheldLand(owner, isLand, beyond, columns, rows);
+  std::printf("land in no comuna: %ld cells given to the nearest comuna, %ld beyond the border, %ld nearer to it, %ld out of reach\n",
+              claims.claimed, claims.foreign, claims.neighbour, claims.unreached);
   atacor::sample::LabelGrid grid{columns, rows, std::move(owner), west, north, step};
   const auto traced = atacor::sample::TraceLabels(grid, {0.75, 0});
   for (const auto& [label, areas] : traced) {
@@ -674,6 +689,8 @@ struct Place {
   int code = 0;  // comuna code
   int dir = -1;
   bool moved = false;
+  bool seat = false;  // the seat of its comuna
+  int rank = 99;      // Natural Earth's scale rank (0 the most important), 99 where it has none
 };
 
 // Lower-case ASCII form of a name for comparisons (accents dropped).
@@ -722,61 +739,237 @@ bool MoveInside(const OGRGeometry& shape, double& lon, double& lat) {
   return false;
 }
 
-std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>& comunas) {
+std::vector<std::string> Lines(const std::string& path);
+std::vector<std::string> Split(const std::string& text, char separator);
+
+// The spelling of a place where the place lists differ from the official
+// one (the comuna table of the Subsecretaría de Desarrollo Regional and the
+// names the municipalities use) or from each other, and the name of a town
+// that a list gives under a longer one: one spelling per place.
+std::string OfficialPlaceName(const std::string& name) {
+  static const std::map<std::string, std::string> kOfficial = {
+      {"Hualañe", "Hualañé"},
+      {"Huepil", "Huépil"},
+      {"Marchihue", "Marchigüe"},
+      {"Paiguano", "Paihuano"},
+      {"Hacienda La Calera", "La Calera"},
+      {"Rinconada de Los Andes", "Rinconada"},
+      {"San Vicente de Tagua Tagua", "San Vicente"},
+      // Natural Earth's spellings.
+      {"Coihaique", "Coyhaique"},
+      {"Puerto Aisén", "Puerto Aysén"},
+      {"Villarica", "Villarrica"},
+      {"Chanaral", "Chañaral"},
+      {"Los Angeles", "Los Ángeles"}};
+  const auto found = kOfficial.find(name);
+  return found == kOfficial.end() ? name : found->second;
+}
+
+double Kilometres(double lon0, double lat0, double lon1, double lat1) {
+  return std::hypot((lon1 - lon0) * 111.32 * std::cos(lat0 * M_PI / 180), (lat1 - lat0) * 110.57);
+}
+
+// The comunas by code and by folded name, for placing the places.
+struct ComunaIndex {
+  const std::vector<Comuna>& comunas;
   std::map<int, size_t> byCode;
   std::map<std::string, std::vector<size_t>> byName;
-  for (size_t i = 0; i < comunas.size(); ++i) byCode[comunas[i].code] = i, byName[Fold(comunas[i].name)].push_back(i);
-  std::vector<Place> places;
-  int dropped = 0, moved = 0;
-  GDALDataset* ds = OpenVector(path);
-  for (auto& f : *ds->GetLayer(0)) {
-    const OGRPoint* p = f->GetGeometryRef()->toPoint();
-    Place place{f->GetFieldAsString("name"), p->getX(), p->getY(), long(f->GetFieldAsInteger64("population")),
-                f->GetFieldAsString("feature")};
-    if (place.name.find(',') != std::string::npos) continue;  // descriptive names, not places
-    // The comuna: the official code, else a comuna of the same name, else
-    // the comuna the point lies in or next to (within about 10 km).
-    const int muni = std::atoi(f->GetFieldAsString("muni"));
+  explicit ComunaIndex(const std::vector<Comuna>& list) : comunas(list) {
+    for (size_t i = 0; i < list.size(); ++i) byCode[list[i].code] = i, byName[Fold(list[i].name)].push_back(i);
+  }
+  // The comuna of a place: one of the place's name within about 5 km (a
+  // town named as a comuna is its seat, whatever code the list gives), else
+  // the official code, else the comuna it lies in or next to (within about
+  // 10 km); -1 for none.
+  long Of(const std::string& name, double lon, double lat, int muni) const {
+    OGRPoint p(lon, lat);
+    auto named = byName.find(Fold(name));
+    if (named != byName.end() && named->second.size() == 1 && comunas[named->second[0]].shape->Distance(&p) < 0.05)
+      return long(named->second[0]);
+    if (byCode.count(muni)) return long(byCode.at(muni));
     long index = -1;
-    if (byCode.count(muni)) index = long(byCode.at(muni));
-    if (index < 0) {
-      // A comuna of the same name counts only near the place: "Placilla" or
-      // "El Carmen" also name villages far from the comunas so called.
-      auto named = byName.find(Fold(place.name));
-      if (named != byName.end() && named->second.size() == 1 &&
-          comunas[named->second[0]].shape->Distance(p) < 0.1) {
-        index = long(named->second[0]);
-      }
+    double best = 0.1;
+    for (size_t i = 0; i < comunas.size(); ++i) {
+      OGREnvelope e;
+      comunas[i].shape->getEnvelope(&e);
+      if (lon < e.MinX - 0.1 || lon > e.MaxX + 0.1 || lat < e.MinY - 0.1 || lat > e.MaxY + 0.1) continue;
+      const double d = comunas[i].shape->Distance(&p);
+      if (d < best) best = d, index = long(i);
     }
-    if (index < 0) {
-      double best = 0.1;
-      for (size_t i = 0; i < comunas.size(); ++i) {
-        OGREnvelope e;
-        comunas[i].shape->getEnvelope(&e);
-        if (place.lon < e.MinX - 0.1 || place.lon > e.MaxX + 0.1 || place.lat < e.MinY - 0.1 || place.lat > e.MaxY + 0.1)
-          continue;
-        const double d = comunas[i].shape->Distance(p);
-        if (d < best) best = d, index = long(i);
-      }
-    }
+    return index;
+  }
+  // Gives the place its comuna and moves it onto the comuna's land when it
+  // lies just outside; false when it lies in no comuna.
+  bool Settle(Place& place, long index) const {
     if (index < 0 || comunas[size_t(index)].shape->IsEmpty()) {
       std::fprintf(stderr, "atacor-sample-gen: place %s lies in no comuna, left out\n", place.name.c_str());
-      ++dropped;
-      continue;
+      return false;
     }
     const Comuna& comuna = comunas[size_t(index)];
     place.code = comuna.code;
     place.dir = comuna.dir;
     const double lon0 = place.lon, lat0 = place.lat;
     if (MoveInside(*comuna.shape, place.lon, place.lat)) {
-      place.moved = true, ++moved;
-      const double metres = std::hypot((place.lon - lon0) * 111320 * std::cos(lat0 * M_PI / 180), (place.lat - lat0) * 110570);
-      std::printf("place %s moved %.0f m onto the land of its comuna, to %.5f %.5f\n", place.name.c_str(), metres,
-                  place.lon, place.lat);
+      place.moved = true;
+      std::printf("place %s moved %.0f m onto the land of its comuna, to %.5f %.5f\n", place.name.c_str(),
+                  1000 * Kilometres(lon0, lat0, place.lon, place.lat), place.lon, place.lat);
     }
-    places.push_back(place);
+    return true;
+  }
+};
+
+// GeoNames places (the main list).
+std::vector<Place> ReadGeoNamesPlaces(const std::string& path, const ComunaIndex& index) {
+  std::vector<Place> places;
+  GDALDataset* ds = OpenVector(path);
+  for (auto& f : *ds->GetLayer(0)) {
+    const OGRPoint* p = f->GetGeometryRef()->toPoint();
+    Place place{OfficialPlaceName(f->GetFieldAsString("name")), p->getX(), p->getY(),
+                long(f->GetFieldAsInteger64("population")), f->GetFieldAsString("feature")};
+    if (place.name.find(',') != std::string::npos) continue;  // descriptive names, not places
+    const int muni = std::atoi(f->GetFieldAsString("muni"));
+    if (index.Settle(place, index.Of(place.name, place.lon, place.lat, muni))) places.push_back(place);
   }
   GDALClose(ds);
+  return places;
+}
+
+// Natural Earth's populated places: their population and rank go to the
+// place of the same name within 15 km; a place that no list holds under its
+// name, nor as part of a longer name within 8 km ("Toltén" and "Nueva
+// Toltén"), is added (San Fernando, Villa O'Higgins). A name held elsewhere
+// only is a misplaced point and is left out.
+void AddNaturalEarthPlaces(const std::string& path, const ComunaIndex& index, std::vector<Place>& places) {
+  int lent = 0, added = 0;
+  GDALDataset* ds = OpenVector(path);
+  for (auto& f : *ds->GetLayer(0)) {
+    const OGRPoint* p = f->GetGeometryRef()->toPoint();
+    Place place{OfficialPlaceName(f->GetFieldAsString("name")), p->getX(), p->getY(),
+                long(f->GetFieldAsInteger64("pop_max")), ""};
+    place.rank = f->GetFieldAsInteger("scalerank");
+    const std::string folded = Fold(place.name);
+    bool named = false, near = false;
+    for (Place& q : places) {
+      const double km = Kilometres(q.lon, q.lat, place.lon, place.lat);
+      const std::string other = Fold(q.name);
+      if (other == folded) {
+        named = true;
+        if (km < 15) {
+          if (q.population <= 0) q.population = place.population;
+          q.rank = std::min(q.rank, place.rank);
+          ++lent;
+        }
+      } else if (km < 8 && (other.find(folded) != std::string::npos || folded.find(other) != std::string::npos)) {
+        near = true;
+      }
+    }
+    if (named || near) continue;
+    if (index.Settle(place, index.Of(place.name, place.lon, place.lat, 0))) places.push_back(place), ++added;
+  }
+  GDALClose(ds);
+  std::printf("Natural Earth places: %d lent population or rank, %d added\n", lent, added);
+}
+
+// Towns that only the airport list gives, at their airfield (Balmaceda),
+// unless a place list holds them.
+void AddAirfieldTowns(const std::string& path, const ComunaIndex& index, std::vector<Place>& places) {
+  for (const std::string& line : Lines(path)) {
+    const auto f = Split(line, ';');
+    if (f.size() != 3) Fail("bad airfield town line: " + line);
+    Place place{f[0], std::stod(f[1]), std::stod(f[2]), 0, ""};
+    if (std::any_of(places.begin(), places.end(), [&](const Place& q) { return Fold(q.name) == Fold(place.name); })) continue;
+    if (index.Settle(place, index.Of(place.name, place.lon, place.lat, 0))) places.push_back(place);
+  }
+}
+
+// One place per name in a menu region: the lists hold some towns twice (one
+// Vallenar at the town, one in the middle of its comuna; an "El Carmen" far
+// from the comuna so called). The one in the comuna of its name wins, then
+// the larger population, then a seat of administration (a comuna's seat
+// from the seat table before all); the kept place takes the larger
+// population of the two.
+void KeepOnePlacePerName(std::vector<Place>& places, const ComunaIndex& index) {
+  auto score = [&](const Place& p) {
+    const auto c = index.byCode.find(p.code);
+    const bool ownComuna = c != index.byCode.end() && Fold(index.comunas[c->second].name) == Fold(p.name);
+    return std::tuple(p.seat, ownComuna, p.population, p.feature.rfind("PPLA", 0) == 0);
+  };
+  std::vector<Place> kept;
+  int merged = 0;
+  for (const Place& p : places) {
+    auto twin = std::find_if(kept.begin(), kept.end(), [&](const Place& q) {
+      return q.dir == p.dir && Fold(q.name) == Fold(p.name);
+    });
+    if (twin == kept.end()) {
+      kept.push_back(p);
+      continue;
+    }
+    ++merged;
+    std::printf("place %s listed twice in %s (%.0f km apart), kept once\n", p.name.c_str(), kDirs[size_t(p.dir)].id.c_str(),
+                Kilometres(p.lon, p.lat, twin->lon, twin->lat));
+    const long population = std::max(p.population, twin->population);
+    const int rank = std::min(p.rank, twin->rank);
+    if (score(p) > score(*twin)) *twin = p;
+    twin->population = population, twin->rank = rank;
+  }
+  places = std::move(kept);
+  std::printf("places named twice in a region: %d kept once\n", merged);
+}
+
+// The seat of every comuna is a place, named as the comuna unless its town
+// has a name of its own (the seat table): the place of that name in the
+// comuna, else the table's position (kept when it lies in the comuna or
+// within about 1 km of its land), else, for the comunas of the city of
+// Santiago (province 131), the comuna's own middle.
+void MarkSeats(const std::string& path, const ComunaIndex& index, std::vector<Place>& places) {
+  std::map<int, std::vector<std::string>> rows;
+  for (const std::string& line : Lines(path)) {
+    auto f = Split(line, ';');
+    f.resize(4);
+    rows[std::atoi(f[0].c_str())] = f;
+  }
+  int found = 0, added = 0;
+  std::vector<std::string> missing;
+  for (const Comuna& c : index.comunas) {
+    if (c.shape->IsEmpty()) continue;
+    const auto row = rows.find(c.code);
+    const std::string seat = row != rows.end() && !row->second[1].empty() ? row->second[1] : c.name;
+    auto p = std::find_if(places.begin(), places.end(), [&](const Place& q) { return q.code == c.code && Fold(q.name) == Fold(seat); });
+    if (p != places.end()) {
+      p->seat = true, ++found;
+      continue;
+    }
+    Place place{seat, 0, 0, 0, ""};
+    place.seat = true;
+    bool placed = false;
+    if (row != rows.end() && !row->second[2].empty()) {
+      place.lon = std::stod(row->second[2]), place.lat = std::stod(row->second[3]);
+      OGRPoint point(place.lon, place.lat);
+      placed = c.shape->Distance(&point) < 0.012;
+    }
+    if (!placed && c.code / 100 == 131) {
+      GeometryPtr middle(OGRGeometry::FromHandle(OGR_G_PointOnSurface(OGRGeometry::ToHandle(c.shape.get()))));
+      if (middle && wkbFlatten(middle->getGeometryType()) == wkbPoint) {
+        place.lon = middle->toPoint()->getX(), place.lat = middle->toPoint()->getY(), placed = true;
+      }
+    }
+    if (!placed) {
+      missing.push_back(c.name);
+      continue;
+    }
+    if (index.Settle(place, long(&c - index.comunas.data()))) places.push_back(place), ++added;
+  }
+  std::printf("comuna seats: %d in the place lists, %d added from the seat table, %zu without a position:", found, added,
+              missing.size());
+  for (const auto& name : missing) std::printf(" %s", name.c_str());
+  std::printf("\n");
+}
+
+std::vector<Place> ReadPlaces(const std::string& sources, const std::vector<Comuna>& comunas) {
+  const ComunaIndex index(comunas);
+  std::vector<Place> places = ReadGeoNamesPlaces(sources + "/places.geojson", index);
+  AddNaturalEarthPlaces(sources + "/places-ne.geojson", index, places);
+  AddAirfieldTowns(sources + "/airfield-towns.csv", index, places);
   // Two entries at the same spot are one place: keep the better described.
   std::vector<Place> unique;
   for (const Place& p : places) {
@@ -786,10 +979,16 @@ std::vector<Place> ReadPlaces(const std::string& path, const std::vector<Comuna>
     if (twin == unique.end()) unique.push_back(p);
     else if (p.population > twin->population) *twin = p;
   }
+  KeepOnePlacePerName(unique, index);
+  MarkSeats(sources + "/seats.csv", index, unique);
+  // A seat from the seat table outranks a namesake of the lists elsewhere in
+  // its region (a "Canela" 55 km inland of the comuna of that name).
+  KeepOnePlacePerName(unique, index);
   std::stable_sort(unique.begin(), unique.end(), [](const Place& a, const Place& b) {
     return a.code != b.code ? a.code < b.code : a.name < b.name;
   });
-  std::printf("places=%zu moved onto land=%d left out=%d\n", unique.size(), moved, dropped);
+  const long moved = std::count_if(unique.begin(), unique.end(), [](const Place& p) { return p.moved; });
+  std::printf("places=%zu moved onto land=%ld\n", unique.size(), moved);
   return unique;
 }
 
@@ -887,7 +1086,7 @@ Division DivideTheLand(const std::string& sources, const std::string& work) {
   division.land = ReadLand(sources + "/land.geojson");
   division.comunas = ReadComunas(sources + "/comunas-bcn.geojson");
   CPLPopErrorHandler();
-  ShapeComunas(division.comunas, division.land);
+  ShapeComunas(division.comunas, division.land, ReadLand(sources + "/argentina-dcw.geojson"));
   for (size_t d = 0; d < kDirs.size(); ++d) {
     std::vector<const OGRGeometry*> parts;
     for (const Comuna& c : division.comunas) {
@@ -966,13 +1165,14 @@ double ViewScale(const OGRGeometry& outline, double margin, OGRCoordinateTransfo
   return std::min(680 / w, 560 / h);
 }
 
-// Chooses, in order of importance, which labels of one view keep their
-// height: a label that would overlap a kept one (text of about 0.55 em a
+// Chooses, in order of importance (class, then the comunas' seats, then
+// population), which labels of one view keep their height: a label that would overlap a kept one (text of about 0.55 em a
 // letter) gets a height too small to be drawn at that view. The heights by
 // place.
 std::map<size_t, double> KeepLabelHeights(std::vector<Label>& labels, double scale, const std::vector<Place>& places) {
   std::stable_sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) {
     if (a.type != b.type) return a.type < b.type;
+    if (places[a.place].seat != places[b.place].seat) return places[a.place].seat;
     return places[a.place].population > places[b.place].population;
   });
   struct Box {
@@ -997,7 +1197,9 @@ std::map<size_t, double> KeepLabelHeights(std::vector<Label>& labels, double sca
 }
 
 // The label heights of every place at the view of its region, and of the
-// major places (capitals and cities of 150,000 or more) at the view of Chile.
+// major places (capitals, cities of 150,000 or more and the places Natural
+// Earth ranks 6 or higher: Puerto Aysén, Puerto Natales, Puerto Williams)
+// at the view of Chile.
 struct LabelHeights {
   std::map<size_t, double> region, chile;
 };
@@ -1022,7 +1224,7 @@ LabelHeights ChooseLabelHeights(const std::vector<Place>& places, const Division
     double x = p.lon, y = p.lat;
     toUtm->Transform(1, &x, &y);
     byDir[size_t(p.dir)].push_back({i, type, capital ? 5000.0 : type == 11 ? 3500.0 : 2500.0, x, y});
-    if (capital || p.population >= 150000) major.push_back({i, type, capital ? 25000.0 : 18000.0, x, y});
+    if (capital || p.population >= 150000 || p.rank <= 6) major.push_back({i, type, capital ? 25000.0 : 18000.0, x, y});
   }
   LabelHeights heights;
   for (size_t d = 0; d < kDirs.size(); ++d) {
@@ -1218,7 +1420,7 @@ int main(int argc, char** argv) {
   const Division division = DivideTheLand(sources, work);
   WriteModel(*division.chile, sources, work, data);
   WriteComunas(sources, work, data, division.comunas);
-  const std::vector<Place> places = ReadPlaces(sources + "/places.geojson", division.comunas);
+  const std::vector<Place> places = ReadPlaces(sources, division.comunas);
   WritePlaceNames(work, places, ChooseLabelHeights(places, division));
   WriteUrbanAreas(work, places, division.outlines);
   const std::vector<GeometryPtr> lakes = WriteHydrography(sources, work);

@@ -9,6 +9,7 @@
 # sorted by position so that the same input gives the same file.
 import sys, subprocess
 from osgeo import ogr
+from polygon_io import km2, widened_comunas, write_polygons
 ogr.UseExceptions()
 coast, out = sys.argv[1], sys.argv[2]
 W,E,S,N = -76.0,-66.0,-56.5,-17.0
@@ -38,53 +39,19 @@ for i in range(faces.GetGeometryCount()):
 res = subprocess.run(['gmt','select','-Df','-Ns/k/k/k/k','-fg'], input='\n'.join(pts)+'\n', capture_output=True, text=True, check=True)
 land = set(int(r.split()[2]) for r in res.stdout.split('\n') if r.strip())
 print('land faces', len(land), file=sys.stderr)
-import math
-bcn = ogr.Open(sys.argv[3]); layer = bcn.GetLayer()
-# Each comuna widened on its own, then joined: the simplified division maps
-# hold self-crossing rings, and widening repairs them where a union of the
-# raw rings would lose whole comunas.
-mp = ogr.Geometry(ogr.wkbMultiPolygon)
-for f in layer:
-    g = f.GetGeometryRef()
-    if g is None or g.GetEnvelope()[1] < -76: continue
-    parts = [g] if g.GetGeometryType() == ogr.wkbPolygon else [g.GetGeometryRef(k) for k in range(g.GetGeometryCount())]
-    for part in parts:
-        if part.GetEnvelope()[0] <= -76: continue
-        wide = part.Buffer(0.08, 4)
-        for k in range(wide.GetGeometryCount()) if wide.GetGeometryType() == ogr.wkbMultiPolygon else [None]:
-            mp.AddGeometry(wide if k is None else wide.GetGeometryRef(k))
-chile = mp.UnionCascaded()
+chile = widened_comunas(sys.argv[3], 0.08)
 minkm2 = float(sys.argv[4]); tol = float(sys.argv[5])
-drv = ogr.GetDriverByName('GeoJSON')
-ds = drv.CreateDataSource(out, options=[]) if False else None
 kept = []
 for i in sorted(land):
     face = faces.GetGeometryRef(i)
-    env = face.GetEnvelope()
-    lat = (env[2]+env[3])/2
-    km2 = face.GetArea()*111.32*111.32*math.cos(math.radians(lat))
-    if km2 < minkm2: continue
+    if km2(face) < minkm2: continue
     if not face.Intersects(chile): continue
     g = face.Intersection(chile) if not chile.Contains(face) else face
     g = g.SimplifyPreserveTopology(tol)
     parts = [g] if g.GetGeometryType() == ogr.wkbPolygon else [g.GetGeometryRef(k) for k in range(g.GetGeometryCount())]
     for p in parts:
         if p.GetGeometryType() != ogr.wkbPolygon or p.IsEmpty(): continue
-        e = p.GetEnvelope(); la=(e[2]+e[3])/2
-        if p.GetArea()*111.32*111.32*math.cos(math.radians(la)) < minkm2: continue
+        if km2(p) < minkm2: continue
         kept.append(p.Clone())
-# Sorted by position so the file is stable.
-kept.sort(key=lambda p: (round(p.GetEnvelope()[3], 6), round(p.GetEnvelope()[0], 6)))
-nv = 0
-with open(out, 'w') as f:
-    f.write('{"type":"FeatureCollection","features":[\n')
-    for n, p in enumerate(kept):
-        rings = []
-        for r in range(p.GetGeometryCount()):
-            ring = p.GetGeometryRef(r)
-            pts = ['[%.5f,%.5f]' % (ring.GetX(j), ring.GetY(j)) for j in range(ring.GetPointCount())]
-            nv += len(pts)
-            rings.append('[' + ','.join(pts) + ']')
-        f.write(('' if n == 0 else ',\n') + '{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[' + ','.join(rings) + ']}}')
-    f.write('\n]}\n')
+nv = write_polygons(out, kept)
 print('polygons', len(kept), 'vertices', nv, file=sys.stderr)

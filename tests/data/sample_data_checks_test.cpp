@@ -1,26 +1,33 @@
 // The generated sample data set tells the truth where it matters for a
 // query: towns from Arica to Puerto Williams lie in the comuna of their
 // official code and in a zone of their own menu region; the comuna coverage
-// and table agree; regions do not overlap; the sea has no raster value;
-// each zone's monthly shares describe the model's own months at its cells;
-// and a report at the weather stations of data/sources/etp_stations.csv
-// gives their published annual values and peak months.
+// and table agree; regions do not overlap; the sea has no raster value and
+// the land has one, holes of the division maps and islets included; every
+// comuna's seat is a place named as it, no name twice in a region; each
+// zone's monthly shares describe the model's own months at its cells; and a
+// report at the weather stations of data/sources/etp_stations.csv gives
+// their published annual values and peak months.
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/encoding.h"
 #include "data/generator/etp_stations.h"
+#include "viewer/mapdata/annotlayer.h"
+#include "viewer/mapdata/cover.h"
 #include "viewer/query/querydata.h"
 #include "tests/fixtures/sample_directory.h"
 #include "tests/fixtures/utm_transform.h"
@@ -142,16 +149,17 @@ TEST_F(SampleDataChecks, EveryComunaOfTheCoverageIsInTheTable) {
   }
 }
 
-TEST_F(SampleDataChecks, RegionsDoNotOverlapAndTheSeaHasNoValue) {
+TEST_F(SampleDataChecks, RegionsDoNotOverlapAndOnlyTheLandHasValues) {
   // A 4 km grid over the country: a point may lie in one region's comunas at
   // most (shared borders are exact, so only points right on them could be
-  // claimed twice), and points in no region read no raster value.
+  // claimed twice), points in a comuna read a raster value and points in no
+  // region read none.
   std::vector<std::unique_ptr<QueryData>> regions;
   for (int d = 0; d < 12; ++d) {
     regions.push_back(std::make_unique<QueryData>());
     ASSERT_TRUE(regions.back()->LoadRegion(kDirectories[d])) << kDirectories[d];
   }
-  long inside = 0, twice = 0, seaWithValue = 0, sea = 0;
+  long inside = 0, twice = 0, seaWithValue = 0, sea = 0, landWithoutValue = 0;
   for (double y = 4000000; y < 8080000; y += 4000) {
     for (double x = 100000; x < 900000; x += 4000) {
       int claims = 0;
@@ -160,6 +168,7 @@ TEST_F(SampleDataChecks, RegionsDoNotOverlapAndTheSeaHasNoValue) {
       }
       if (claims) ++inside;
       if (claims > 1) ++twice;
+      if (claims && regions[0]->raster.ValueAt(x, y).value_or(0) <= 0) ++landWithoutValue;
       if (!claims) {
         ++sea;
         if (regions[0]->raster.ValueAt(x, y).value_or(0) <= 0) continue;
@@ -178,6 +187,147 @@ TEST_F(SampleDataChecks, RegionsDoNotOverlapAndTheSeaHasNoValue) {
   EXPECT_GT(inside, 40000);  // about 740,000 km2 of land
   EXPECT_LE(twice, inside / 2000) << twice << " of " << inside;
   EXPECT_EQ(seaWithValue, 0) << "of " << sea;
+  EXPECT_EQ(landWithoutValue, 0) << "of " << inside;
+}
+
+TEST_F(SampleDataChecks, HolesAndIsletsOfTheDivisionMapsAreLandOfAComunaWithAValue) {
+  // Land that the simplified division maps left in no comuna (downtown
+  // Castro at the head of its fjord, islets of the southern archipelagos, a
+  // hole near Natales) lies in a comuna and has a value; land beyond the
+  // border (the Argentine shore of the Beagle Channel, Tierra del Fuego east
+  // of the border meridian, Los Antiguos) lies in none.
+  const struct Point {
+    const char* where;
+    double lon, lat;
+    bool chilean;
+  } points[] = {
+      {"downtown Castro", -73.7643, -42.4823, true},
+      {"Castro, south of the centre", -73.7765, -42.511, true},
+      {"Hornopirén coast", -72.4695, -42.3155, true},
+      {"Seno Última Esperanza", -72.889, -51.793, true},
+      {"islet off Isla Wellington", -75.6495, -48.5815, true},
+      {"Isla Santa Inés", -73.4325, -53.723, true},
+      {"islet south of Tierra del Fuego", -70.94, -54.831, true},
+      {"Beagle Channel, Argentine shore", -68.38, -54.843, false},
+      {"Tierra del Fuego, Argentine side", -68.592, -53.9, false},
+      {"Los Antiguos", -71.62, -46.55, false},
+  };
+  QueryData data;
+  ASSERT_TRUE(data.LoadRegion("Chile"));
+  for (const Point& p : points) {
+    const auto [x, y] = Utm(p.lon, p.lat);
+    const std::optional<int> code = PolygonValueAt(data.map, "Comunas", x, y);
+    EXPECT_EQ(code.has_value(), p.chilean) << p.where << ": comuna " << code.value_or(0);
+    if (p.chilean) {
+      EXPECT_GT(data.raster.ValueAt(x, y).value_or(0), 0) << p.where;
+    }
+  }
+}
+
+// The places of one map as the viewer reads them: name (Latin-1) and anchor
+// in UTM metres (map coordinates are relative to the map's origin).
+struct MapPlace {
+  std::string name;
+  double x, y;
+};
+
+std::vector<MapPlace> PlacesOf(PvMap& map) {
+  std::vector<MapPlace> places;
+  PvCover* cover = map.Cover(map.FindCover("Toponimo"));
+  if (!cover) return places;
+  const PvAnnotLayer& layer = cover->Annotations();
+  for (int i = 0; i < layer.Count(); ++i)
+    places.push_back({layer.Item(i).Text, double(layer.Item(i).Positions[0].x) + double(map.OriginX),
+                      double(layer.Item(i).Positions[0].y) + double(map.OriginY)});
+  return places;
+}
+
+TEST_F(SampleDataChecks, EveryComunaHasItsSeatAsAPlaceNamedAsIt) {
+  // The seat is named as its comuna, accents and all, unless its town has a
+  // name of its own.
+  const std::map<int, std::string> ownNames = {
+      {5502, "La Calera"},         {6110, "San Francisco de Mostazal"}, {9118, "Nueva Toltén"},
+      {11201, "Puerto Aysén"},     {11202, "Puerto Cisnes"},            {11203, "Melinka"},
+      {11302, "Villa O'Higgins"},  {11402, "Puerto Ibáñez"},            {12201, "Puerto Williams"},
+      {12303, "Cámeron"},          {12401, "Puerto Natales"},           {12402, "Cerro Castillo"},
+      {13502, "Villa Alhué"},      {14106, "San José de la Mariquina"}, {15102, "Cuya"},
+      {15202, "Visviri"},          {16304, "San Fabián de Alico"}};
+  // No source the data set uses places these seats (Samo Alto, Villa
+  // Tehuelches).
+  const std::set<int> unplaced = {4305, 12102};
+  QueryData data;
+  long comunas = 0, seats = 0;
+  for (int d = 0; d < 12; ++d) {
+    ASSERT_TRUE(data.LoadRegion(kDirectories[d])) << kDirectories[d];
+    std::set<int> codes, seated;
+    PvCover* cover = data.map.Cover(data.map.FindCover("Comunas"));
+    ASSERT_NE(cover, nullptr);
+    for (int i = 0; i < cover->Arcs().Count(); ++i) codes.insert(int(cover->Arcs().ValueAt(i)));
+    for (const MapPlace& place : PlacesOf(data.map)) {
+      const std::optional<int> code = PolygonValueAt(data.map, "Comunas", place.x, place.y);
+      if (!code) continue;
+      const ComunaEntry* comuna = data.comunas.FindByCode(*code);
+      const auto own = ownNames.find(*code);
+      const std::string seat = own != ownNames.end() ? Utf8ToLatin1(own->second) : comuna ? comuna->name : "";
+      if (place.name == seat) seated.insert(*code);
+    }
+    for (int code : codes) {
+      if (unplaced.count(code)) continue;
+      ++comunas;
+      seats += seated.count(code);
+      EXPECT_TRUE(seated.count(code)) << kDirectories[d] << ": no seat of comuna " << code << " ("
+                                      << Latin1ToUtf8(data.comunas.FindByCode(code) ? data.comunas.FindByCode(code)->name : "?") << ")";
+    }
+  }
+  EXPECT_GT(comunas, 330);
+  EXPECT_EQ(seats, comunas);
+}
+
+TEST_F(SampleDataChecks, NoPlaceNameTwiceInAMapNorTwoPlacesAtOneSpot) {
+  // Lists that hold a town twice (Vallenar at the town and in the middle of
+  // its comuna, San Vicente and San Vicente de Tagua Tagua 0.8 km apart)
+  // give one place; the nearest distinct places of the data set are 1.4 km
+  // apart.
+  QueryData data;
+  for (const char* directory : kDirectories) {
+    ASSERT_TRUE(data.LoadRegion(directory)) << directory;
+    const std::vector<MapPlace> places = PlacesOf(data.map);
+    ASSERT_GT(places.size(), 5u) << directory;
+    for (size_t i = 0; i < places.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        EXPECT_NE(places[i].name, places[j].name) << directory << ": " << Latin1ToUtf8(places[i].name) << " twice";
+        EXPECT_GT(std::hypot(places[i].x - places[j].x, places[i].y - places[j].y), 1000)
+            << directory << ": " << Latin1ToUtf8(places[i].name) << " and " << Latin1ToUtf8(places[j].name);
+      }
+    }
+  }
+}
+
+TEST_F(SampleDataChecks, TheSouthHasItsTownsAndTheNamesTheirAccents) {
+  const struct Expected {
+    const char* directory;
+    std::vector<std::string> places;
+  } expected[] = {
+      {"Chile", {"Puerto Aysén", "Puerto Natales", "Puerto Williams", "Punta Arenas", "Coyhaique"}},
+      {"REGIONES/11VA", {"Villa O'Higgins", "Tortel", "Puerto Ibáñez", "Melinka", "Balmaceda", "Cochrane"}},
+      {"REGIONES/12VA", {"Puerto Natales", "Porvenir", "Puerto Williams", "Río Verde", "Cerro Castillo"}},
+      {"REGIONES/6TA", {"San Fernando", "Marchigüe", "San Vicente"}},
+      {"REGIONES/7MA", {"Hualañé"}},
+      {"REGIONES/8VA", {"Huépil", "Los Ángeles", "Los Álamos"}},
+      {"REGIONES/5_METRO", {"La Calera", "Quintero"}},
+  };
+  QueryData data;
+  for (const Expected& e : expected) {
+    ASSERT_TRUE(data.LoadRegion(e.directory)) << e.directory;
+    const std::vector<MapPlace> places = PlacesOf(data.map);
+    for (const std::string& name : e.places) {
+      const bool found = std::any_of(places.begin(), places.end(), [&](const MapPlace& p) { return p.name == Utf8ToLatin1(name); });
+      EXPECT_TRUE(found) << e.directory << " lacks " << name;
+    }
+    if (std::string(e.directory) == "REGIONES/12VA") {
+      EXPECT_GT(places.size(), 5u);
+    }
+  }
 }
 
 TEST_F(SampleDataChecks, ZoneSharesDescribeTheirCells) {
