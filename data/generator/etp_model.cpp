@@ -224,10 +224,19 @@ double SeasonalContrast(const std::array<double, 12>& monthly) {
 }
 
 int ZoneOfContrast(double contrast) {
-  const double width = (kSteepestContrast - kFlattestContrast) / 11;
+  const double width = (kSteepestContrast - kFlattestContrast) / 10;
   const double k = std::floor((contrast - kFlattestContrast) / width);
-  if (!(k >= 0)) return 1;  // also NaN
-  return k >= 10 ? 11 : int(k) + 1;
+  if (!(k >= 0)) return 2;  // also NaN
+  return k >= 9 ? 11 : int(k) + 2;
+}
+
+bool HasSummerRains(const std::array<double, 12>& monthly) {
+  const double spring = monthly[10] + monthly[11], summer = monthly[0] + monthly[1];
+  return spring > 0 && summer < (1 - kSummerRainDip) * spring;
+}
+
+int ZoneOfMonths(const std::array<double, 12>& monthly) {
+  return HasSummerRains(monthly) ? 1 : ZoneOfContrast(SeasonalContrast(monthly));
 }
 
 }  // namespace atacor::sample

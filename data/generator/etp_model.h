@@ -59,10 +59,19 @@ std::array<double, 12> MonthlyEvapotranspiration(const Site& site);
 // February in the year minus the share of June to August (0 for a flat
 // year; negative totals give 0).
 double SeasonalContrast(const std::array<double, 12>& monthly);
-// Zone (1..11) of a seasonal contrast: eleven equal classes between
-// kFlattestContrast and kSteepestContrast, 1 the flattest year (the north),
-// 11 the most seasonal; contrasts beyond the ends fall in zones 1 and 11.
-constexpr double kFlattestContrast = 0.10, kSteepestContrast = 0.43;
+// Zone (2..11) of a seasonal contrast: ten equal classes between
+// kFlattestContrast and kSteepestContrast, 2 the flattest year (the coastal
+// desert), 11 the most seasonal (the south); contrasts beyond the ends fall
+// in zones 2 and 11.
+constexpr double kFlattestContrast = 0.11, kSteepestContrast = 0.43;
 int ZoneOfContrast(double contrast);
+// Whether a year has the Altiplano's summer rains: January and February,
+// clouded, evaporate less than November and December (by more than
+// kSummerRainDip; the desert below has them about equal).
+constexpr double kSummerRainDip = 0.07;
+bool HasSummerRains(const std::array<double, 12>& monthly);
+// Zone (1..11) of a year of monthly values: 1 the summer rains of the
+// Altiplano, else the zone of its seasonal contrast.
+int ZoneOfMonths(const std::array<double, 12>& monthly);
 
 }  // namespace atacor::sample

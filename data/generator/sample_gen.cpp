@@ -280,7 +280,8 @@ void WriteModelRaster(const ModelGrid& grid, const std::string& path) {
   GDALClose(mem);
 }
 
-// The zones: classes of the seasonal contrast of each cell's months, so
+// The zones: the summer rains of the Altiplano and classes of the seasonal
+// contrast of each cell's months, so
 // that a zone's monthly shares describe its own cells. Traced with shared,
 // smoothed borders. The zone table holds, per zone, the mean monthly shares
 // of its cells in percent with one decimal (each row sums to 100.0). Prints
@@ -296,7 +297,7 @@ void WriteZones(const ModelGrid& grid, const std::string& path, const std::strin
     for (int m = 0; m < 12; ++m) months[m] = grid.monthly[i][m];
     const double contrast = atacor::sample::SeasonalContrast(months);
     if (grid.land[i]) flattest = std::min(flattest, contrast), steepest = std::max(steepest, contrast);
-    classes[i] = uint8_t(atacor::sample::ZoneOfContrast(contrast));
+    classes[i] = uint8_t(atacor::sample::ZoneOfMonths(months));
   }
   std::printf("seasonal contrast of the land cells: %.3f to %.3f\n", flattest, steepest);
   {

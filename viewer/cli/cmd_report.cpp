@@ -29,6 +29,7 @@ int Run(const std::vector<std::string>& arguments) {
   if (crop.given && !ResolveCropOptions(crop, table, choice)) return kBadArguments;
   QueryData data;
   if (!OpenRegionArgument(args[0], data.map)) return kBadArguments;
+  UseZonePalette(data.map);  // the zones' names
   TextReport report;
   switch (ReportAtPoint(data.Context(), x, y, report, CurrentUi())) {
     case PointStatus::kNoRasterValue:

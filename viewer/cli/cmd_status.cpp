@@ -18,8 +18,9 @@ int Run(const std::vector<std::string>& args) {
   }
   QueryData data;
   if (!OpenRegionArgument(args[0], data.map)) return kBadArguments;
+  UseZonePalette(data.map);  // the zones' names
   QueryContext query = data.Context();
-  std::printf("%s\n%s\n", Latin1ToUtf8(ZoneTextAt(query, x, y)).c_str(),
+  std::printf("%s\n%s\n", Latin1ToUtf8(ZoneStatusAt(query, x, y)).c_str(),
               Latin1ToUtf8(ComunaNameAt(query, x, y)).c_str());
   return kDone;
 }

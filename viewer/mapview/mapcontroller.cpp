@@ -62,7 +62,6 @@ bool MapController::LoadRegion(const std::string& directory) {
   overview_ = OverviewJob(data_.map, overviewCanvas_);
   UseRegionPalettes(data_.map);
 
-  ClearImage(legendCanvas_, kBackgroundColour);
   DrawLegend();
   DrawOverview(data_.map, overview_, overviewCanvas_);
   ShowWholeRegion();
@@ -72,6 +71,7 @@ bool MapController::LoadRegion(const std::string& directory) {
 void MapController::SetFill(MapFill fill) {
   view_.fill = fill;
   DrawMap();
+  DrawLegend();
 }
 
 void MapController::ZoomTo(const WorldRect& rect) { ZoomTo(std::span(&rect, 1)); }
@@ -121,7 +121,27 @@ void MapController::ShowWholeRegion() {
   ChangeView([this] { return vistas_.ShowFullExtent(view_); });
 }
 
-void MapController::DrawLegend() { atacor::DrawLegend(legendCanvas_); }
+namespace {
+
+// The zone palette whose key the legend shows: while the zones fill the map.
+const PvPaleta* ZoneKeyPalette(PvMap& map, MapFill fill) {
+  if (fill != MapFill::kZonas) return nullptr;
+  PvCover* zones = map.Cover(kIsoevapo);
+  return zones ? &zones->Arcs().Palette() : nullptr;
+}
+
+}  // namespace
+
+void MapController::DrawLegend() {
+  ClearImage(legendCanvas_, kBackgroundColour);
+  if (!regionLoaded_) return;
+  atacor::DrawLegend(legendCanvas_);
+  if (const PvPaleta* zones = ZoneKeyPalette(data_.map, view_.fill)) DrawZoneKey(legendCanvas_, *zones);
+}
+
+LegendExtent MapController::LegendExtentNow() {
+  return LegendExtentFor(regionLoaded_ ? ZoneKeyPalette(data_.map, view_.fill) : nullptr);
+}
 
 void MapController::ChangeView(const std::function<bool()>& op) {
   if (vistas_.HasCurrent()) ToggleOverviewFrame();
@@ -271,7 +291,7 @@ void MapController::ShowCoordinates(double X, double Y) {
 
 void MapController::ShowPlace(double X, double Y) {
   QueryContext query = Query();
-  SetStatus(1, ZoneTextAt(query, X, Y));
+  SetStatus(1, ZoneStatusAt(query, X, Y));
   if (!keepDistance_) SetStatus(2, ComunaNameAt(query, X, Y));
 }
 
@@ -338,6 +358,7 @@ void MapController::SetShowComunas(bool checked) {
   else if (view_.fill == MapFill::kComunas)
     view_.fill = MapFill::kNone;
   DrawMap();
+  DrawLegend();
 }
 
 void MapController::SetShowZonas(bool checked) {
@@ -346,6 +367,7 @@ void MapController::SetShowZonas(bool checked) {
   else if (view_.fill == MapFill::kZonas)
     view_.fill = MapFill::kNone;
   DrawMap();
+  DrawLegend();
 }
 
 }  // namespace atacor

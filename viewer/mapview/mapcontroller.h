@@ -124,6 +124,10 @@ class MapController : private ToolHost {
   // The map image's job: its view, size and fill.
   const RenderJob& MainJob() const { return view_; }
   PvVistas& Views() { return vistas_; }
+  // The legend, cleared first, with the key of the zones while they fill the
+  // map (mappictures.h DrawZoneKey), and the size at 100 % it needs for it.
+  void DrawLegend();
+  LegendExtent LegendExtentNow();
   // The map, raster and tables the queries read.
   QueryData& Data() { return data_; }
   QueryContext Query() { return data_.Context(); }
@@ -132,7 +136,6 @@ class MapController : private ToolHost {
   // The jobs of both images as before any region, at their canvases' sizes.
   void ResetJobs();
   void ShowWholeRegion();
-  void DrawLegend();
   // The view change: runs op, an operation on the view history, between the
   // erase and the redraw of the overview frame; redraws the map when op
   // returns true.

@@ -10,6 +10,7 @@
 #include "viewer/drawing/vistas.h"
 #include "viewer/mapdata/cover.h"
 #include "viewer/mapdata/labelplacer.h"
+#include "viewer/query/pointquery.h"
 
 namespace atacor {
 
@@ -25,7 +26,7 @@ Colour OutlineOf(int index) { return kRegionCovers[static_cast<size_t>(index)].o
 }  // namespace
 
 void UseRegionPalettes(PvMap& map) {
-  if (PvCover* zones = map.Cover(kIsoevapo)) zones->Arcs().SetPalette("Zonas.clr");
+  UseZonePalette(map);
 }
 
 void DrawMapPicture(PvMap& map, const RenderJob& job, Canvas& canvas) {
@@ -69,6 +70,33 @@ void DrawLegend(Canvas& canvas) {
     DrawLegendEntry(canvas, 6, y, cover.legendBox, cover.legendBox ? cover.fill : cover.outline, cover.legendLabel);
     y += 20;
   }
+}
+
+namespace {
+
+int ZoneKeyRows(const PvPaleta& palette) {
+  return palette.kind == PvPaleta::kClasses ? std::clamp(palette.entryCount, 0, int(PvPaleta::kMaxEntries)) : 0;
+}
+
+}  // namespace
+
+std::string ZoneKeyLabel(const PvPaleta& palette, int entry) {
+  const int zone = palette.classValues[entry];
+  std::string label = zone >= 0 && zone <= 15 ? kZoneNumerals[zone] : std::to_string(zone);
+  const std::string name = ZoneNameOf(palette, zone);
+  if (!name.empty()) label += "  " + name;
+  return label;
+}
+
+void DrawZoneKey(Canvas& canvas, const PvPaleta& palette) {
+  for (int k = 0; k < ZoneKeyRows(palette); ++k)
+    DrawLegendEntry(canvas, 6, kZoneKeyTop + 4 + kZoneKeyStep * k, true, palette.entryColours[k],
+                    ZoneKeyLabel(palette, k));
+}
+
+LegendExtent LegendExtentFor(const PvPaleta* zoneKey) {
+  const int rows = zoneKey ? ZoneKeyRows(*zoneKey) : 0;
+  return rows ? LegendExtent{220, kZoneKeyTop + kZoneKeyStep * rows + 4} : LegendExtent{140, 144};
 }
 
 void DrawLegendEntry(Canvas& c, int x, int y, bool box, Colour colour, const std::string& label) {

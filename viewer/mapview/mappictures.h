@@ -48,6 +48,21 @@ std::array<const PvAnnotLayer*, kRegionCovers.size()> LabelLayersOf(PvMap& map, 
 // over whatever the canvas holds. Sizes are those of a legend at 100 %;
 // a canvas of more pixels per screen pixel gets them scaled.
 void DrawLegend(Canvas& canvas);
+// The key of the zone fill, below the legend's entries: a box in each class
+// colour of the zone palette, in the palette's order, with the zone's
+// numeral and name (pointquery.h ZoneNameOf), one every kZoneKeyStep pixels
+// from y = kZoneKeyTop. A palette without classes has no key.
+inline constexpr int kZoneKeyTop = 136, kZoneKeyStep = 16;
+void DrawZoneKey(Canvas& canvas, const PvPaleta& palette);
+// The key's text for the palette's entry k: "VI  verano marcado", or the
+// numeral alone when the palette does not name the zone.
+std::string ZoneKeyLabel(const PvPaleta& palette, int entry);
+// The size the legend needs at 100 %: with the key of that palette (wider,
+// for the zones' names), or without a key (nullptr).
+struct LegendExtent {
+  int width, height;
+};
+LegendExtent LegendExtentFor(const PvPaleta* zoneKey);
 // One legend entry: a swatch 12 x 8 pixels around (x, y), a box filled with
 // the colour or a zigzag line in it on white, and the label 18 pixels right
 // of the swatch's left edge, black on the background colour.

@@ -14,10 +14,10 @@ const char* const kMonthNames[12] = {"Enero", "Febrero", "Marzo",     "Abril",  
                                      "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 
-namespace {
-
 const char* const kZoneNumerals[16] = {" ",  "I",  "II",  "III",  "IV", "V",   "VI",  "VII",
                                        "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV"};
+
+namespace {
 
 
 std::optional<float> RasterValue(const QueryContext& query, double X, double Y) {
@@ -94,6 +94,40 @@ std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std:
   return std::string("Zona ") + kZoneNumerals[*zone];
 }
 
+std::string ZoneNameOf(const PvPaleta& palette, int zone) {
+  if (palette.kind != PvPaleta::kClasses) return {};
+  for (int i = 0; i < palette.entryCount && i < PvPaleta::kMaxEntries; ++i) {
+    if (palette.classValues[i] != zone) continue;
+    const std::string& label = palette.entryLabels[i];
+    const bool numberOnly = label.size() >= 4 && (label.compare(0, 4, "Zona") == 0 || label.compare(0, 4, "ZONA") == 0);
+    return numberOnly ? std::string() : label;
+  }
+  return {};
+}
+
+std::string ZoneNumeralAndName(const PvPaleta& palette, int zone) {
+  std::string text = zone >= 0 && zone <= 15 ? kZoneNumerals[zone] : std::to_string(zone);
+  const std::string name = ZoneNameOf(palette, zone);
+  if (!name.empty()) text += ", " + name;
+  return text;
+}
+
+void UseZonePalette(PvMap& map) {
+  const int index = map.FindCover(kZoneCover);
+  if (PvCover* zones = index >= 0 ? map.Cover(index) : nullptr) zones->Arcs().SetPalette("Zonas.clr");
+}
+
+std::string ZoneStatusAt(const QueryContext& query, double X, double Y) {
+  const PointLayers layers =
+      query.map ? LayersOf(*query.map, LayerNamed(*query.map, kZoneCover), nullptr) : PointLayers{};
+  if (!layers.zones) return "No definido";
+  const std::optional<int> zone =
+      PolygonValue(*layers.zones, layers.zones->PolygonAt(X - layers.originX, Y - layers.originY));
+  if (!zone) return "No definido";
+  if (*zone < 0 || *zone > 15) return "Zona no definida";
+  return "Zona " + ZoneNumeralAndName(layers.zones->Palette(), *zone);
+}
+
 std::string ComunaNameAt(const QueryContext& query, double X, double Y, const std::string& coverName) {
   if (!query.map || !query.comunas) return kNoComuna;
   const PointLayers layers = LayersOf(*query.map, nullptr, LayerNamed(*query.map, coverName));
@@ -123,7 +157,10 @@ PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, 
   // A row of twelve zeros is what a missing or short table leaves: no shares.
   if (std::all_of(shares.begin(), shares.end(), [](float share) { return share == 0.0f; }))
     return PointStatus::kNoMonthlyDistribution;
-  if (order == MonthOrder::kSorted) SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
+  if (order == MonthOrder::kSorted) {
+    SortIndicesDescending(shares.data(), kMonthCount, values.monthOrder);
+    values.zoneText = ZoneNumeralAndName(layers.zones->Palette(), *zone);
+  }
   for (int m = 0; m < kMonthCount; ++m) {
     double product = static_cast<double>(values.annual) * static_cast<double>(shares[static_cast<size_t>(m)]);
     values.millimetres[m] = product * 0.01;

@@ -33,6 +33,20 @@ std::optional<int> PolygonValueAt(PvMap& map, const std::string& coverName, doub
 // "Zona III" and the like, "Zona no definida" for a negative zone (or one
 // without a numeral, above 15), "No definido" outside every zone polygon.
 std::string ZoneTextAt(const QueryContext& query, double X, double Y, const std::string& coverName = kZoneCover);
+// The name the zone palette gives zone z: the label of its class, as
+// "Zonas.clr" names the zones ("verano marcado"); empty when the palette is
+// no class palette, has no class z, or labels it "Zona" and a number (a
+// palette that only repeats the zone's number).
+std::string ZoneNameOf(const PvPaleta& palette, int zone);
+// The zone's numeral ("III"), and ", " and its name when the palette names
+// it: what the status bar and the report show of a zone.
+std::string ZoneNumeralAndName(const PvPaleta& palette, int zone);
+// Gives the zone coverage of a loaded map its palette "Zonas.clr", whose
+// classes name the zones and give their fill colours.
+void UseZonePalette(PvMap& map);
+// ZoneTextAt with the zone's name: "Zona III, verano leve" (the status bar).
+std::string ZoneStatusAt(const QueryContext& query, double X, double Y);
+
 // The comuna's name, or " " when there is none; never empty.
 std::string ComunaNameAt(const QueryContext& query, double X, double Y,
                          const std::string& coverName = kComunaCover);
@@ -41,6 +55,7 @@ std::string ComunaNameAt(const QueryContext& query, double X, double Y,
 struct PointValues {
   float annual = 0;               // mm, from the raster
   int zone = 0;                   // 1 to 11; for kZoneUndefined the zone polygon's value, if there is one
+  std::string zoneText;           // ZoneNumeralAndName (kOk with the month order only)
   bool inZonePolygon = false;     // a zone polygon holds the point (set for every status but kNoRasterValue)
   std::string comuna;             // as ComunaNameAt
   double millimetres[12] = {};    // annual x share, January first
@@ -81,5 +96,7 @@ PointStatus EvaluatePoint(const QueryContext& query, const PointLayers& layers, 
                           PointValues& values, MonthOrder order);
 
 extern const char* const kMonthNames[12];
+// The zones' numerals, 0 to 15: " " and "I" to "XV".
+extern const char* const kZoneNumerals[16];
 
 }  // namespace atacor

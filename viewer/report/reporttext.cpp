@@ -30,7 +30,9 @@ void WriteReport(const PointValues& values, double X, double Y, ReportWriter& re
   }
   report.ReportSetPoint(point);
   report.ReportAddTitle("INFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL\n");
-  report.ReportAddBlank();
+  // The zone, which decides the monthly split, on the line that the title's
+  // own blank line leaves free above the comuna.
+  report.ReportAddFormatted("Zona:  %s", values.zoneText.c_str());
   report.ReportAddFormatted("Comuna:  %s", values.comuna.c_str());
   report.ReportAddFormatted("Coordenadas UTM Huso 19:  X=%.0lf  Y=%0.lf", X, Y);
   report.ReportAddFormatted("Evapotranspiraci\xF3n potencial anual:  %.0f mm", static_cast<double>(values.annual));

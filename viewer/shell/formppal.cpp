@@ -170,7 +170,7 @@ void TFormPpal::BuildControls() {
   ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ImageLeyenda = new TImage(nullptr, /*deviceResolution=*/true);
   ImageLeyenda->setObjectName("ImageLeyenda");
-  ImageLeyenda->SetFixedImageSize(140, 144);
+  ImageLeyenda->SetFixedImageSize(140, 144);  // LegendExtentFor without a key
   ScrollBox1->setWidget(ImageLeyenda);
   legendLayout->addWidget(ScrollBox1);
   controls->addWidget(PanelLeyenda, 1);
@@ -178,7 +178,7 @@ void TFormPpal::BuildControls() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setFixedHeight(25);
   StatusBar1->setSizeGripEnabled(true);
-  const int widths[kStatusPanelCount] = {200, 120, 50, 190};
+  const int widths[kStatusPanelCount] = {200, 230, 50, 190};  // the zone with its name
   for (int i = 0; i < kStatusPanelCount; ++i) {
     StatusPanels[i] = new QLabel(StatusBar1);
     StatusPanels[i]->setFrameShape(QFrame::Panel);
@@ -286,6 +286,12 @@ void TFormPpal::ButtonCommand(Command command) {
 void TFormPpal::Refresh() {
   ImageMapa->update();
   ImageEsquema->update();
+  // The legend grows by the zones' key while they fill the map.
+  if (const LegendExtent size = state_->LegendExtentNow();
+      ImageLeyenda->width() != size.width || ImageLeyenda->height() != size.height) {
+    ImageLeyenda->SetFixedImageSize(size.width, size.height);
+    state_->DrawLegend();
+  }
   ImageLeyenda->update();
   ShowToolState();
   QSignalBlocker blockComunas(CheckBoxComunas), blockZonas(CheckBoxZonas);

@@ -48,7 +48,7 @@ std::vector<Entry> EntriesOf(const ServiceData& data, const LayerInfo& layer, co
     if (PvCover* zones = region.map->Cover(kIsoevapo)) {
       const PvPaleta& palette = zones->Arcs().Palette();
       for (int k = 0; k < palette.entryCount && k < PvPaleta::kMaxEntries; ++k)
-        entries.push_back({true, palette.entryColours[k], palette.entryLabels[k]});
+        entries.push_back({true, palette.entryColours[k], ZoneKeyLabel(palette, k)});
     }
   }
   return entries;

@@ -65,7 +65,7 @@ TEST(EtpModel, GivesTheKnownGradientAcrossChile) {
   EXPECT_LT(central[5] / centralValley, 0.025);
 }
 
-TEST(EtpModel, ZonesAreClassesOfTheSeasonalContrast) {
+TEST(EtpModel, ZonesAreTheSummerRainsAndClassesOfTheSeasonalContrast) {
   // A flat year has no contrast; a year of summer only has all of it.
   std::array<double, 12> flat, summer{}, negative{};
   flat.fill(10);
@@ -74,21 +74,35 @@ TEST(EtpModel, ZonesAreClassesOfTheSeasonalContrast) {
   EXPECT_DOUBLE_EQ(SeasonalContrast(flat), 0);
   EXPECT_DOUBLE_EQ(SeasonalContrast(summer), 1);
   EXPECT_DOUBLE_EQ(SeasonalContrast(negative), 0);
-  const double width = (kSteepestContrast - kFlattestContrast) / 11;
+  const double width = (kSteepestContrast - kFlattestContrast) / 10;
   const struct {
     double contrast;
     int zone;
-  } cases[] = {{-1, 1},
-               {0, 1},
-               {kFlattestContrast + 0.5 * width, 1},
-               {kFlattestContrast + 1.5 * width, 2},
-               {kFlattestContrast + 10.5 * width, 11},
+  } cases[] = {{-1, 2},
+               {0, 2},
+               {kFlattestContrast + 0.5 * width, 2},
+               {kFlattestContrast + 1.5 * width, 3},
+               {kFlattestContrast + 9.5 * width, 11},
                {kSteepestContrast + 0.2, 11},
-               {std::nan(""), 1}};
+               {std::nan(""), 2}};
   for (const auto& c : cases) EXPECT_EQ(ZoneOfContrast(c.contrast), c.zone) << c.contrast;
-  // The north's flat year and the south's steep one lie in different zones.
-  EXPECT_LT(ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-20, 0.05}))),
-            ZoneOfContrast(SeasonalContrast(MonthlyEvapotranspiration({-41, 0.3}))) - 4);
+  // January and February clouded below November and December: the summer
+  // rains, whatever the contrast; about equal: the contrast decides.
+  std::array<double, 12> rains = flat, even = flat;
+  rains[0] = rains[1] = 9, rains[10] = rains[11] = 11;
+  even[0] = even[1] = 10.5, even[10] = even[11] = 11;
+  EXPECT_TRUE(HasSummerRains(rains));
+  EXPECT_EQ(ZoneOfMonths(rains), 1);
+  EXPECT_FALSE(HasSummerRains(even));
+  EXPECT_EQ(ZoneOfMonths(even), ZoneOfContrast(SeasonalContrast(even)));
+  EXPECT_FALSE(HasSummerRains(negative));
+  // The Altiplano has them; the coast below it and the desert do not, and
+  // the north's flat year and the south's steep one lie far apart.
+  EXPECT_EQ(ZoneOfMonths(MonthlyEvapotranspiration({-18.3, 0.9})), 1);
+  EXPECT_EQ(ZoneOfMonths(MonthlyEvapotranspiration({-18.5, 0.03})), 2);
+  EXPECT_GT(ZoneOfMonths(MonthlyEvapotranspiration({-22.5, 0.56})), 1);
+  EXPECT_LT(ZoneOfMonths(MonthlyEvapotranspiration({-20, 0.05})),
+            ZoneOfMonths(MonthlyEvapotranspiration({-41, 0.3})) - 4);
 }
 
 TEST(EtpStations, ReadsTheStationTableAndNamesALineThatIsNoStation) {

@@ -1,9 +1,10 @@
-// The point query over a fixture region: status texts, the thirty report
-// lines, the month order's tie rules and the warnings.
+// The point query over a fixture region: status texts, the zones' names,
+// the thirty report lines, the month order's tie rules and the warnings.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST_F(PointQuery, ReportHasTheThirtyLines) {
   std::vector<std::string> expected = {"",
                                        "\t\tINFORME DE EVAPOTRANSPIRACI\xD6N POTENCIAL",
                                        "",
-                                       "",
+                                       "Zona:  III",  // no palette names the zone
                                        "Comuna:  ARICA",
                                        coordinates,
                                        total,
@@ -111,6 +112,43 @@ TEST_F(PointQuery, ReportHasTheThirtyLines) {
   // A second report replaces the first.
   ASSERT_EQ(ReportAtPoint(Query(), X, Y, report, ui), PointStatus::kOk);
   EXPECT_EQ(report.text, text);
+}
+
+TEST_F(PointQuery, ThePaletteNamesTheZonesOfTheStatusBarAndTheReport) {
+  // The class labels of "Zonas.clr" name the zones; a palette that only
+  // numbers them, has no class for the zone, is no class palette or is
+  // missing leaves the numeral alone.
+  const char* const kHead = "PALETTE_TYPE = CLASSES\nAPPLICATION = VALUE\nDEFAULT_DEFINITION = Sin zona\n";
+  const struct {
+    std::string palette;  // empty: no file
+    const char* zone3;
+    const char* zone7;
+  } cases[] = {
+      {std::string(kHead) + "3 RGB255255179 1 0 a\xF1o parejo\n7 RGB190186218 1 0 verano leve\n", "III, a\xF1o parejo",
+       "VII, verano leve"},
+      {std::string(kHead) + "3 RGB200230255 1 0 Zona 3\n7 RGB255200000 1 0 ZONA VII\n", "III", "VII"},
+      {std::string(kHead) + "7 RGB190186218 1 0 verano leve\n", "III", "VII, verano leve"},
+      {"PALETTE_TYPE = RANGES\nAPPLICATION = VALUE\n0 5 RGB255255179 1 0 bajo\n", "III", "VII"},
+      {"", "III", "VII"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("Zonas.clr");
+    if (!c.palette.empty()) std::ofstream("Zonas.clr", std::ios::binary) << c.palette;
+    UseZonePalette(data->map);
+    EXPECT_EQ(ZoneStatusAt(Query(), UtmX(10000), UtmY(10000)), std::string("Zona ") + c.zone3) << c.palette;
+    EXPECT_EQ(ZoneStatusAt(Query(), UtmX(60000), UtmY(10000)), std::string("Zona ") + c.zone7) << c.palette;
+    TextReport report;
+    ASSERT_EQ(ReportAtPoint(Query(), UtmX(10000), UtmY(10000), report, ui), PointStatus::kOk);
+    EXPECT_NE(report.text.find(std::string("POTENCIAL\n\nZona:  ") + c.zone3 + "\nComuna:  ARICA\n"),
+              std::string::npos)
+        << report.text;
+  }
+  // Zone 0, a negative zone, no zone and no zone coverage read as ZoneTextAt.
+  for (const auto& [x, y] : {std::pair{92000.0, 10000.0}, {97000, 10000}, {10000, 55000}, {-5000, 10000}})
+    EXPECT_EQ(ZoneStatusAt(Query(), UtmX(x), UtmY(y)), ZoneTextAt(Query(), UtmX(x), UtmY(y))) << x << "," << y;
+  QueryContext noMap = Query();
+  noMap.map = nullptr;
+  EXPECT_EQ(ZoneStatusAt(noMap, UtmX(10000), UtmY(10000)), "No definido");
 }
 
 TEST_F(PointQuery, ComunaOutsideTheTableAndFailures) {

@@ -156,6 +156,41 @@ TEST_F(FormTest, LoadingARegionShowsCaptionLegendOverviewAndWholeMap) {
   }
 }
 
+TEST_F(FormTest, TheLegendKeysTheZonesWhileTheyFillTheMap) {
+  // The fixture's palette has zones 3 (200, 230, 255) and 5 (255, 200, 0).
+  LoadFirstRegion();
+  const auto shot = [&] { return form->ImageLeyenda->grab().toImage(); };
+  // Dark (text) pixels right of the swatches in the key row of zone k.
+  const auto textInRow = [](const QImage& image, int k) {
+    int dark = 0;
+    const int y0 = 136 + 4 + 16 * k - 7;
+    for (int y = std::max(0, y0); y < std::min(image.height(), y0 + 14); ++y)
+      for (int x = 24; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96;
+    return dark;
+  };
+  const QImage without = shot();
+  EXPECT_EQ(without.height(), 144);
+  QTest::mouseClick(form->CheckBoxZonas, Qt::LeftButton);
+  ASSERT_TRUE(form->CheckBoxZonas->isChecked());
+  const QImage with = shot();
+  ASSERT_EQ(with.height(), 136 + 2 * 16 + 4) << "a row for each class";
+  EXPECT_GT(with.width(), without.width()) << "room for the names";
+  EXPECT_EQ(with.copy(0, 0, without.width(), 130), without.copy(0, 0, without.width(), 130)) << "the entries stay";
+  const struct {
+    int red, green, blue;
+  } classes[] = {{200, 230, 255}, {255, 200, 0}};
+  for (int k = 0; k < 2; ++k) {
+    const QColor box = with.pixelColor(12, 136 + 4 + 16 * k);
+    EXPECT_EQ(box, QColor(classes[k].red, classes[k].green, classes[k].blue)) << k;
+    EXPECT_GT(textInRow(with, k), 10) << "the numeral beside box " << k;
+  }
+  // Comunas instead of zones, or no fill: the legend alone again.
+  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton);
+  EXPECT_EQ(shot(), without);
+  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton);
+  EXPECT_EQ(shot(), without);
+}
+
 TEST_F(FormTest, OverviewFrameIsExclusiveOr) {
   LoadFirstRegion();
   QImage withFrame = OverviewImage();

@@ -89,7 +89,7 @@ TEST_F(SampleWindow, StatusBarFollowsTheRegionAndTheTypedPoint) {
 
   EXPECT_EQ(TypePoint("345000", "6290000"), "");
   EXPECT_EQ(Panel(0), "X= 345.00 , Y= 6290.00");
-  EXPECT_EQ(Panel(1), "Zona X");
+  EXPECT_EQ(Panel(1), "Zona X, verano dominante");  // the sample palette names the zones
   EXPECT_EQ(Panel(2), "La Cisterna");
   EXPECT_TRUE(Panel(kGeographicPanel).contains("33")) << Panel(kGeographicPanel).toStdString();
   EXPECT_GT(DarkPixels(form->StatusPanels[2]), 10);

@@ -17,8 +17,8 @@ TEST(Legend, EachLayerAndStyleHasItsEntriesAtTheSizeAnnounced) {
   for (const RegionCover& cover : kRegionCovers)
     if (cover.legendLabel) viewer.push_back(cover.legendLabel);
   std::vector<std::string> viewerAndZones = viewer;
-  const PvPaleta& zones = service.Region().map->Cover(kIsoevapo)->Arcs().Palette();
-  for (int k = 0; k < zones.entryCount; ++k) viewerAndZones.push_back(zones.entryLabels[k]);
+  // The zones keyed as in the viewer's legend: numeral and name.
+  for (const char* zone : {"III  verano leve", "VII  verano muy marcado"}) viewerAndZones.push_back(zone);
   std::vector<std::string> classes;
   for (const EtpClass& c : kEtpClasses) classes.push_back(c.label);
   const struct {
@@ -48,7 +48,7 @@ TEST(Legend, EachLayerAndStyleHasItsEntriesAtTheSizeAnnounced) {
     }
     EXPECT_EQ(labels, c.labels);
   }
-  EXPECT_EQ(zones.entryCount, 2);
+  EXPECT_EQ(service.Region().map->Cover(kIsoevapo)->Arcs().Palette().entryCount, 2);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ inline constexpr const char* kCropTable =
 // A zone palette of two classes.
 inline constexpr const char* kZonePalette =
     "PALETTE_TITLE = Zonas\nPALETTE_TYPE = CLASSES\nAPPLICATION = VALUE\nDEFAULT_WIDTH = 1\nDEFAULT_PEN = 1\n"
-    "DEFAULT_DEFINITION = Sin zona\n3 RGB244165130 1 0 Zona III\n7 RGB166217106 1 0 Zona VII\n";
+    "DEFAULT_DEFINITION = Sin zona\n3 RGB244165130 1 0 verano leve\n7 RGB166217106 1 0 verano muy marcado\n";
 
 struct Extras {
   bool crops = false;        // cultivos.txt
