@@ -3,6 +3,8 @@
 // 128 bits; the per-pixel loops then need only small 64-bit terms.
 #include "platform/qt/pixel_drawing.h"
 
+#include "platform/qt/row_bands.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -241,13 +243,16 @@ void FillRect(const Surface& s, int left, int top, int right, int bottom, uint32
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   if (left >= right || top >= bottom) return;
-  const bool stream = int64_t{right - left} * (bottom - top) > kStreamedFill;
-  for (int y = top; y < bottom; ++y) {
-    uint32_t* row = s.bits + y * s.stride;
-    FillRun(row + left, row + right, value, stream);
-    if (painted) MarkRun(painted->words, y * s.stride + left, y * s.stride + right);
-  }
-  EndStreaming(stream);
+  const int64_t pixels = int64_t{right - left} * (bottom - top);
+  const bool stream = pixels > kStreamedFill;
+  ForRowBands(top, bottom, pixels, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint32_t* row = s.bits + y * s.stride;
+      FillRun(row + left, row + right, value, stream);
+      if (painted) MarkRun(painted->words, y * s.stride + left, y * s.stride + right);
+    }
+    EndStreaming(stream);
+  });
 }
 
 void FillUnpainted(const Surface& s, const ValueRect* rects, int count, const PaintedMask& painted) {
@@ -265,37 +270,48 @@ void FillUnpainted(const Surface& s, const ValueRect* rects, int count, const Pa
   struct Span {
     int left, right;
   };
-  std::vector<Span> spans, cut;
-  bool streamed = false;
-  for (size_t i = 0; i < clipped.size(); ++i) {
-    const ValueRect& r = clipped[i];
-    const bool stream = int64_t{r.right - r.left} * (r.bottom - r.top) > kStreamedFill;
-    streamed = streamed || stream;
-    for (int y = r.top; y < r.bottom; ++y) {
-      // The columns of this rectangle on row y that no later one covers.
-      spans.assign(1, Span{r.left, r.right});
-      for (size_t j = i + 1; j < clipped.size(); ++j) {
-        const ValueRect& later = clipped[j];
-        if (y < later.top || y >= later.bottom) continue;
-        cut.clear();
-        for (const Span& span : spans) {
-          if (span.left < later.left) cut.push_back({span.left, std::min(span.right, later.left)});
-          if (span.right > later.right) cut.push_back({std::max(span.left, later.right), span.right});
+  int top = s.height, bottom = 0;
+  int64_t pixels = 0;
+  for (const ValueRect& r : clipped) {
+    top = std::min(top, r.top);
+    bottom = std::max(bottom, r.bottom);
+    pixels += int64_t{r.right - r.left} * (r.bottom - r.top);
+  }
+  // Each pixel is written by one rectangle at most, so bands of rows are
+  // filled apart, every rectangle's share of them in turn.
+  ForRowBands(top, bottom, pixels, [&](int bandTop, int bandEnd) {
+    std::vector<Span> spans, cut;
+    bool streamed = false;
+    for (size_t i = 0; i < clipped.size(); ++i) {
+      const ValueRect& r = clipped[i];
+      const bool stream = int64_t{r.right - r.left} * (r.bottom - r.top) > kStreamedFill;
+      streamed = streamed || stream;
+      for (int y = std::max(r.top, bandTop); y < std::min(r.bottom, bandEnd); ++y) {
+        // The columns of this rectangle on row y that no later one covers.
+        spans.assign(1, Span{r.left, r.right});
+        for (size_t j = i + 1; j < clipped.size(); ++j) {
+          const ValueRect& later = clipped[j];
+          if (y < later.top || y >= later.bottom) continue;
+          cut.clear();
+          for (const Span& span : spans) {
+            if (span.left < later.left) cut.push_back({span.left, std::min(span.right, later.left)});
+            if (span.right > later.right) cut.push_back({std::max(span.left, later.right), span.right});
+          }
+          spans.swap(cut);
         }
-        spans.swap(cut);
-      }
-      const std::ptrdiff_t row = y * s.stride;
-      for (const Span& span : spans) {
-        const std::ptrdiff_t end = row + span.right;
-        for (std::ptrdiff_t at = NextMarked(painted.words, row + span.left, end, false); at < end;) {
-          const std::ptrdiff_t stop = NextMarked(painted.words, at, end, true);
-          FillRun(s.bits + at, s.bits + stop, r.value, stream);
-          at = NextMarked(painted.words, stop, end, false);
+        const std::ptrdiff_t row = y * s.stride;
+        for (const Span& span : spans) {
+          const std::ptrdiff_t end = row + span.right;
+          for (std::ptrdiff_t at = NextMarked(painted.words, row + span.left, end, false); at < end;) {
+            const std::ptrdiff_t stop = NextMarked(painted.words, at, end, true);
+            FillRun(s.bits + at, s.bits + stop, r.value, stream);
+            at = NextMarked(painted.words, stop, end, false);
+          }
         }
       }
     }
-  }
-  EndStreaming(streamed);
+    EndStreaming(streamed);
+  });
 }
 
 void FillPolygon(const Surface& s, const Point* points, int count, uint32_t value, FillScratch& scratch,
@@ -393,21 +409,24 @@ void FillPolygon(const Surface& s, const Point* points, int count, uint32_t valu
   }
   const int64_t columns = std::min<int64_t>(maxX, s.width) - std::max(minX, 0);
   const bool stream = columns * rows > kStreamedFill;
-  for (int r = 0; r < rows; ++r) {
-    int* begin = crossings.data() + first[static_cast<size_t>(r)];
-    int* end = crossings.data() + first[static_cast<size_t>(r) + 1];
-    // Rows hold few crossings, mostly two: insertion sort.
-    for (int* i = begin + 1; i < end; ++i)
-      for (int* j = i; j > begin && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
-    uint32_t* row = s.bits + (rowTop + r) * s.stride;
-    const std::ptrdiff_t rowStart = (rowTop + r) * s.stride;
-    for (int* c = begin; c + 1 < end; c += 2) {
-      if (c[0] >= c[1]) continue;
-      FillRun(row + c[0], row + c[1], value, stream);
-      if (painted) MarkRun(painted->words, rowStart + c[0], rowStart + c[1]);
+  // Rows are independent from here on: bands of them are filled apart.
+  ForRowBands(rowTop, rowEnd, columns * rows, [&](int firstRow, int endRow) {
+    for (int r = firstRow - rowTop; r < endRow - rowTop; ++r) {
+      int* begin = crossings.data() + first[static_cast<size_t>(r)];
+      int* end = crossings.data() + first[static_cast<size_t>(r) + 1];
+      // Rows hold few crossings, mostly two: insertion sort.
+      for (int* i = begin + 1; i < end; ++i)
+        for (int* j = i; j > begin && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
+      uint32_t* row = s.bits + (rowTop + r) * s.stride;
+      const std::ptrdiff_t rowStart = (rowTop + r) * s.stride;
+      for (int* c = begin; c + 1 < end; c += 2) {
+        if (c[0] >= c[1]) continue;
+        FillRun(row + c[0], row + c[1], value, stream);
+        if (painted) MarkRun(painted->words, rowStart + c[0], rowStart + c[1]);
+      }
     }
-  }
-  EndStreaming(stream);
+    EndStreaming(stream);
+  });
 }
 
 }  // namespace atacor::pixels

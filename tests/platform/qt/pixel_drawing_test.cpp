@@ -401,4 +401,38 @@ TEST(PixelRectTest, FillsLeftToRightMinusOneAndClips) {
   EXPECT_FALSE(b.Painted(5, 5));
 }
 
+// Fills of millions of pixels are shared out among threads in bands of rows:
+// the pixels and the painted marks are those of the rules, on a surface
+// whose stride puts row starts anywhere in a mask word, with the frame
+// intact; the background then goes only where nothing was painted.
+TEST(PixelLargeFillTest, BandsOfRowsPaintWhatTheRulesSay) {
+  const int width = 2101, height = 1403;  // 2.9 million pixels, stride 2107
+  Buffer b(width, height);
+  const Surface surface = b.View();
+  std::vector<uint64_t> words((static_cast<size_t>(height) * static_cast<size_t>(surface.stride) + 63) / 64, 0);
+  const PaintedMask painted{words.data()};
+  auto marked = [&](int x, int y) {
+    const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(surface.stride) + static_cast<size_t>(x);
+    return (words[bit >> 6] >> (bit & 63) & 1) != 0;
+  };
+  // A five-pointed star over most of the surface (its centre left empty by
+  // the odd-even rule) and a bar across its lower part.
+  const std::vector<Point> star = {{1050, -40}, {1700, 1390}, {80, 460}, {2060, 460}, {400, 1390}};
+  FillScratch scratch;
+  FillPolygon(surface, star.data(), static_cast<int>(star.size()), kInk, scratch, &painted);
+  constexpr uint32_t kBar = 0xFF00FF00;
+  FillRect(surface, -10, 1000, width + 10, 1200, kBar, &painted);
+  const ValueRect background[] = {{0, 0, width, height, 0xFF111111}, {0, 0, width / 2, height, 0xFF222222}};
+  FillUnpainted(surface, background, 2, painted);
+  ASSERT_TRUE(b.FrameIntact());
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool bar = y >= 1000 && y < 1200, inside = CentreInside(star, x, y);
+      const uint32_t expected = bar ? kBar : inside ? kInk : x < width / 2 ? 0xFF222222 : 0xFF111111;
+      if (b.At(x, y) != expected || marked(x, y) != (bar || inside)) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
