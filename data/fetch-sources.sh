@@ -6,6 +6,9 @@
 # gmt-gshhg-full, gmt-gshhg-high, gmt-dcw, gdal-bin and python3-gdal. The
 # build never runs this; it only reads data/sources.
 #
+# sources/water-drawn.geojson (the Mapocho and four lakes the shoreline
+# database lacks, drawn for this data set, see README.md) is not refreshed.
+#
 # sources/comunas-bcn.geojson (the comunas of the national congress
 # library's division maps, see README.md) and sources/places-ne.geojson
 # (Natural Earth's populated places of Chile) are copied as they are
@@ -38,9 +41,14 @@ python3 "$here/scripts/gshhg_land.py" "$work/coast.txt" "$out/land.geojson" "$ou
 gmt coast -R$R -EAR -M > "$work/argentina.txt"
 python3 "$here/scripts/beyond_border.py" "$work/argentina.txt" "$out/argentina-dcw.geojson" "$out/comunas-bcn.geojson" 0.002
 
-# Rivers from the high-resolution river database.
-gmt coast -R$R -Dh -M -Ia > "$work/rivers.txt"
-node "$here/scripts/gmt2geojson.js" lines river < "$work/rivers.txt" > "$out/rivers.geojson"
+# Rivers: every class of the full-resolution river database, simplified to
+# about 50 m.
+gmt coast -R$R -Df -M -Ia > "$work/rivers.txt"
+node "$here/scripts/gmt2geojson.js" lines river < "$work/rivers.txt" > "$work/rivers_raw.geojson"
+rm -f "$work/rivers_simple.geojson"
+ogr2ogr -f GeoJSON -simplify 0.0005 -lco COORDINATE_PRECISION=4 "$work/rivers_simple.geojson" "$work/rivers_raw.geojson"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); open(sys.argv[2],"w").write("{\"type\":\"FeatureCollection\",\"features\":[\n"+",\n".join(json.dumps(f,separators=(",",":")) for f in d["features"])+"\n]}\n")' \
+  "$work/rivers_simple.geojson" "$out/rivers.geojson"
 
 # Lakes: the dump of shoreline level 2 is cut into bin pieces, so lakes are
 # rebuilt as closed rings by contouring a 15 arc-second lake mask, then

@@ -1339,15 +1339,30 @@ void WriteSaltFlats(const std::string& sources, const std::string& work) {
   }
 }
 
-// Hydrography: rivers as lines, lakes as rings of value 7 (blue fill). The
-// lake extract holds near-copies of many rings (the contouring traces some
-// shores twice): a ring that lies mostly within one already kept is left out.
+// Hydrography: rivers as lines, lakes as rings of value 7 (blue fill), from
+// the shoreline database's extracts and the drawn water it lacks (a river,
+// reservoirs and small lakes). The lake extract holds near-copies of many
+// rings (the contouring traces some shores twice): a ring that lies mostly
+// within one already kept is left out. Returns the lakes kept.
 std::vector<GeometryPtr> WriteHydrography(const std::string& sources, const std::string& work) {
   JsonLayer hidro(work + "/hidro.geojson", wkbUnknown, {{"value", OFTInteger}});
-  for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}});
+  std::vector<GeometryPtr> lakeSources = ReadGeometries(sources + "/lakes.geojson");
+  int rivers = 0, drawnLakes = 0;
+  for (auto& g : ReadGeometries(sources + "/rivers.geojson")) hidro.Add(*g, {{"value", "1"}}), ++rivers;
+  for (auto& g : ReadGeometries(sources + "/water-drawn.geojson")) {
+    const auto type = wkbFlatten(g->getGeometryType());
+    if (type == wkbLineString || type == wkbMultiLineString) {
+      hidro.Add(*g, {{"value", "1"}}), ++rivers;
+    } else if (type == wkbPolygon || type == wkbMultiPolygon) {
+      lakeSources.push_back(std::move(g)), ++drawnLakes;
+    } else {
+      Fail("water-drawn.geojson: a feature is neither a line nor a polygon");
+    }
+  }
+  std::printf("rivers=%d drawn lakes=%d\n", rivers, drawnLakes);
   std::vector<GeometryPtr> lakes;
   int copies = 0;
-  for (auto& g : ReadGeometries(sources + "/lakes.geojson")) {
+  for (auto& g : lakeSources) {
     GeometryPtr lake = Polygonal(std::move(g));
     const double area = lake->toMultiPolygon()->get_Area();
     if (!(area > 0)) continue;
