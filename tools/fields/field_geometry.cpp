@@ -73,9 +73,11 @@ bool CertainlySimpleRing(const Shape& shape) {
   const Ring& ring = shape[0].rings[0];
   if (ring.size() < 4 || ring.size() > kMostVertices) return false;
   if (ring.front().x != ring.back().x || ring.front().y != ring.back().y) return false;
+  // Buffers of the calling thread, reused from ring to ring.
+  thread_local std::vector<XY> v;
+  thread_local std::vector<EdgeBox> boxes;
   // The distinct vertices in order, repeated ones dropped (GEOS drops them too).
-  std::vector<XY> v;
-  v.reserve(ring.size());
+  v.clear();
   for (const XY& p : ring) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     if (v.empty() || p.x != v.back().x || p.y != v.back().y) v.push_back(p);
@@ -88,7 +90,7 @@ bool CertainlySimpleRing(const Shape& shape) {
   // Edge i joins v[i] to v[i + 1]. The pairs whose boxes meet, found by a
   // sweep over the edges in order of their west ends; edges that share no
   // vertex (neither consecutive nor the last and the first) must be apart.
-  std::vector<EdgeBox> boxes(n);
+  boxes.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const XY& a = v[i];
     const XY& b = v[(i + 1) % n];

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,55 @@ double RingAreaInBox(const Ring& ring, double x0, double y0, double x1, double y
   ClipSideInto(b, 2, y0, a);
   ClipSideInto(a, 3, y1, b);
   return std::fabs(SignedArea(b));
+}
+
+// A ring's box and area, for clipping it against the cells of a small field:
+// a clip against a side that the ring's box lies wholly inside of gives back
+// the ring it was given, and a clip against a side that the box lies wholly
+// outside of gives nothing, so those clips can be left out with the same
+// points in the same order. Along x that holds exactly (a crossing of an x
+// side lies on it); a crossing's y may round a hair beyond its edge's ends,
+// so along y the box counts only by more than margin, which is far above
+// that rounding. A ring with a coordinate that is not finite is always
+// clipped.
+struct RingExtent {
+  double xMin = HUGE_VAL, xMax = -HUGE_VAL, yMin = HUGE_VAL, yMax = -HUGE_VAL;
+  double margin = 0;
+  double area = 0;  // the ring's own, as the clips would leave it whole
+  bool finite = true;
+};
+
+RingExtent ExtentOf(const Ring& ring) {
+  RingExtent e;
+  for (const XY& p : ring) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) e.finite = false;
+    e.xMin = std::min(e.xMin, p.x), e.xMax = std::max(e.xMax, p.x);
+    e.yMin = std::min(e.yMin, p.y), e.yMax = std::max(e.yMax, p.y);
+  }
+  if (ring.empty()) e.finite = false;
+  e.margin = 16 * std::numeric_limits<double>::epsilon() * (std::fabs(e.yMin) + std::fabs(e.yMax)) +
+             std::numeric_limits<double>::min();
+  e.area = std::fabs(SignedArea(ring));
+  return e;
+}
+
+// RingAreaInBox, leaving out the clips that change nothing.
+double RingAreaInBoxOf(const Ring& ring, const RingExtent& e, double x0, double y0, double x1, double y1) {
+  if (!e.finite) return RingAreaInBox(ring, x0, y0, x1, y1);
+  if (e.xMax < x0 || e.xMin > x1 || e.yMax < y0 - e.margin || e.yMin > y1 + e.margin) return 0;
+  const bool clip[4] = {!(e.xMin >= x0), !(e.xMax <= x1), !(e.yMin >= y0 + e.margin), !(e.yMax <= y1 - e.margin)};
+  if (!clip[0] && !clip[1] && !clip[2] && !clip[3]) return e.area;
+  const double side[4] = {x0, x1, y0, y1};
+  thread_local Ring buffers[2];
+  const Ring* r = &ring;
+  int next = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!clip[k]) continue;
+    ClipSideInto(*r, k, side[k], buffers[next]);
+    r = &buffers[next];
+    next ^= 1;
+  }
+  return std::fabs(SignedArea(*r));
 }
 
 // Bands of the cell grid along one axis: band i (0 to count - 1) is cell
@@ -216,11 +266,22 @@ std::vector<CoveredCell> CoveredCells(const Shape& shape, const PeTiffFile& rast
   for (const Polygon& polygon : shape)
     for (const Ring& ring : polygon.rings) vertices += static_cast<double>(ring.size());
   if (static_cast<double>(columns) * rows * vertices <= kDirectClipping) {
+    // AreaInBox, ring by ring in the same order, with the rings' extents.
+    thread_local std::vector<RingExtent> extents;
+    extents.clear();
+    for (const Polygon& polygon : shape)
+      for (const Ring& ring : polygon.rings) extents.push_back(ExtentOf(ring));
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j) {
         const double x0 = raster.xOrigin + (c0 + j - 0.5) * raster.cellWidth;
         const double y1 = raster.yOrigin - (r0 + i - 0.5) * raster.cellHeight;
-        const double area = AreaInBox(shape, x0, y1 - raster.cellHeight, x0 + raster.cellWidth, y1);
+        const double x1 = x0 + raster.cellWidth, y0 = y1 - raster.cellHeight;
+        double area = 0;
+        size_t e = 0;
+        for (const Polygon& polygon : shape)
+          for (size_t k = 0; k < polygon.rings.size(); ++k, ++e)
+            area += (k == 0 ? 1 : -1) * RingAreaInBoxOf(polygon.rings[k], extents[e], x0, y0, x1, y1);
+        area = std::max(area, 0.0);
         if (area > 0) cells.push_back({static_cast<int>(c0) + j, static_cast<int>(r0) + i, area});
       }
     return cells;

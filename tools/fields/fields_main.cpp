@@ -177,6 +177,18 @@ bool ToShape(const OGRGeometry* geometry, fields::Shape& shape) {
   return false;  // points and lines are no fields
 }
 
+// Whether ToShape finds polygons in the geometry (without copying them).
+bool HoldsPolygons(const OGRGeometry* geometry) {
+  if (!geometry) return false;
+  OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
+  if (type == wkbPolygon) return true;
+  if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+    for (const OGRGeometry* part : *geometry->toGeometryCollection())
+      if (HoldsPolygons(part)) return true;
+  }
+  return false;
+}
+
 // Only the polygonal parts of a repaired geometry (MakeValid may return
 // lines or points beside them for collapsed pieces).
 std::unique_ptr<OGRGeometry> PolygonalPart(std::unique_ptr<OGRGeometry> geometry) {
@@ -564,9 +576,9 @@ std::string InvalidityReason(const OGRGeometry& geometry) {
 std::unique_ptr<OGRGeometry> UtmFieldGeometry(OGRFeature& feature, const std::string& id,
                                               OGRCoordinateTransformation& toUtm, fields::Shape& shape,
                                               std::string& messages) {
-  std::unique_ptr<OGRGeometry> geometry(feature.GetGeometryRef() ? feature.GetGeometryRef()->clone() : nullptr);
-  fields::Shape check;
-  if (!geometry || !ToShape(geometry.get(), check)) {
+  // The feature's own geometry, taken from it: nothing else reads it.
+  std::unique_ptr<OGRGeometry> geometry(feature.StealGeometry());
+  if (!HoldsPolygons(geometry.get())) {
     messages += "atacor-fields: feature " + id + " is not a polygon; skipped\n";
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,7 @@ TEST(FieldValues, AreasAndCoveredCellsByHand) {
 // shape against the cell's box gives (AreaInBox), on shapes that try the
 // clipping: concave and zigzag rings, holes, several parts, vertices and
 // edges on the grid lines, rings open or clockwise, a ring that runs back
-// over itself, and many vertices.
+// over itself, many vertices, and many small fields.
 TEST(FieldValues, CoveredCellsAreThoseOfTheWholeShapeClippedCellByCell) {
   PeTiffFile raster = Grid("no-such-file.tif");
   std::vector<std::pair<const char*, Shape>> shapes;
@@ -104,6 +105,37 @@ TEST(FieldValues, CoveredCellsAreThoseOfTheWholeShapeClippedCellByCell) {
   shapes.push_back({"running back over itself",
                     {{{{{500, 500}, {8500, 8500}, {500, 8500}, {8500, 500}, {4500, 9500}, {500, 500}}}}}});
   shapes.push_back({"smaller than a cell", {{{Box(1100, 8100, 1200, 8300)}}}});
+  // Small fields (clipped cell by cell, the clips that change nothing left
+  // out): star-shaped rings of 3 to 12 vertices, some wholly inside a cell,
+  // some with vertices on a grid line or a hair beside it, some across the
+  // lines x = 0 and y = 0, some with a hole.
+  std::mt19937 rng(29);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double nudges[] = {0, 0, 1e-9, -1e-9, 1e-12, -3e-13};
+  for (int t = 0; t < 400; ++t) {
+    const double cx = -700 + 11400 * unit(rng), cy = -1700 + 12400 * unit(rng);
+    const double r = t % 3 == 0 ? 20 + 200 * unit(rng) : 100 + 1400 * unit(rng);
+    const int n = 3 + static_cast<int>(rng() % 10);
+    Ring ring;
+    for (int k = 0; k < n; ++k) {
+      const double angle = 6.283185307179586 * (k + 0.8 * unit(rng)) / n, radius = r * (0.4 + 0.6 * unit(rng));
+      XY p{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+      if (rng() % 4 == 0) p.x = std::round(p.x / 1000) * 1000 + nudges[rng() % 6];
+      if (rng() % 4 == 0) p.y = std::round(p.y / 1000) * 1000 + nudges[rng() % 6];
+      ring.push_back(p);
+    }
+    ring.push_back(ring.front());
+    Polygon polygon{{ring}};
+    if (t % 5 == 0) polygon.rings.push_back(Box(cx - r / 8, cy - r / 8, cx + r / 8, cy + r / 8));
+    // Within the cells compared below (columns and rows -1 to 11).
+    bool within = true;
+    for (const XY& p : ring) within = within && p.x > -1000 && p.x < 12000 && p.y > -2000 && p.y < 11000;
+    // And covering some of the cell of its centre (a snapped vertex may fold it).
+    const double cellX = std::floor(cx / 1000) * 1000, cellY = std::floor(cy / 1000) * 1000;
+    if (within && AreaInBox({polygon}, cellX, cellY, cellX + 1000, cellY + 1000) > 0)
+      shapes.push_back({"a small field", {polygon}});
+  }
+  ASSERT_GT(shapes.size(), 300u);
   for (const auto& [what, shape] : shapes) {
     SCOPED_TRACE(what);
     std::vector<CoveredCell> expected;
