@@ -753,6 +753,7 @@ std::string OfficialPlaceName(const std::string& name) {
       {"Huepil", "Huépil"},
       {"Marchihue", "Marchigüe"},
       {"Paiguano", "Paihuano"},
+      {"Las Animas", "Las Ánimas"},
       {"Hacienda La Calera", "La Calera"},
       {"Rinconada de Los Andes", "Rinconada"},
       {"San Vicente de Tagua Tagua", "San Vicente"},
