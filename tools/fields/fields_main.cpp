@@ -766,7 +766,8 @@ void AnswerField(FieldJob& job, Lane& lane, const FieldWork& work) {
 }
 
 // Fields a batch; with many fields and more than one processor, a batch is
-// answered on lanes (at most kMostLanes) while the next is read.
+// answered on lanes (at most kMostLanes) while the one before it is written
+// and the next read.
 constexpr std::size_t kBatch = 512;
 constexpr int kMostLanes = 4;
 
@@ -834,15 +835,23 @@ RowCounts WriteFieldRows(FieldSource& source, OGRCoordinateTransformation& toUtm
       },
       [&](int k, std::size_t i) { AnswerField((*answering)[i], *states[static_cast<std::size_t>(k)], work); },
       [&](int k) { states[static_cast<std::size_t>(k)].reset(); });
+  // While the lanes answer one batch, the one before it is written and the
+  // one after it read.
+  std::vector<FieldJob> answered;
   ReadBatch(source, jobs);
   while (!jobs.empty()) {
     answering = &jobs;
     threads.Begin(jobs.size());
+    if (!WriteBatch(answered, progress, done, output, counts)) {
+      threads.Finish();
+      return counts;
+    }
     ReadBatch(source, next);
     threads.Finish();
-    if (!WriteBatch(jobs, progress, done, output, counts)) break;
+    std::swap(answered, jobs);
     std::swap(jobs, next);
   }
+  WriteBatch(answered, progress, done, output, counts);
   return counts;
 }
 
