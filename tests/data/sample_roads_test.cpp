@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fixtures/map_arcs.h"
 #include "tests/fixtures/sample_directory.h"
 #include "tests/fixtures/utm_transform.h"
 #include "viewer/query/querydata.h"
@@ -30,6 +31,7 @@ namespace {
 struct Point {
   double x, y;  // UTM 19 S metres
 };
+using fixtures::Polyline;
 
 class SampleRoads : public ::testing::Test {
  protected:
@@ -45,36 +47,22 @@ class SampleRoads : public ::testing::Test {
     return p;
   }
   // The imported roads of a region directory by name, as polylines.
-  std::map<std::string, std::vector<std::vector<Point>>> ImportedRoads(QueryData& data, const std::string& directory) {
-    std::map<std::string, std::vector<std::vector<Point>>> roads;
+  std::map<std::string, std::vector<Polyline>> ImportedRoads(QueryData& data, const std::string& directory) {
+    std::map<std::string, std::vector<Polyline>> roads;
     if (!data.LoadRegion(directory)) return roads;
     std::map<int32_t, std::string> names;
     ForEachArcName(directory + "/Caminos.TAA", [&](int32_t id, const std::string& name) { names[id] = name; });
     PvArcLayer& arcs = data.map.Cover(data.map.FindCover("Caminos"))->Arcs();
-    for (int i = 0; i < arcs.Count(); ++i) {
-      const ArcRecord& arc = arcs.Item(i);
-      std::vector<Vertex> vertices(size_t(std::max(0, arc.VertexCount)));
-      if (vertices.empty() || !arcs.ReadVertices(arc, vertices.data())) continue;
-      std::vector<Point> line;
-      // Vertices are stored relative to the map's origin.
-      for (const Vertex& v : vertices) line.push_back({v.x + double(data.map.OriginX), v.y + double(data.map.OriginY)});
-      roads[names[arc.Id]].push_back(std::move(line));
-    }
+    for (int i = 0; i < arcs.Count(); ++i) roads[names[arcs.Item(i).Id]].push_back(fixtures::ArcPolyline(data.map, arcs, i));
     return roads;
   }
   atacor::fixtures::SampleDirectory sampleDirectory_;
   atacor::fixtures::UtmTransform toUtm_;
 };
 
-double DistanceToRoad(const std::vector<std::vector<Point>>& lines, Point p) {
+double DistanceToRoad(const std::vector<Polyline>& lines, Point p) {
   double best = INFINITY;
-  for (const auto& line : lines) {
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-      const double dx = line[i + 1].x - line[i].x, dy = line[i + 1].y - line[i].y;
-      const double t = std::clamp(((p.x - line[i].x) * dx + (p.y - line[i].y) * dy) / std::max(1e-9, dx * dx + dy * dy), 0.0, 1.0);
-      best = std::min(best, std::hypot(line[i].x + t * dx - p.x, line[i].y + t * dy - p.y));
-    }
-  }
+  for (const auto& line : lines) best = std::min(best, fixtures::DistanceToPolyline(line, p.x, p.y));
   return best;
 }
 
@@ -196,8 +184,8 @@ TEST_F(SampleRoads, RoutesRunWhereTheRealOnesDo) {
   std::map<int, int> vertices;
   for (const auto& [name, lines] : roads) {
     for (const auto& line : lines) {
-      for (const Point& p : line) {
-        const int code = PolygonValueAt(data.map, "Comunas", p.x, p.y).value_or(0);
+      for (const auto& p : line) {
+        const int code = PolygonValueAt(data.map, "Comunas", p[0], p[1]).value_or(0);
         if (code == 12301 || code == 12302 || code == 12303) ++vertices[code];
       }
     }

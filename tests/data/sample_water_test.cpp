@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/map_arcs.h"
 #include "tests/fixtures/sample_directory.h"
 #include "tests/fixtures/utm_transform.h"
 #include "viewer/query/querydata.h"
@@ -22,15 +23,6 @@ class SampleWater : public ::testing::Test {
     if (!sampleDirectory_.Enter(ATACOR_SAMPLE_DIR, "Comunas.txt"))
       GTEST_SKIP() << "sample data not built (build the sample_data target)";
     ASSERT_TRUE(toUtm_.Ready());
-  }
-  // The vertices of one arc of the water coverage, in UTM metres.
-  static std::vector<std::array<double, 2>> ArcVertices(QueryData& data, const PvArcLayer& arcs, int index) {
-    const ArcRecord& arc = arcs.Item(index);
-    std::vector<Vertex> vertices(size_t(std::max(0, arc.VertexCount)));
-    std::vector<std::array<double, 2>> out;
-    if (vertices.empty() || !arcs.ReadVertices(arc, vertices.data())) return out;
-    for (const Vertex& v : vertices) out.push_back({v.x + double(data.map.OriginX), v.y + double(data.map.OriginY)});
-    return out;
   }
   atacor::fixtures::SampleDirectory sampleDirectory_;
   atacor::fixtures::UtmTransform toUtm_;
@@ -47,12 +39,7 @@ TEST_F(SampleWater, TheMapochoRunsThroughSantiago) {
   double nearest = INFINITY;
   for (int i = 0; i < arcs.Count(); ++i) {
     if (arcs.Item(i).Value != 1) continue;  // rivers
-    const auto line = ArcVertices(data, arcs, i);
-    for (size_t k = 0; k + 1 < line.size(); ++k) {
-      const double dx = line[k + 1][0] - line[k][0], dy = line[k + 1][1] - line[k][1];
-      const double t = std::clamp(((px - line[k][0]) * dx + (py - line[k][1]) * dy) / std::max(1e-9, dx * dx + dy * dy), 0.0, 1.0);
-      nearest = std::min(nearest, std::hypot(line[k][0] + t * dx - px, line[k][1] + t * dy - py));
-    }
+    nearest = std::min(nearest, fixtures::DistanceToPolyline(fixtures::ArcPolyline(data.map, arcs, i), px, py));
   }
   EXPECT_LE(nearest, 1000) << "nearest river to the Plaza de Armas";
 }
@@ -81,7 +68,7 @@ TEST_F(SampleWater, ReservoirsAndLakesAreLakesOfTheirSize) {
     const PvArcLayer& arcs = data.map.Cover(data.map.FindCover("Hidro"))->Arcs();
     const int index = arcs.PolygonAt(x - double(data.map.OriginX), y - double(data.map.OriginY));
     ASSERT_GE(index, 0) << lake.name;
-    const auto ring = ArcVertices(data, arcs, index);
+    const auto ring = fixtures::ArcPolyline(data.map, arcs, index);
     double twice = 0;
     for (size_t k = 0; k < ring.size(); ++k) {
       const auto& a = ring[k];
