@@ -83,12 +83,28 @@ std::vector<PlacedLabel> PlaceLabels(std::span<const PvAnnotLayer* const> layers
 
   const int radius = TownDiscRadius(job);
   const int pad = std::max(1, static_cast<int>(std::lround(2 * job.pixelRatio)));
-  std::vector<LabelBox> taken;  // texts placed and their towns' discs
+  // Labels keep off the discs of towns: first off every town's disc on the
+  // picture, and where a label finds no room that way (a crowded city), off
+  // those of towns as important as it or more, its own among them, whose
+  // labels come first. Labels never meet each other.
+  std::vector<LabelBox> discs(shown.size());  // in the order of importance
+  std::vector<bool> isTown(shown.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Candidate& c = shown[order[i]];
+    isTown[i] = LabelRank(c.item->Type) < 3;
+    discs[i] = {c.anchor.x - radius, c.anchor.y - radius, c.anchor.x + radius + 1, c.anchor.y + radius + 1};
+  }
+  // A label stands wholly on the picture, not cut at its edge.
+  const LabelBox picture{0, 0, job.pixelWidth, job.pixelHeight};
+  auto onPicture = [&picture](const LabelBox& b) {
+    return b.x0 >= picture.x0 && b.y0 >= picture.y0 && b.x1 <= picture.x1 && b.y1 <= picture.y1;
+  };
+  std::vector<LabelBox> texts;  // the boxes of the labels placed
   std::vector<PlacedLabel> placed;
-  for (size_t k : order) {
-    const Candidate& c = shown[k];
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Candidate& c = shown[order[i]];
     const AnnotRecord& a = *c.item;
-    const bool town = LabelRank(a.Type) < 3;
+    const bool town = isTown[i];
     const AnnotClass style = AnnotClassFor(a.Type);
     canvas.SetFont(style.font, LabelPoints(a, job), style.bold, style.italic);
     const int w = canvas.TextWidth(a.Text), h = canvas.TextHeight(a.Text);
@@ -111,12 +127,23 @@ std::vector<PlacedLabel> PlaceLabels(std::span<const PvAnnotLayer* const> layers
       };
       tried.insert(tried.end(), std::begin(corners), std::end(corners));
     }
-    for (const Point& corner : tried) {
-      const LabelBox box{corner.x, corner.y, corner.x + w, corner.y + h};
-      if (std::any_of(taken.begin(), taken.end(), [&](const LabelBox& t) { return t.Meets(box); })) continue;
-      placed.push_back({c.layer, c.record, canvas.FontSize(), corner.x, corner.y, box});
-      taken.push_back(box);
-      if (town) taken.push_back({x - radius, y - radius, x + radius + 1, y + radius + 1});
+    // Discs up to (not including) this index are kept clear of.
+    for (const size_t clearOf : {order.size(), i + 1}) {
+      auto fits = [&](const LabelBox& box) {
+        if (!onPicture(box)) return false;
+        for (const LabelBox& t : texts)
+          if (t.Meets(box)) return false;
+        for (size_t j = 0; j < clearOf; ++j)
+          if (isTown[j] && discs[j].Meets(box)) return false;
+        return true;
+      };
+      const auto at = std::find_if(tried.begin(), tried.end(), [&](const Point& corner) {
+        return fits({corner.x, corner.y, corner.x + w, corner.y + h});
+      });
+      if (at == tried.end()) continue;
+      const LabelBox box{at->x, at->y, at->x + w, at->y + h};
+      placed.push_back({c.layer, c.record, canvas.FontSize(), at->x, at->y, box});
+      texts.push_back(box);
       break;
     }
   }

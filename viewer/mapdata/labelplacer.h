@@ -2,8 +2,10 @@
 // layers together, are taken in order of importance (regional capital, town,
 // other place, feature name; within a class the larger population, then the
 // larger stored height, then the earlier layer and record) and each goes to the first of eight positions
-// around its anchor where its box meets no box already placed nor the disc of
-// a town already labelled; one that fits nowhere is left out of this picture.
+// around its anchor where its box lies wholly on the picture, meets no box
+// already placed and covers no town's disc (where that leaves no room, none
+// of the towns labelled before it nor its own); one that fits nowhere is
+// left out of this picture.
 // A town's label stands clear of its 500 m disc (right, left, above, below,
 // then the diagonals); a feature name is tried on its anchor first. Texts
 // are drawn at kMinLabelPoints, or at their stored height where that is

@@ -69,7 +69,7 @@ TEST(AnnotLayerTest, SizeIsTheStoredHeightKeptBetweenSevenAndFifteenPoints) {
   a.type = 12;  // a place: its label stands beside its town's disc
   a.text = "Arica";
   a.textHeight = 1000;
-  a.anchor = {1000, 2000};
+  a.anchor = {1000, 20000};  // clear of the picture's bottom edge at every scale
   fx::AnnotFileRecord hidden = a;
   hidden.cellMask = {};
   fx::AnnotFileRecord deleted = a;
@@ -96,7 +96,7 @@ TEST(AnnotLayerTest, SizeIsTheStoredHeightKeptBetweenSevenAndFifteenPoints) {
     EXPECT_EQ(texts[0].fontSize, c.size);
     EXPECT_EQ(texts[1].fontSize, kMinLabelPoints);  // no height: the smallest readable size
     // Right of the town's disc, clear of it, centred on the anchor's row.
-    const int x = static_cast<int>(c.scale * 1000 + 0.5), y = 100000 - static_cast<int>(c.scale * 2000 + 0.5);
+    const int x = static_cast<int>(c.scale * 1000 + 0.5), y = 100000 - static_cast<int>(c.scale * 20000 + 0.5);
     const int gap = c.ratio == 2 ? 4 : 2;
     EXPECT_EQ(texts[0].points[0], (Point{x + TownDiscRadius(view.job) + gap, y - 6}));
   }
@@ -182,6 +182,67 @@ TEST(AnnotLayerTest, AnchorsOffThePictureAreLeftOut) {
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(layer.Item(labels[0].record).Text, std::string("Dentro"));
   EXPECT_EQ(labels[0].x, 5 + TownDiscRadius(view.job) + 2);
+}
+
+// Labels keep off the discs of other towns where they can, stand wholly on
+// the picture, and in a crowd the most important label still gets a place.
+TEST(AnnotLayerTest, LabelsKeepOffOtherTownsDiscsAndThePicturesEdges) {
+  struct Town {
+    int type;
+    const char* text;
+    float x, y;  // metres; at 0.01 px/m, pixels = metres / 100
+  };
+  struct Case {
+    const char* what;
+    std::vector<Town> towns;
+  };
+  const Case cases[] = {
+      // Quintero's label would lie right over Loncura's disc: it goes left.
+      {"a smaller town's disc", {{11, "Quintero", 50000, 50000}, {12, "Loncura", 53000, 50000}}},
+      // Right against the picture's right and bottom edges.
+      {"the edges", {{11, "Borde", 99700, 50000}, {12, "Fondo", 50000, 200}}},
+      // A city ringed by towns on every side: its label takes a place over
+      // one of their discs rather than none.
+      {"a crowd",
+       {{10, "Ciudad", 50000, 50000}, {12, "N", 50000, 49100}, {12, "S", 50000, 50900}, {12, "E", 50900, 50000},
+        {12, "O", 49100, 50000}, {12, "NE", 50650, 49350}, {12, "NO", 49350, 49350}, {12, "SE", 50650, 50650},
+        {12, "SO", 49350, 50650}, {12, "E2", 51800, 50000}, {12, "O2", 48200, 50000}, {12, "N2", 50000, 48200},
+        {12, "S2", 50000, 51800}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fixtures::TempDirectory dir;
+    std::vector<fx::AnnotFileRecord> items;
+    for (const Town& t : k.towns) {
+      fx::AnnotFileRecord a;
+      a.type = t.type;
+      a.text = t.text;
+      a.textHeight = 1000;
+      a.anchor = {t.x, 100000 - t.y};  // y measured down from the picture's top
+      items.push_back(a);
+    }
+    ASSERT_TRUE(fx::WriteAnnotLayer(dir.path(), "A", items));
+    TestView view(0.01);
+    PvAnnotLayer layer(dir.path(), "A", 100);
+    const std::vector<PlacedLabel> labels = layer.Labels(view.job, view.canvas);
+    const int r = TownDiscRadius(view.job);
+    auto disc = [&](const Town& t) {
+      const int x = static_cast<int>(t.x / 100 + 0.5), y = static_cast<int>(t.y / 100 + 0.5);
+      return LabelBox{x - r, y - r, x + r + 1, y + r + 1};
+    };
+    int overDiscs = 0;
+    for (const PlacedLabel& l : labels) {
+      EXPECT_TRUE(l.box.x0 >= 0 && l.box.y0 >= 0 && l.box.x1 <= 1000 && l.box.y1 <= 1000) << layer.Item(l.record).Text;
+      for (const Town& t : k.towns) overDiscs += l.box.Meets(disc(t));
+    }
+    if (std::string(k.what) == "a crowd") {
+      ASSERT_FALSE(labels.empty());
+      EXPECT_EQ(layer.Item(labels[0].record).Text, std::string("Ciudad"));
+    } else {
+      EXPECT_EQ(labels.size(), k.towns.size());
+      EXPECT_EQ(overDiscs, 0);
+    }
+  }
 }
 
 }  // namespace
