@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -21,6 +22,9 @@
 namespace atacor {
 
 namespace {
+
+// The right-hand column of controls; wider while the legend holds the zones' key.
+constexpr int kControlPanelWidth = 115;
 
 QFrame* MakePanel(QWidget* parent, QFrame::Shape shape, QFrame::Shadow shadow, int lineWidth) {
   auto* panel = new QFrame(parent);
@@ -97,7 +101,7 @@ void TFormPpal::BuildControls() {
   row->addWidget(Panel1, 1);
 
   PanelControles = MakePanel(central, QFrame::NoFrame, QFrame::Plain, 0);
-  PanelControles->setFixedWidth(115);
+  PanelControles->setFixedWidth(kControlPanelWidth);
   auto* controls = new QVBoxLayout(PanelControles);
   controls->setContentsMargins(0, 0, 0, 0);
   controls->setSpacing(0);
@@ -291,6 +295,12 @@ void TFormPpal::Refresh() {
       ImageLeyenda->width() != size.width || ImageLeyenda->height() != size.height) {
     ImageLeyenda->SetFixedImageSize(size.width, size.height);
     state_->DrawLegend();
+    // The panel widens for a key wider than it (the zones' names), so that the
+    // key is read whole rather than scrolled; the map gives up the room.
+    const int frame = 2 * (PanelLeyenda->frameWidth() + ScrollBox1->frameWidth());
+    const int room = size.width + frame + ScrollBox1->verticalScrollBar()->sizeHint().width();
+    const bool key = size.width > LegendExtentFor(nullptr).width;
+    PanelControles->setFixedWidth(key ? std::max(kControlPanelWidth, room) : kControlPanelWidth);
   }
   ImageLeyenda->update();
   ShowToolState();

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdio>
@@ -176,6 +178,11 @@ TEST_F(FormTest, TheLegendKeysTheZonesWhileTheyFillTheMap) {
   ASSERT_EQ(with.height(), 136 + 2 * 16 + 4) << "a row for each class";
   EXPECT_GT(with.width(), without.width()) << "room for the names";
   EXPECT_EQ(with.copy(0, 0, without.width(), 130), without.copy(0, 0, without.width(), 130)) << "the entries stay";
+  // The panel shows the key whole: its view is as wide as the key, nothing
+  // to scroll sideways, and the map gave up the room.
+  QApplication::processEvents();
+  EXPECT_GE(form->ScrollBox1->viewport()->width(), with.width());
+  EXPECT_FALSE(form->ScrollBox1->horizontalScrollBar()->isVisible());
   const struct {
     int red, green, blue;
   } classes[] = {{200, 230, 255}, {255, 200, 0}};
@@ -184,10 +191,14 @@ TEST_F(FormTest, TheLegendKeysTheZonesWhileTheyFillTheMap) {
     EXPECT_EQ(box, QColor(classes[k].red, classes[k].green, classes[k].blue)) << k;
     EXPECT_GT(textInRow(with, k), 10) << "the numeral beside box " << k;
   }
-  // Comunas instead of zones, or no fill: the legend alone again.
-  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton);
+  // Comunas instead of zones, or no fill: the legend alone again. (The box
+  // is clicked on its mark: the widened panel stretches the widget past it.)
+  const QPoint mark(8, form->CheckBoxComunas->height() / 2);
+  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton, {}, mark);
   EXPECT_EQ(shot(), without);
-  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(form->PanelControles->width(), 115);
+  QTest::mouseClick(form->CheckBoxComunas, Qt::LeftButton, {}, mark);
   EXPECT_EQ(shot(), without);
 }
 
