@@ -64,7 +64,7 @@ PointInfo ReportPoint(const ServiceData& data, const std::vector<const ServiceRe
     report.region = region;
     const QueryContext context = data.Context(*region);
     report.status = EvaluatePoint(context, X, Y, report.values);
-    report.zoneText = ZoneTextAt(context, X, Y);
+    report.zoneText = ZoneStatusAt(context, X, Y);  // with the zone's name, as the status bar shows it
     if (report.status == PointStatus::kOk) {
       TextReport text;
       WriteReport(report.values, X, Y, text);

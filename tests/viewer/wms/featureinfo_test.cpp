@@ -53,7 +53,10 @@ TEST(FeatureInfo, TheJsonHoldsTheReportsNumbers) {
   EXPECT_EQ(r["capa"].toString(), "1ERA");
   EXPECT_EQ(r["estado"].toString(), "ok");
   EXPECT_EQ(r["comuna"].toString().toStdString(), Latin1ToUtf8(values.comuna));
-  EXPECT_EQ(r["zona"].toString(), "Zona III");
+  EXPECT_EQ(r["zona"].toString(), "Zona III");  // a palette that does not name the zones
+  ServiceFixture named({.crops = true, .zonePalette = true});
+  EXPECT_EQ(FirstResult(InfoJson(ReportPoint(*named.data, {&named.Region()}, X, Y, {})))["zona"].toString(),
+            "Zona III, verano leve");
   EXPECT_EQ(r["zona_numero"].toInt(), values.zone);
   EXPECT_DOUBLE_EQ(r["anual_mm"].toDouble(), values.annual);
   const QJsonArray mm = r["mensual_mm"].toArray(), m3 = r["mensual_m3ha"].toArray();
