@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/sample_folder.h"
 #include "viewer/query/querydata.h"
 #include "viewer/query/regions.h"
 #include "viewer/shell/formppal.h"
@@ -131,16 +132,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  std::string dir = ATACOR_DEFAULT_SAMPLE_DIR;
-  if (const char* env = std::getenv("ATACOR_SAMPLE_DIR")) dir = env;
-  if (argc > 1) dir = argv[1];
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "Chile", error)) {
-    std::printf("region_bench: no sample region \"Chile\" under %s; build the sample_data target first. Skipped.\n",
-                dir.c_str());
-    return 0;
-  }
-  std::filesystem::current_path(dir);
+  if (!bench::EnterSampleFolder(argc, argv, "region_bench")) return 0;
   RegisterAll();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

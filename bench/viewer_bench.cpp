@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_folder.h"
 #include "bench/plain_painter.h"
 #include "common/stopwatch.h"
 #include "bench/synthetic_region.h"
@@ -228,16 +229,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  std::string dir = ATACOR_DEFAULT_SAMPLE_DIR;
-  if (const char* env = std::getenv("ATACOR_SAMPLE_DIR")) dir = env;
-  if (argc > 1) dir = argv[1];
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "Chile", error)) {
-    std::printf("viewer_bench: no sample region \"Chile\" under %s; build the sample_data target first. Skipped.\n",
-                dir.c_str());
-    return 0;
-  }
-  std::filesystem::current_path(dir);
+  if (!bench::EnterSampleFolder(argc, argv, "viewer_bench")) return 0;
   const fixtures::TempDirectory synthetic;
   if (!bench::WriteSyntheticRegion(synthetic.path())) std::printf("viewer_bench: the synthetic region was not written\n");
   RegisterZoomSeries(synthetic.path());

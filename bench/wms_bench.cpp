@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_folder.h"
 #include "platform/qt/offscreen_gui.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/stderr_ui.h"
@@ -111,16 +112,7 @@ int main(int argc, char** argv) {
   static StderrUi ui;
   SetCurrentUi(&ui);
   benchmark::Initialize(&argc, argv);
-  std::string dir = ATACOR_DEFAULT_SAMPLE_DIR;
-  if (const char* env = std::getenv("ATACOR_SAMPLE_DIR")) dir = env;
-  if (argc > 1) dir = argv[1];
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "Chile", error)) {
-    std::printf("wms_bench: no sample region \"Chile\" under %s; build the sample_data target first. Skipped.\n",
-                dir.c_str());
-    return 0;
-  }
-  std::filesystem::current_path(dir);
+  if (!bench::EnterSampleFolder(argc, argv, "wms_bench")) return 0;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -16,8 +16,8 @@ namespace atacor {
 // without a home.
 std::string UserApplicationsDirectory(const std::string& xdgDataHome, const std::string& home);
 
-// A path as one argument of an Exec key: quoted, with the characters the
-// specification reserves escaped, and "%" doubled.
+// A path as one argument of an Exec key: quoted, with the characters desktop
+// entries reserve there escaped, and "%" doubled.
 std::string DesktopExecArgument(const std::string& path);
 
 // The template with Exec and TryExec naming their program in

@@ -1,5 +1,5 @@
-// The user's menu entry: the Exec quoting of the desktop entry
-// specification, the template's keys made to name the installed program, and
+// The user's menu entry: the Exec quoting of desktop entries (reserved
+// characters escaped), the template's keys made to name the installed program, and
 // the entry an installation writes.
 #include "installer/menuentry.h"
 

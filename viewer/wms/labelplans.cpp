@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "viewer/drawing/vistas.h"
+#include "viewer/wms/gridprojection.h"
 #include "viewer/mapdata/annotlayer.h"
 #include "viewer/wms/projection.h"
 #include "viewer/wms/servicelimits.h"
@@ -18,8 +19,11 @@ namespace {
 // goes through PROJ: a plan projects only its labels' anchors, once.
 class WorldPixels : public PixelProjection {
  public:
+  // The zoom level is the view of the whole world at 256 << z pixels a side.
   WorldPixels(double originX, double originY, int z)
-      : originX_(originX), originY_(originY), pixels_(static_cast<double>(kTileSize) * std::ldexp(1.0, z)) {}
+      : originX_(originX), originY_(originY),
+        world_(MapView{CrsId::kWebMercator, {-kMercatorHalf, -kMercatorHalf, kMercatorHalf, kMercatorHalf},
+                       kTileSize << z, kTileSize << z}) {}
 
   void Project(const Vertex* points, int count, double* uv) const override {
     std::vector<double> xy(2 * static_cast<std::size_t>(count));
@@ -28,11 +32,15 @@ class WorldPixels : public PixelProjection {
       xy[2 * k + 1] = points[k].y + originY_;
     }
     UtmToCrs(CrsId::kWebMercator, xy.data(), static_cast<std::size_t>(count));
-    for (int k = 0; k < 2 * count; ++k) uv[k] = (xy[static_cast<std::size_t>(k)] + kMercatorHalf) / (2 * kMercatorHalf) * pixels_;
+    for (int k = 0; k < count; ++k) {
+      uv[2 * k] = world_.U(xy[2 * static_cast<std::size_t>(k)]);
+      uv[2 * k + 1] = world_.V(xy[2 * static_cast<std::size_t>(k) + 1]);
+    }
   }
 
  private:
-  double originX_, originY_, pixels_;
+  double originX_, originY_;
+  ViewTransform world_;
 };
 
 // Pixels per metre of the frame at a map point (a kilometre east and north).
